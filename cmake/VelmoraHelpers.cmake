@@ -400,9 +400,10 @@ endfunction()
 #  SANITIZE: also built and run by the sanitizer pass: for suites whose own
 #            library reads outside input, manages memory by hand or runs
 #            threads. Suites of plain models and widgets run once.
-#  TSAN:     labelled "tsan" in a ThreadSanitizer build (VELMORA_TSAN),
-#            for suites whose subject runs threads of its own; build and
-#            run those (ctest -L tsan) there.
+#  TSAN:     built and run by the ThreadSanitizer pass (VELMORA_TSAN,
+#            label "tsan"; the build makes no other suite): for suites
+#            whose subject runs worker threads against the GUI thread or
+#            against each other.
 #  SERIAL:   each case runs while no other test does: for roads whose
 #            simulated devices keep real time with each other across
 #            processes (a camera following a turntable's angle), which a
@@ -435,6 +436,9 @@ function(velmora_test target)
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
   endif()
+  if(VELMORA_TSAN AND NOT ARG_TSAN)
+    return()
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -449,6 +453,11 @@ function(velmora_test target)
   # there to catch a hang, not to time them.
   if(VELMORA_SANITIZE)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
+  endif()
+  # ThreadSanitizer slows a threaded case more still: every memory access
+  # and every lock of the instrumented code is recorded.
+  if(VELMORA_TSAN)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
   endif()
   set(pch_holder velmora_test_pch_core)
   set(main_library velmora_test_main)
@@ -499,7 +508,7 @@ function(velmora_test target)
     set(label tsan)
   endif()
   set(serial FALSE)
-  if(ARG_SERIAL OR (VELMORA_SANITIZE AND ARG_SERIAL_CASES))
+  if(ARG_SERIAL OR ((VELMORA_SANITIZE OR VELMORA_TSAN) AND ARG_SERIAL_CASES))
     set(serial TRUE)
   endif()
   set(launcher "")
@@ -508,9 +517,9 @@ function(velmora_test target)
   endif()
   # A suite's limit stands for its cost, so that on a fresh build without
   # timing data ctest starts the long suites first instead of leaving one to
-  # run alone at the end. The sanitizer pass runs a suite whole, alone on
+  # run alone at the end. The sanitizer passes run a suite whole, alone on
   # the machine, when some of its cases must be (its groups mix cases).
-  if(VELMORA_SANITIZE)
+  if(VELMORA_SANITIZE OR VELMORA_TSAN)
     velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial}
                           FIRST_PASS_ONLY ${ARG_FIRST_PASS_ONLY_CASES} LAUNCHER ${launcher})
   else()
@@ -521,11 +530,21 @@ function(velmora_test target)
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()
 
-# velmora_bench(<target> SOURCES ... [DEPS ...])
+# velmora_bench(<target> SOURCES ... [DEPS ...] [GL])
+#  GL: the benchmark draws on the render system (benchgl::GlReady): its main
+#      holds the application and releases the render system before it, in
+#      place of Google Benchmark's own main.
 function(velmora_bench target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_GL)
+    add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/Sources/Mesh/Fusion/BenchGlMain.cpp)
+    target_link_libraries(${target} PRIVATE benchmark::benchmark render_system render_rendersystem Qt5::Widgets
+                          ${ARG_DEPS})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  else()
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+  endif()
 endfunction()
 
 # velmora_fuzz_target(<name> SOURCES ... [DEPS ...] [CORPUS dir...])
@@ -536,6 +555,11 @@ endfunction()
 # ordinary and the sanitizer pass. No fuzzing time is spent in CI.
 function(velmora_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
+  # A reader of outside input runs no threads of its own: its replay is the
+  # other passes' work, and the ThreadSanitizer build stays small.
+  if(VELMORA_TSAN)
+    return()
+  endif()
   set(target fuzz_${name})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})

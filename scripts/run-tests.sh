@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # first the whole suite, then the libraries that allow it again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the suites whose
+# subject runs threads against the GUI thread under ThreadSanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
@@ -22,14 +23,18 @@ phase() {
   return 0
 }
 run_start=$(date +%s)
-# The sanitizer build runs in a session of its own beside the first test
-# pass; a run that stops early takes it down too.
-san_build_pid=""
-stop_sanitizer_build() {
-  [ -n "$san_build_pid" ] && kill -- "-$san_build_pid" 2>/dev/null
+# The instrumented builds run in a session of their own beside the first
+# test pass; a run that stops early takes them down too.
+instrumented_builds_pid=""
+# Under set -e a failed kill (the builds have ended: the whole run passed)
+# would end the exit trap itself, with a failure.
+stop_instrumented_builds() {
+  if [ -n "$instrumented_builds_pid" ]; then
+    kill -- "-$instrumented_builds_pid" 2>/dev/null || true
+  fi
   return 0
 }
-trap 'stop_sanitizer_build; phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
+trap 'stop_instrumented_builds; phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
 
 phase installation
 "$REPO_ROOT/scripts/install-deps.sh"
@@ -103,6 +108,9 @@ only_tracer_crashes() {
   return 0
 }
 
+# Each instrumented build: its folder, its log and the file its status
+# and time go to once it is over.
+instrumented_builds=()
 SAN_DIR="$REPO_ROOT/build-sanitize"
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   phase "sanitizer configure"
@@ -114,21 +122,59 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   # The first pass's times order the sanitizer groups (see VelmoraShardTests.cmake).
   CC=clang CXX=clang++ velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FIRST_PASS_COSTS="$BUILD_DIR/Testing/Temporary/CTestCostData.txt"
+  rm -f "$SAN_DIR/instrumented-build.status"
+  instrumented_builds+=("$SAN_DIR" "$SAN_DIR/sanitizer-build.log" "$SAN_DIR/instrumented-build.status")
+fi
+TSAN_DIR="$REPO_ROOT/build-tsan"
+if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
+  phase "thread sanitizer configure"
+  # Built as the sanitizer tree is (clang, Debug at -O1), and only the
+  # suites marked TSAN with what they link.
+  CC=clang CXX=clang++ velmora_configure "$TSAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_TSAN=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FIRST_PASS_COSTS="$BUILD_DIR/Testing/Temporary/CTestCostData.txt"
+  rm -f "$TSAN_DIR/instrumented-build.status"
+  instrumented_builds+=("$TSAN_DIR" "$TSAN_DIR/thread-sanitizer-build.log" "$TSAN_DIR/instrumented-build.status")
+fi
+instrumented_builds_start=$(date +%s)
+if [ "${#instrumented_builds[@]}" -gt 0 ]; then
   # The first test pass leaves much of the machine idle (cases waiting on
   # peers, timers and their X servers, a tail of long cases), and the
   # sanitizer build used to wait for all of it. At the lowest priority the
-  # build takes only what the tests leave, so they see no more load than
+  # builds take only what the tests leave, so they see no more load than
   # beside any other build (the loaded check runs them beside stress-ng at
-  # full priority).
-  san_log="$SAN_DIR/sanitizer-build.log"
-  san_build_start=$(date +%s)
+  # full priority). They run one after the other, the sanitizer build
+  # first: its tests can start while the ThreadSanitizer build goes on.
   # A new session is a new scheduling group where the kernel groups by
   # session (autogroup), and a group's share does not heed its members'
   # nice value: the group itself is set to the lowest priority as well.
-  setsid --wait sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' sh \
-      cmake --build "$SAN_DIR" --target all_tests -j "$JOBS" >"$san_log" 2>&1 &
-  san_build_pid=$!
+  setsid --wait sh -c '
+    echo 19 > /proc/self/autogroup 2>/dev/null
+    jobs=$1
+    shift
+    while [ $# -ge 3 ]; do
+      start=$(date +%s)
+      rc=0
+      nice -n 19 cmake --build "$1" --target all_tests -j "$jobs" >"$2" 2>&1 || rc=$?
+      echo "$rc $(( $(date +%s) - start ))" >"$3.part" && mv "$3.part" "$3"
+      shift 3
+    done' sh "$JOBS" "${instrumented_builds[@]}" &
+  instrumented_builds_pid=$!
 fi
+
+# Waits for the instrumented build of a folder, prints its log and how long
+# it took, and fails the run when it failed.
+wait_for_instrumented_build() {
+  local dir="$1" log="$2" name="$3" status="$1/instrumented-build.status"
+  while [ ! -e "$status" ] && kill -0 "$instrumented_builds_pid" 2>/dev/null; do
+    sleep 2
+  done
+  cat "$log"
+  local rc=1 took=0
+  [ -e "$status" ] && read -r rc took <"$status"
+  echo "== the $name build took $took s, ended $(( $(date +%s) - instrumented_builds_start )) s after the" \
+    "instrumented builds started beside the first test pass"
+  [ "$rc" = 0 ] || { echo "== the $name build failed"; exit "$rc"; }
+}
 
 # ctest lists each program's cases before it starts a test, one program
 # after the other: most of a minute with the machine idle. Listed side by
@@ -144,20 +190,17 @@ phase tests
 list_groups "$BUILD_DIR"
 run_ctest "$BUILD_DIR"
 
-if [ -n "$san_build_pid" ]; then
+# The leak check stops every thread of the process at its exit; Mesa's
+# software rasteriser threads, still winding down then, now and again
+# crash the checker's tracer ("Tracer caught signal 11"), which fails a
+# test that passed. Drawing on the calling thread gives the same pictures
+# and leaves the checker nothing to trip over; the ThreadSanitizer pass
+# then sees no threads of the driver's own either.
+export LP_NUM_THREADS=0
+if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   phase "sanitizer build"
-  san_build_rc=0
-  wait "$san_build_pid" || san_build_rc=$?
-  san_build_pid=""
-  cat "$san_log"
-  echo "== the sanitizer build took $(( $(date +%s) - san_build_start )) s from its start beside the first test pass"
-  [ "$san_build_rc" = 0 ] || { echo "== the sanitizer build failed"; exit "$san_build_rc"; }
+  wait_for_instrumented_build "$SAN_DIR" "$SAN_DIR/sanitizer-build.log" sanitizer
   phase "sanitizer tests"
-  # The leak check stops every thread of the process at its exit; Mesa's
-  # software rasteriser threads, still winding down then, now and again
-  # crash the checker's tracer ("Tracer caught signal 11"), which fails a
-  # test that passed. Drawing on the calling thread gives the same pictures
-  # and leaves the checker nothing to trip over.
   # A whole-program suite can still end with a thread winding down under
   # the tracer; such a test's failure is the checker's, not the test's, and
   # its rerun (with the leak check whole) decides.
@@ -167,8 +210,21 @@ if [ -n "$san_build_pid" ]; then
   # which suites it hits moves with the heap's layout. Without following
   # dynamic thread storage the checker has fewer roots, so it can only
   # report more, never hide a leak.
-  export LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp"
   list_groups "$SAN_DIR"
   TOLERATE_LSAN_TRACER=1 run_ctest "$SAN_DIR" -L sanitize
+fi
+
+if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
+  phase "thread sanitizer build"
+  wait_for_instrumented_build "$TSAN_DIR" "$TSAN_DIR/thread-sanitizer-build.log" "ThreadSanitizer"
+  phase "thread sanitizer tests"
+  # A report ends the process with a status of its own, so it fails its
+  # test; the suppressions name only outside libraries' own internals (see
+  # the file), and the second stack of a lock-order report shows where the
+  # other lock was taken.
+  export TSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+  list_groups "$TSAN_DIR"
+  run_ctest "$TSAN_DIR" -L tsan
 fi

@@ -60,6 +60,10 @@
         <translation>OK</translation>
     </message>
     <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>yes</source>
         <translation>Yes</translation>
     </message>
@@ -542,6 +546,22 @@
         <translation>Cannot connect through the proxy server. Check the proxy settings.</translation>
     </message>
     <message>
+        <source>#ProxyRefusedTheCloud</source>
+        <translation>The proxy server %1 did not open the connection to the cloud. Check the proxy settings or ask your network administrator.</translation>
+    </message>
+    <message>
+        <source>#ProxyAsksForCredentials</source>
+        <translation>The proxy server %1 asks for a user name and password: those in the proxy settings are missing or wrong.</translation>
+    </message>
+    <message>
+        <source>#ProxyUnreachable</source>
+        <translation>The proxy server %1 cannot be reached or has closed the connection.</translation>
+    </message>
+    <message>
+        <source>#ProxyConnectionFailed</source>
+        <translation>The connection through the proxy server %1 failed.</translation>
+    </message>
+    <message>
         <source>#ManualNotOpened</source>
         <translation>No web browser opened the manual. You can read it at %1</translation>
     </message>
@@ -686,6 +706,14 @@
         <translation>Your model: %1</translation>
     </message>
     <message>
+        <source>#YourModelNoLink</source>
+        <translation>Your model has been uploaded. The address of its page is not known.</translation>
+    </message>
+    <message>
+        <source>#ModelLinkUnknown</source>
+        <translation>The address of this model's page is not known: the account has neither a user name nor an id.</translation>
+    </message>
+    <message>
         <source>#CantFindCamera</source>
         <translation>No depth camera was found. Install the Intel RealSense Depth Camera Manager: %1</translation>
     </message>
@@ -696,6 +724,18 @@
     <message>
         <source>#AppMightBeBlocked</source>
         <translation>A firewall or antivirus program might be blocking the program. Allow it to access the network.</translation>
+    </message>
+    <message>
+        <source>#CloudNotReached</source>
+        <translation>The cloud server cannot be reached: the connection was refused or cut off.</translation>
+    </message>
+    <message>
+        <source>#CloudHostNotFound</source>
+        <translation>The cloud server's address was not found: no name server (DNS) knows its name. Check the network settings.</translation>
+    </message>
+    <message>
+        <source>#CloudNoAnswer</source>
+        <translation>The cloud server did not answer in time. Try again later.</translation>
     </message>
     <message>
         <source>#CLLowMemory</source>
@@ -1273,6 +1313,14 @@
         <source>Default texture quality is 70%.</source>
         <translation>Default texture quality is 70%.</translation>
     </message>
+    <message>
+        <source>Texture quality</source>
+        <translation>Texture quality</translation>
+    </message>
+    <message>
+        <source>Please choose texture quality( % )</source>
+        <translation>Choose the texture quality (%)</translation>
+    </message>
 </context>
 <context>
     <name>VexaSearch</name>
@@ -1475,7 +1523,7 @@ You can save the settings wholly or in part.</translation>
     </message>
     <message>
         <source>#CanonWarning</source>
-        <translation>Warning! The Canon SDK may be unstable on 64-bit Windows.</translation>
+        <translation>Canon cameras are simulated on this system: no real camera is connected to the studio.</translation>
     </message>
 </context>
 <context>
@@ -1526,6 +1574,38 @@ You can save the settings wholly or in part.</translation>
     <message>
         <source>Connect devices</source>
         <translation>Connect devices</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>InternetOptions</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>VexaDeviceList</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>VexaVideoShare</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseFbAccount</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1885,8 +1965,16 @@ You can save the settings wholly or in part.</translation>
         <translation>The model with this SKU could not be deleted.</translation>
     </message>
     <message>
-        <source>#UploadModelAnyway</source>
-        <translation>Upload the model anyway?</translation>
+        <source>#ReplacedModelKept</source>
+        <translation>The model with the SKU %1 stays in your account as it was.</translation>
+    </message>
+    <message>
+        <source>#ReplacementOldModelKept</source>
+        <translation>The new model is uploaded without the SKU %1: the model that holds it could not be deleted.</translation>
+    </message>
+    <message>
+        <source>#ReplacementSkuNotSet</source>
+        <translation>The model with the SKU %1 is deleted, but the new model could not take the SKU.</translation>
     </message>
     <message>
         <source>#UserTokenProblem</source>
@@ -1895,6 +1983,26 @@ You can save the settings wholly or in part.</translation>
     <message>
         <source>#ClientTokenRefused</source>
         <translation>The cloud refused this token. Check the token and enter it again.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Loading the session</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Saving the session</translation>
+    </message>
+    <message>
+        <source>#UntitledModel</source>
+        <translation>My 3D model</translation>
+    </message>
+    <message>
+        <source>SKU: %1</source>
+        <translation>SKU: %1</translation>
+    </message>
+    <message>
+        <source>SKU: N\A</source>
+        <translation>SKU: N/A</translation>
     </message>
     <message>
         <source>#CantWaitForExport</source>
@@ -3123,6 +3231,10 @@ You can save the settings wholly or in part.</translation>
         <source>#SocialLoginMessage</source>
         <translation>&lt;p %1&gt;Signing in through a social network works only on the &lt;a href="%2"&gt;web platform&lt;/a&gt;. Sign in there, set a password in your account settings and use your e-mail and that password here. If something does not work, &lt;a href="%3"&gt;write to us&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorError</name>
@@ -3183,6 +3295,265 @@ You can save the settings wholly or in part.</translation>
     <message>
         <source>Profile</source>
         <translation>Profile</translation>
+    </message>
+</context>
+<context>
+    <name>CanonValues</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Program AE</translation>
+    </message>
+    <message>
+        <source>Tv</source>
+        <translation>Tv</translation>
+    </message>
+    <message>
+        <source>Av</source>
+        <translation>Av</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Bulb</source>
+        <translation>Bulb</translation>
+    </message>
+    <message>
+        <source>A_DEP</source>
+        <translation>A-DEP</translation>
+    </message>
+    <message>
+        <source>DEP</source>
+        <translation>DEP</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Full auto</translation>
+    </message>
+    <message>
+        <source>NightPortrait</source>
+        <translation>Night portrait</translation>
+    </message>
+    <message>
+        <source>Sports</source>
+        <translation>Sports</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>Closeup</source>
+        <translation>Close-up</translation>
+    </message>
+    <message>
+        <source>FlashOff</source>
+        <translation>Flash off</translation>
+    </message>
+    <message>
+        <source>CreativeAuto</source>
+        <translation>Creative auto</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Movie</translation>
+    </message>
+    <message>
+        <source>PhotoInMovie</source>
+        <translation>Photo in movie</translation>
+    </message>
+    <message>
+        <source>SceneIntelligentAuto</source>
+        <translation>Scene intelligent auto</translation>
+    </message>
+    <message>
+        <source>NightScenes</source>
+        <translation>Night scenes</translation>
+    </message>
+    <message>
+        <source>BacklitScenes</source>
+        <translation>Backlit scenes</translation>
+    </message>
+    <message>
+        <source>SCN</source>
+        <translation>SCN</translation>
+    </message>
+    <message>
+        <source>Children</source>
+        <translation>Children</translation>
+    </message>
+    <message>
+        <source>Food</source>
+        <translation>Food</translation>
+    </message>
+    <message>
+        <source>CandlelightPortraits</source>
+        <translation>Candlelight portraits</translation>
+    </message>
+    <message>
+        <source>CreativeFilter</source>
+        <translation>Creative filters</translation>
+    </message>
+    <message>
+        <source>RoughMonoChrome</source>
+        <translation>Grainy black and white</translation>
+    </message>
+    <message>
+        <source>SoftFocus</source>
+        <translation>Soft focus</translation>
+    </message>
+    <message>
+        <source>ToyCamera</source>
+        <translation>Toy camera</translation>
+    </message>
+    <message>
+        <source>Fisheye</source>
+        <translation>Fish-eye</translation>
+    </message>
+    <message>
+        <source>WaterColor</source>
+        <translation>Water colour</translation>
+    </message>
+    <message>
+        <source>Miniature</source>
+        <translation>Miniature</translation>
+    </message>
+    <message>
+        <source>Hdr_Standard</source>
+        <translation>HDR standard</translation>
+    </message>
+    <message>
+        <source>Hdr_Vivid</source>
+        <translation>HDR vivid</translation>
+    </message>
+    <message>
+        <source>Hdr_Bold</source>
+        <translation>HDR bold</translation>
+    </message>
+    <message>
+        <source>Hdr_Embossed</source>
+        <translation>HDR embossed</translation>
+    </message>
+    <message>
+        <source>Movie_Fantasy</source>
+        <translation>Movie: fantasy</translation>
+    </message>
+    <message>
+        <source>Movie_Old</source>
+        <translation>Movie: old film</translation>
+    </message>
+    <message>
+        <source>Movie_Memory</source>
+        <translation>Movie: memory</translation>
+    </message>
+    <message>
+        <source>Movie_DirectMono</source>
+        <translation>Movie: dramatic black and white</translation>
+    </message>
+    <message>
+        <source>Movie_Mini</source>
+        <translation>Movie: miniature</translation>
+    </message>
+    <message>
+        <source>White balance copied from another image</source>
+        <translation>White balance copied from another image</translation>
+    </message>
+    <message>
+        <source>Setting the white balance by clicking image coordinates</source>
+        <translation>White balance from a point of the picture</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Daylight</source>
+        <translation>Daylight</translation>
+    </message>
+    <message>
+        <source>Cloudy</source>
+        <translation>Cloudy</translation>
+    </message>
+    <message>
+        <source>Tangsten</source>
+        <translation>Tungsten</translation>
+    </message>
+    <message>
+        <source>Fluorescent</source>
+        <translation>Fluorescent</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Manual (set by shooting a white card or paper)</source>
+        <translation>Manual (set by shooting a white card or paper)</translation>
+    </message>
+    <message>
+        <source>Shade</source>
+        <translation>Shade</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Colour temperature</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-1</source>
+        <translation>Custom white balance: PC-1</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-2</source>
+        <translation>Custom white balance: PC-2</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-3</source>
+        <translation>Custom white balance: PC-3</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-4</source>
+        <translation>Custom white balance: PC-4</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-5</source>
+        <translation>Custom white balance: PC-5</translation>
+    </message>
+    <message>
+        <source>Manual 2</source>
+        <translation>Manual 2</translation>
+    </message>
+    <message>
+        <source>Manual 3</source>
+        <translation>Manual 3</translation>
+    </message>
+    <message>
+        <source>Manual 4</source>
+        <translation>Manual 4</translation>
+    </message>
+    <message>
+        <source>Manual 5</source>
+        <translation>Manual 5</translation>
+    </message>
+    <message>
+        <source>AwbWhite</source>
+        <translation>Auto (white priority)</translation>
     </message>
 </context>
 <context>
@@ -5234,6 +5605,10 @@ If you didn't get the code, you can try one more time</translation>
     <message>
         <source>#DoNotShowItAgain</source>
         <translation>Do not show this again</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,10 @@
         <translation>ОК</translation>
     </message>
     <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
         <source>yes</source>
         <translation>Да</translation>
     </message>
@@ -574,6 +578,22 @@
         <translation>Не удаётся подключиться через прокси-сервер. Проверьте настройки прокси.</translation>
     </message>
     <message>
+        <source>#ProxyRefusedTheCloud</source>
+        <translation>Прокси-сервер %1 не открыл соединение с облаком. Проверьте настройки прокси или обратитесь к администратору сети.</translation>
+    </message>
+    <message>
+        <source>#ProxyAsksForCredentials</source>
+        <translation>Прокси-сервер %1 требует имя пользователя и пароль: в настройках прокси их нет или они неверны.</translation>
+    </message>
+    <message>
+        <source>#ProxyUnreachable</source>
+        <translation>Прокси-сервер %1 недоступен или закрыл соединение.</translation>
+    </message>
+    <message>
+        <source>#ProxyConnectionFailed</source>
+        <translation>Не удалось соединиться через прокси-сервер %1.</translation>
+    </message>
+    <message>
         <source>#ManualNotOpened</source>
         <translation>Веб-браузер не открыл руководство. Его можно прочитать по адресу %1</translation>
     </message>
@@ -718,6 +738,14 @@
         <translation>Ваша модель: %1</translation>
     </message>
     <message>
+        <source>#YourModelNoLink</source>
+        <translation>Ваша модель загружена. Адрес её страницы неизвестен.</translation>
+    </message>
+    <message>
+        <source>#ModelLinkUnknown</source>
+        <translation>Адрес страницы этой модели неизвестен: у аккаунта нет ни имени пользователя, ни идентификатора.</translation>
+    </message>
+    <message>
         <source>#CantFindCamera</source>
         <translation>Камера глубины не найдена. Установите Intel RealSense Depth Camera Manager: %1</translation>
     </message>
@@ -848,6 +876,18 @@
     <message>
         <source>#AppMightBeBlocked</source>
         <translation>Брандмауэр или антивирус, возможно, блокирует программу. Разрешите ей доступ к сети.</translation>
+    </message>
+    <message>
+        <source>#CloudNotReached</source>
+        <translation>Сервер облака недоступен: соединение отклонено или прервано.</translation>
+    </message>
+    <message>
+        <source>#CloudHostNotFound</source>
+        <translation>Адрес сервера облака не найден: ни один сервер имён (DNS) не знает его имени. Проверьте настройки сети.</translation>
+    </message>
+    <message>
+        <source>#CloudNoAnswer</source>
+        <translation>Сервер облака не ответил вовремя. Повторите попытку позже.</translation>
     </message>
     <message>
         <source>#CLLowMemory</source>
@@ -1448,7 +1488,7 @@
     </message>
     <message>
         <source>Check SKU</source>
-        <translation>Проверить SKU</translation>
+        <translation>Проверить артикул</translation>
     </message>
     <message>
         <source>Classic Theme</source>
@@ -1959,6 +1999,14 @@ setup and software.</source>
         <source>Default texture quality is 70%.</source>
         <translation>Качество текстуры по умолчанию — 70%.</translation>
     </message>
+    <message>
+        <source>Texture quality</source>
+        <translation>Качество текстуры</translation>
+    </message>
+    <message>
+        <source>Please choose texture quality( % )</source>
+        <translation>Выберите качество текстуры (%)</translation>
+    </message>
 </context>
 <context>
     <name>VexaSearch</name>
@@ -2192,7 +2240,7 @@ setup and software.</source>
     </message>
     <message>
         <source>#CanonWarning</source>
-        <translation>Внимание! Работа Canon SDK может быть нестабильной на 64-разрядной версии Windows.</translation>
+        <translation>На этой системе камеры Canon моделируются программой: настоящая камера к студии не подключается.</translation>
     </message>
 </context>
 <context>
@@ -2247,6 +2295,25 @@ setup and software.</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>VexaDeviceList</name>
+    <message>
+        <source>Connected Devices</source>
+        <translation>Подключённые устройства</translation>
+    </message>
+    <message>
+        <source>Choose color camera:</source>
+        <translation>Выберите цветную камеру:</translation>
+    </message>
+    <message>
+        <source>Choose depth camera:</source>
+        <translation>Выберите камеру глубины:</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -2633,8 +2700,16 @@ setup and software.</source>
         <translation>Не удалось удалить модель с этим артикулом.</translation>
     </message>
     <message>
-        <source>#UploadModelAnyway</source>
-        <translation>Всё равно загрузить модель?</translation>
+        <source>#ReplacedModelKept</source>
+        <translation>Модель с артикулом %1 осталась в вашем аккаунте без изменений.</translation>
+    </message>
+    <message>
+        <source>#ReplacementOldModelKept</source>
+        <translation>Новая модель загружена без артикула %1: модель, которой он принадлежит, удалить не удалось.</translation>
+    </message>
+    <message>
+        <source>#ReplacementSkuNotSet</source>
+        <translation>Модель с артикулом %1 удалена, но присвоить этот артикул новой модели не удалось.</translation>
     </message>
     <message>
         <source>#UserTokenProblem</source>
@@ -2643,6 +2718,10 @@ setup and software.</source>
     <message>
         <source>#ClientTokenRefused</source>
         <translation>Облако отклонило этот токен. Проверьте токен и введите его снова.</translation>
+    </message>
+    <message>
+        <source>#UntitledModel</source>
+        <translation>Моя 3D-модель</translation>
     </message>
     <message>
         <source>#CantWaitForExport</source>
@@ -2659,6 +2738,10 @@ setup and software.</source>
     <message>
         <source>Mesh files</source>
         <translation>Файлы моделей</translation>
+    </message>
+    <message>
+        <source>Video files</source>
+        <translation>Видеофайлы</translation>
     </message>
     <message>
         <source>Do you want to restore the mesh? All modifications will be lost.</source>
@@ -2931,6 +3014,66 @@ setup and software.</source>
     <message>
         <source>Height</source>
         <translation>Высота</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>мм</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>см</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>дюйм.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t calculate</source>
+        <translation>невозможно вычислить</translation>
+    </message>
+    <message>
+        <source>Neck</source>
+        <translation>Шея</translation>
+    </message>
+    <message>
+        <source>Shoulders</source>
+        <translation>Плечи</translation>
+    </message>
+    <message>
+        <source>Chest</source>
+        <translation>Грудь</translation>
+    </message>
+    <message>
+        <source>Left arm</source>
+        <translation>Левая рука</translation>
+    </message>
+    <message>
+        <source>Right arm</source>
+        <translation>Правая рука</translation>
+    </message>
+    <message>
+        <source>Waist</source>
+        <translation>Талия</translation>
+    </message>
+    <message>
+        <source>Hips</source>
+        <translation>Бёдра</translation>
+    </message>
+    <message>
+        <source>Left leg</source>
+        <translation>Левая нога</translation>
+    </message>
+    <message>
+        <source>Right leg</source>
+        <translation>Правая нога</translation>
+    </message>
+    <message>
+        <source>Left wrist</source>
+        <translation>Левое запястье</translation>
+    </message>
+    <message>
+        <source>Right wrist</source>
+        <translation>Правое запястье</translation>
     </message>
 </context>
 <context>
@@ -3292,6 +3435,63 @@ setup and software.</source>
     <message>
         <source>Share</source>
         <translation>Поделиться</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaVideoShare</name>
+    <message>
+        <source>Video description</source>
+        <translation>Описание видео</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Playback duration (sec)</source>
+        <translation>Длительность воспроизведения (с)</translation>
+    </message>
+    <message>
+        <source>Add Logo</source>
+        <translation>Добавить логотип</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseFbAccount</name>
+    <message>
+        <source>Specify the account you want to use </source>
+        <translation>Выберите учётную запись для публикации</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseSocialNetwork</name>
+    <message>
+        <source>Share Video</source>
+        <translation>Поделиться видео</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4256,7 +4456,7 @@ setup and software.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ок</translation>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
@@ -4295,7 +4495,7 @@ setup and software.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ок</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4361,6 +4561,265 @@ setup and software.</source>
     <message>
         <source>Profile</source>
         <translation>Профиль</translation>
+    </message>
+</context>
+<context>
+    <name>CanonValues</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Программа</translation>
+    </message>
+    <message>
+        <source>Tv</source>
+        <translation>Tv</translation>
+    </message>
+    <message>
+        <source>Av</source>
+        <translation>Av</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручной</translation>
+    </message>
+    <message>
+        <source>Bulb</source>
+        <translation>Ручная выдержка</translation>
+    </message>
+    <message>
+        <source>A_DEP</source>
+        <translation>A-DEP</translation>
+    </message>
+    <message>
+        <source>DEP</source>
+        <translation>DEP</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Пользовательский</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Блокировка</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Полный автомат</translation>
+    </message>
+    <message>
+        <source>NightPortrait</source>
+        <translation>Ночной портрет</translation>
+    </message>
+    <message>
+        <source>Sports</source>
+        <translation>Спорт</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Портрет</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Пейзаж</translation>
+    </message>
+    <message>
+        <source>Closeup</source>
+        <translation>Макро</translation>
+    </message>
+    <message>
+        <source>FlashOff</source>
+        <translation>Без вспышки</translation>
+    </message>
+    <message>
+        <source>CreativeAuto</source>
+        <translation>Творческий автомат</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>PhotoInMovie</source>
+        <translation>Фото при видеосъёмке</translation>
+    </message>
+    <message>
+        <source>SceneIntelligentAuto</source>
+        <translation>Интеллектуальный автомат</translation>
+    </message>
+    <message>
+        <source>NightScenes</source>
+        <translation>Ночные сцены</translation>
+    </message>
+    <message>
+        <source>BacklitScenes</source>
+        <translation>Контровой свет</translation>
+    </message>
+    <message>
+        <source>SCN</source>
+        <translation>SCN</translation>
+    </message>
+    <message>
+        <source>Children</source>
+        <translation>Дети</translation>
+    </message>
+    <message>
+        <source>Food</source>
+        <translation>Еда</translation>
+    </message>
+    <message>
+        <source>CandlelightPortraits</source>
+        <translation>Портрет при свечах</translation>
+    </message>
+    <message>
+        <source>CreativeFilter</source>
+        <translation>Творческие фильтры</translation>
+    </message>
+    <message>
+        <source>RoughMonoChrome</source>
+        <translation>Зернистый Ч/Б</translation>
+    </message>
+    <message>
+        <source>SoftFocus</source>
+        <translation>Мягкий фокус</translation>
+    </message>
+    <message>
+        <source>ToyCamera</source>
+        <translation>Игрушечная камера</translation>
+    </message>
+    <message>
+        <source>Fisheye</source>
+        <translation>Рыбий глаз</translation>
+    </message>
+    <message>
+        <source>WaterColor</source>
+        <translation>Акварель</translation>
+    </message>
+    <message>
+        <source>Miniature</source>
+        <translation>Миниатюра</translation>
+    </message>
+    <message>
+        <source>Hdr_Standard</source>
+        <translation>HDR: стандартный</translation>
+    </message>
+    <message>
+        <source>Hdr_Vivid</source>
+        <translation>HDR: яркий</translation>
+    </message>
+    <message>
+        <source>Hdr_Bold</source>
+        <translation>HDR: насыщенный</translation>
+    </message>
+    <message>
+        <source>Hdr_Embossed</source>
+        <translation>HDR: рельефный</translation>
+    </message>
+    <message>
+        <source>Movie_Fantasy</source>
+        <translation>Видео: фантазия</translation>
+    </message>
+    <message>
+        <source>Movie_Old</source>
+        <translation>Видео: старое кино</translation>
+    </message>
+    <message>
+        <source>Movie_Memory</source>
+        <translation>Видео: воспоминание</translation>
+    </message>
+    <message>
+        <source>Movie_DirectMono</source>
+        <translation>Видео: драматический Ч/Б</translation>
+    </message>
+    <message>
+        <source>Movie_Mini</source>
+        <translation>Видео: миниатюра</translation>
+    </message>
+    <message>
+        <source>White balance copied from another image</source>
+        <translation>Баланс белого скопирован с другого снимка</translation>
+    </message>
+    <message>
+        <source>Setting the white balance by clicking image coordinates</source>
+        <translation>Баланс белого по точке на снимке</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Daylight</source>
+        <translation>Дневной свет</translation>
+    </message>
+    <message>
+        <source>Cloudy</source>
+        <translation>Облачно</translation>
+    </message>
+    <message>
+        <source>Tangsten</source>
+        <translation>Лампы накаливания</translation>
+    </message>
+    <message>
+        <source>Fluorescent</source>
+        <translation>Флуоресцентные лампы</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Вспышка</translation>
+    </message>
+    <message>
+        <source>Manual (set by shooting a white card or paper)</source>
+        <translation>Ручной (по снимку белого листа)</translation>
+    </message>
+    <message>
+        <source>Shade</source>
+        <translation>Тень</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Цветовая температура</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-1</source>
+        <translation>Пользовательский баланс белого: PC-1</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-2</source>
+        <translation>Пользовательский баланс белого: PC-2</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-3</source>
+        <translation>Пользовательский баланс белого: PC-3</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-4</source>
+        <translation>Пользовательский баланс белого: PC-4</translation>
+    </message>
+    <message>
+        <source>Custom white balance: PC-5</source>
+        <translation>Пользовательский баланс белого: PC-5</translation>
+    </message>
+    <message>
+        <source>Manual 2</source>
+        <translation>Ручной 2</translation>
+    </message>
+    <message>
+        <source>Manual 3</source>
+        <translation>Ручной 3</translation>
+    </message>
+    <message>
+        <source>Manual 4</source>
+        <translation>Ручной 4</translation>
+    </message>
+    <message>
+        <source>Manual 5</source>
+        <translation>Ручной 5</translation>
+    </message>
+    <message>
+        <source>AwbWhite</source>
+        <translation>Авто (приоритет белого)</translation>
     </message>
 </context>
 <context>
@@ -4819,7 +5278,7 @@ setup and software.</source>
     </message>
     <message>
         <source>Overwrite if SKU already exists</source>
-        <translation>Перезаписать, если SKU уже существует</translation>
+        <translation>Перезаписать, если артикул уже существует</translation>
     </message>
     <message>
         <source>Enable zoom</source>
@@ -5553,7 +6012,7 @@ synchronization with online stores</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
@@ -5620,11 +6079,11 @@ If you didn't get the code, you can try one more time</source>
     </message>
     <message>
         <source>E-mail*</source>
-        <translation>E-mail*</translation>
+        <translation>Эл. почта*</translation>
     </message>
     <message>
         <source>Repeat e-mail*</source>
-        <translation>Повторите e-mail*</translation>
+        <translation>Повторите эл. почту*</translation>
     </message>
     <message>
         <source>User name*</source>
@@ -5805,7 +6264,7 @@ If you didn't get the code, you can try one more time</source>
     </message>
     <message>
         <source>#E-mail*</source>
-        <translation>E-mail*</translation>
+        <translation>Эл. почта*</translation>
     </message>
     <message>
         <source>#Phone*</source>
@@ -6767,6 +7226,14 @@ If you didn't get the code, you can try one more time</source>
     <message>
         <source>The SKU "%1" already exists</source>
         <translation>Артикул «%1» уже существует</translation>
+    </message>
+    <message>
+        <source>Authorization...</source>
+        <translation>Авторизация...</translation>
+    </message>
+    <message>
+        <source>Scanning starts in %1 seconds</source>
+        <translation>Сканирование начнётся через %1 с</translation>
     </message>
 </context>
 <context>

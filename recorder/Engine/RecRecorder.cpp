@@ -206,13 +206,15 @@ bool RecRecorder::CheckRecordingProgress()
 {
     if (mCaptureSettings.framesPerDevice <= 0)
         return false;
+    // The devices' threads count the frames under the lock as they arrive.
+    mLock.LockSlow();
     const int pause = PauseSecondsShown(mCaptureSettings.pauseSeconds, mFramesRecorded, mStopwatch.elapsed());
     if (pause > 0) {
+        mLock.Unlock();
         const QByteArray text = QString::asprintf("Recording... Pause = %d seconds", pause).toUtf8();
         LogHub::Progress(mProgress, text.constData());
         return false;
     }
-    mLock.LockSlow();
     const int total = static_cast<int>(mCaptureSettings.devices.size()) * mCaptureSettings.framesPerDevice;
     bool done = true;
     for (IRecDevice* device : mCaptureSettings.devices) {

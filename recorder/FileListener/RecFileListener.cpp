@@ -6,6 +6,7 @@
 #include "Sources/Utils/Network/Connection.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Threads/TimestampName.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ void RecFileListener::RunOnOwnThread(const std::function<void()>& work)
     if (QThread::currentThread() == thread() || !mThread->isRunning())
         work();
     else
-        QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+        vexathread::CallBlocking(this, work);
 }
 
 void RecFileListener::AttachToConnection()

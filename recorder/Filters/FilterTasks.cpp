@@ -4,6 +4,7 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/Threads/QtOwnThreads.h"
 
 #include <QString>
 #include <QtConcurrent/QtConcurrentMap>
@@ -56,7 +57,10 @@ void RunFilterTasks(const std::vector<FilterTask>& tasks, const std::function<vo
     }
     // The loop maps a sequence in place; the tasks themselves stay as given.
     std::vector<FilterTask> sequence = tasks;
-    QtConcurrent::blockingMap(sequence, [&run](FilterTask& task) { run(task); });
+    QtConcurrent::blockingMap(sequence, [&run](FilterTask& task) {
+        const vexathread::OurWorkOnQtsThread ours;
+        run(task);
+    });
 }
 
 void ReportFilterProgress(int frame, int first, int last, const char* label)

@@ -76,6 +76,9 @@ RenderManager::~RenderManager()
     m_geometryPool.reset();
     m_framebuffersPool.reset();
     m_logger.reset();
+    // The widget's window still gets the window system's last events (the
+    // context's end below delivers them): it no longer reaches the surface.
+    m_widget->ForgetSurface();
     m_surface.reset();
     RenderRegistry::MakeCurrent(nullptr, nullptr);
     m_context.reset();

@@ -101,4 +101,10 @@ void RenderWidget::changeEvent(QEvent* e)
     IRenderWidget::changeEvent(e);
 }
 
+void RenderWidget::ForgetSurface()
+{
+    if (m_window)
+        m_window->ForgetSurface();
+}
+
 } // namespace VexaRender

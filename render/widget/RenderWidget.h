@@ -20,7 +20,8 @@ class RenderWidget : public IRenderWidget
     Q_OBJECT
 
 public:
-    // Neither is owned; both outlive the widget.
+    // Neither is owned; the manager outlives the widget, and takes the
+    // surface away (ForgetSurface) before the surface goes.
     RenderWidget(IRenderManager* manager, RenderSurface* surface);
     ~RenderWidget() override;
 
@@ -37,6 +38,7 @@ public:
     QSize sizeHint() const override { return QSize(128, 128); }
 
     RenderWindow* Window() const { return m_window; }
+    void ForgetSurface();
 
 public slots:
     // true: the system is about to sleep, rendering stops; false: it woke

@@ -28,6 +28,8 @@ public:
     void InitializeGL(QOpenGLContext* context);
     void Paint(QOpenGLContext* context);
     void SetEventHandler(std::weak_ptr<IEventHandler> handler) { m_handler = std::move(handler); }
+    // The surface is going: the checkerboard is drawn from now on.
+    void ForgetSurface() { m_surface = nullptr; }
     // The handler while its owner lives, else null.
     std::shared_ptr<IEventHandler> Handler() const { return m_handler.lock(); }
     // Calls `forward` on the current handler, when alive, and then on the
@@ -63,6 +65,13 @@ public:
     RenderWindowRenderer* Renderer() const { return m_renderer.get(); }
     void SetInputEnabled(bool enabled) { m_inputEnabled = enabled; }
     bool IsInputEnabled() const { return m_inputEnabled; }
+    // The surface is going while the window may still be resized and
+    // drawn (the manager's end delivers the window system's last events).
+    void ForgetSurface()
+    {
+        m_surface = nullptr;
+        m_renderer->ForgetSurface();
+    }
 
 protected:
     void initializeGL() override;

@@ -1,5 +1,6 @@
 #include "screens/account/RegErrorProcessing.h"
 
+#include "Module/Cloud/Common/ConnectionChecks/ConnectionFailure.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "screens/account/SignInGate.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -16,6 +17,15 @@ QString WithLineBreaks(QString text)
     return text.replace(QLatin1String("\\n"), QLatin1String("\n"));
 }
 
+// What kept a request from any answer, named; empty when it was answered
+// (or failed otherwise).
+QString FailureSentence(const orbqApi::OrbError& error)
+{
+    if (!error.IsNoConnection())
+        return QString();
+    return NetworkCheck::FailureText(NetworkCheck::FailureOf(error.Code(), error.NetworkError()));
+}
+
 } // namespace
 
 RegErrorProcessing::RegErrorProcessing(QWidget* owner)
@@ -27,6 +37,11 @@ RegErrorProcessing::~RegErrorProcessing() = default;
 
 bool RegErrorProcessing::ProcessError(const orbqApi::OrbError& error, int flags)
 {
+    // No answer at all: the cause, in the operator's language, in place of
+    // the network layer's own text.
+    const QString failure = FailureSentence(error);
+    if (!failure.isEmpty())
+        return ShowError(failure);
     const QString text = error.GetUserMessage();
     switch (error.Code()) {
     case 403:
@@ -49,6 +64,10 @@ bool RegErrorProcessing::ProcessError(const orbqApi::OrbError& error, int flags)
 bool RegErrorProcessing::ProcessErrorKind(int operation, const orbqApi::OrbError& error)
 {
     const ServerErrorCode kind = error.ServerCode();
+    // "Could not sign in." and the like say what failed when no answer came.
+    const QString failure = FailureSentence(error);
+    if (!failure.isEmpty())
+        return ShowError(ServerErrorMessage(operation, kind) + QLatin1Char('\n') + failure);
     const QString message = ServerErrorMessage(operation, kind);
     switch (kind) {
     case ServerErrorCode::TokenInvalid:

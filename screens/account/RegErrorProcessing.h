@@ -23,10 +23,13 @@ public:
     virtual ~RegErrorProcessing();
 
     // By HTTP code and flags (above); true only for a yes to a 412 question.
+    // A request that got no answer shows what kept it (no connection, the
+    // host not found, no answer in time) instead.
     virtual bool ProcessError(const orbqApi::OrbError& error, int flags);
     // By the server's error kind and the operation that failed (1 sign-in,
     // 5 password, 6 profile, 7 activation e-mail, 8 sign-up, 10 account
-    // refresh, 0 any request); true only for a yes to "not activated".
+    // refresh, 0 any request); true only for a yes to "not activated". When
+    // no answer came, the operation's message is followed by what kept it.
     bool ProcessErrorKind(int operation, const orbqApi::OrbError& error);
 
     bool ShowError(const QString& text);

@@ -1,20 +1,21 @@
 #include "screens/browser/VexaBrowserDialog.h"
 
-#include "Sources/Utils/DataPaths/DataPaths.h"
-#include "Sources/Utils/FileLocks/LockOrAsk.h"
-#include "Sources/Utils/Languages/VexaPhrases.h"
-#include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "formats/session/handlers/ISessionHandler.h"
 #include "formats/vxm/IVXMContainer.h"
-#include "screens/browser/SessionFileActions.h"
 #include "screens/browser/items/LargeIconModel.h"
 #include "screens/browser/items/VexaTableView.h"
 #include "screens/browser/manager/FileBrowsingManager.h"
+#include "screens/browser/SessionFileActions.h"
 #include "screens/naming/NameVXMPresenter.h"
 #include "screens/sessionmanager/SessionHolders.h"
 #include "screens/sessionmanager/VexaSessionManager.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/FileLocks/LockOrAsk.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -73,7 +74,9 @@ VexaBrowserDialog::VexaBrowserDialog(ModeDialogInfo listeners)
     connect(m_ui.btnRename, &QPushButton::clicked, this, &VexaBrowserDialog::OnRename);
     connect(this, &VexaBrowserDialog::UpdateLoadingProgressSignal, this, &VexaBrowserDialog::OnUpdateLoadingProgress);
     // Called on a loader thread: only the signal crosses to this thread.
-    m_browsingManager->SetProgressCallback([this](float fraction) { emit UpdateLoadingProgressSignal(fraction); });
+    m_browsingManager->SetProgressCallback([this](float fraction) {
+        vexathread::EmitAcross(this, [&] { emit UpdateLoadingProgressSignal(fraction); });
+    });
     connect(m_browsingManager.get(), &FileBrowsingManager::SignalLoadingFinished, this,
             &VexaBrowserDialog::OnBrowserLoadingFinished, Qt::QueuedConnection);
 }

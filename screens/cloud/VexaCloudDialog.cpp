@@ -538,7 +538,13 @@ void VexaCloudDialog::OpenUrlSelected()
     const SharedUserInfo user = RegService::Instance().GetCurrentUser();
     if (id.isEmpty() || !user)
         return;
-    Links::OpenUrl(QUrl(user->MakeModelLink(id)));
+    const QString link = user->MakeModelLink(id);
+    if (link.isEmpty()) {
+        // The account names no owner: no page of the model is known.
+        ShowBox(Tr("#ModelLinkUnknown"));
+        return;
+    }
+    Links::OpenUrl(QUrl(link));
 }
 
 void VexaCloudDialog::OnItemDoubleClicked()

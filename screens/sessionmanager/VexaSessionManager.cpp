@@ -14,6 +14,7 @@
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
@@ -257,23 +258,29 @@ VXMConverter::Result VexaSessionManager::ConvertTask(std::shared_ptr<const vstre
 
 void VexaSessionManager::EmitOpened(OpenSessionInfo info)
 {
-    emit OpenedSignal(info);
+    // On the task's thread: the result is emitted on this object's, with
+    // what the task made handed over.
+    vexathread::PostCall(this, [this, info] { emit OpenedSignal(info); });
     m_taskRunning = false;
-    emit TaskEndedSignal();
+    vexathread::PostCall(this, [this] { emit TaskEndedSignal(); });
 }
 
 void VexaSessionManager::EmitConverted(VXMConverter::Result result)
 {
-    emit ConvertedSignal(result);
+    // On the task's thread: the result is emitted on this object's, with
+    // what the task made handed over.
+    vexathread::PostCall(this, [this, result] { emit ConvertedSignal(result); });
     m_taskRunning = false;
-    emit TaskEndedSignal();
+    vexathread::PostCall(this, [this] { emit TaskEndedSignal(); });
 }
 
 void VexaSessionManager::EmitSaved(SaveSessionResult result)
 {
-    emit SavedSignal(result);
+    // On the task's thread: the result is emitted on this object's, with
+    // what the task made handed over.
+    vexathread::PostCall(this, [this, result] { emit SavedSignal(result); });
     m_taskRunning = false;
-    emit TaskEndedSignal();
+    vexathread::PostCall(this, [this] { emit TaskEndedSignal(); });
 }
 
 void VexaSessionManager::OnConvertedImpl(VXMConverter::Result result)

@@ -4,6 +4,7 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/MessageBoxForm.h"
 #include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
@@ -11,6 +12,7 @@
 #include "widgets/validation/FieldRules.h"
 
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 namespace {
 
@@ -19,6 +21,14 @@ namespace {
 bool HasUser(const SharedUserInfo& user)
 {
     return user && !(user->id.isEmpty() && user->jwt.isEmpty());
+}
+
+// The question is markup this program assembled from escaped parts (as a
+// LinkMessageBox's text): its line breaks and link show as such, where the
+// box would show a finished text literally.
+void ShowQuestionMarkup(const BasicStyledMessageBox& box, const QString& question)
+{
+    box.Form().textBrowser->setHtml(question);
 }
 
 } // namespace
@@ -57,8 +67,10 @@ QString BuildOverrideQuestion(const QString& modelId, const QString& sku, const 
     // The address of the configured web site with the account's alias and
     // the model: the link percent-encodes the parts from the cloud, and the
     // whole address is escaped for the message's markup.
-    const QString link = user ? LinkMarkup::Escape(user->MakeModelLink(modelId)) : QString();
-    const QString linkText = TranslatorMessage::Tr(QStringLiteral("#ModelLink")).arg(link);
+    // Without a page (no owner named) the model is named by its id, as text.
+    const QString link = user ? user->MakeModelLink(modelId) : QString();
+    const QString linkText =
+        TranslatorMessage::Tr(QStringLiteral("#ModelLink")).arg(LinkMarkup::Escape(link.isEmpty() ? modelId : link));
     return TranslatorMessage::Tr(QStringLiteral("#OverrideModelQuestion")).arg(LinkMarkup::Escape(sku), linkText);
 }
 
@@ -66,7 +78,9 @@ bool AskOverrideModel(const QString& modelId, const QString& sku, const SharedUs
 {
     if (!HasUser(user))
         return false;
-    VexaMessageBoxYesNo box(QString(), BuildOverrideQuestion(modelId, sku, user));
+    const QString question = BuildOverrideQuestion(modelId, sku, user);
+    VexaMessageBoxYesNo box(QString(), question);
+    ShowQuestionMarkup(box, question);
     return ExecMessageBox(&box) == 1;
 }
 
@@ -74,8 +88,10 @@ int AskSkuConflict(const QString& modelId, QString& sku, const SharedUserInfo& u
 {
     if (!HasUser(user))
         return sku::ConflictNoAnswer;
-    VexaMessageBoxCustomButtons box(QString(), BuildOverrideQuestion(modelId, sku, user), QStringLiteral("Overwrite"),
-                                    QStringLiteral("Rename SKU"), QStringLiteral("Skip"));
+    const QString question = BuildOverrideQuestion(modelId, sku, user);
+    VexaMessageBoxCustomButtons box(QString(), question, QStringLiteral("Overwrite"), QStringLiteral("Rename SKU"),
+                                    QStringLiteral("Skip"));
+    ShowQuestionMarkup(box, question);
     switch (ExecMessageBoxButton(&box)) {
     case MessageBoxFirstButton:
         return sku::ConflictOverwrite;

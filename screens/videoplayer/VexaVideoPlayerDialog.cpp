@@ -1,23 +1,25 @@
 #include "screens/videoplayer/VexaVideoPlayerDialog.h"
 
+#include "formats/session/photo/Photo3DSessionHandler.h"
 #include "GUI/ui/RevidovuzClass.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
+#include "imageprocessing/vimagecontainer/AlphaImportWrapper.h"
 #include "Module/Filtering/Processors/ImportProcessors.h"
 #include "Module/Filtering/Profiles/ProfileManager.h"
+#include "screens/arfactory/choosers/BackgroundColorSelectionView.h"
+#include "screens/videoplayer/VideoGUI.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/vstreams/IStream.h"
-#include "formats/session/photo/Photo3DSessionHandler.h"
-#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
-#include "imageprocessing/vimagecontainer/AlphaImportWrapper.h"
-#include "screens/arfactory/choosers/BackgroundColorSelectionView.h"
-#include "screens/videoplayer/VideoGUI.h"
 #include "video/engine/IVideo.h"
 #include "video/engine/IVideoInfo.h"
 #include "video/engine/VideoFragment.h"
@@ -27,7 +29,6 @@
 #include "viewmodes/host/TransmittedMultipleVideoPlayerContainer.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
@@ -331,15 +332,12 @@ void VexaVideoPlayerDialog::OnMultipleVideoLoadingComplete(std::vector<revidovuz
     // On the loader's thread: the fragments are the GUI thread's, and a
     // screen closed meanwhile drops what this load found. Close waits for
     // the load, so this is posted before anything a later showing posts.
-    QMetaObject::invokeMethod(
-        this,
-        [this, results = std::move(results)] {
-            if (m_loadGeneration != m_generation)
-                return;
-            AppendFragments(results);
-            emit SignalVideosLoaded();
-        },
-        Qt::QueuedConnection);
+    vexathread::PostCall(this, [this, results = std::move(results)] {
+        if (m_loadGeneration != m_generation)
+            return;
+        AppendFragments(results);
+        emit SignalVideosLoaded();
+    });
 }
 
 bool VexaVideoPlayerDialog::AreFragmentsUsable(int& error) const
@@ -524,27 +522,32 @@ void VexaVideoPlayerDialog::StartProcessing(bool isStatic, uint32_t fillColor)
     m_processing->Start(params);
 }
 
+// The processing's listener calls come on its worker; their signals are
+// connected queued (OnWindowShown).
 void VexaVideoPlayerDialog::OnVideoProcessingProgress(double fraction)
 {
-    emit SignalVideoProcessingProgress(fraction);
+    vexathread::EmitQueued(this, [&] { emit SignalVideoProcessingProgress(fraction); });
 }
 
 void VexaVideoPlayerDialog::OnVideoProcessingComplete()
 {
-    emit SignalVideoProcessingComplete();
+    vexathread::EmitQueued(this, [this] { emit SignalVideoProcessingComplete(); });
 }
 
 void VexaVideoPlayerDialog::OnVideoProcessingError()
 {
-    emit SignalVideoProcessingError();
+    vexathread::EmitQueued(this, [this] { emit SignalVideoProcessingError(); });
 }
 
 int VexaVideoPlayerDialog::OnCacheGenerationFailed()
 {
     // Without a connection (the screen stopping) the answer stays Stop.
     VideoProcessingAction action = VideoProcessingStop;
-    emit SignalCacheGenerationFailed(&action);
-    return __atomic_load_n(&action, __ATOMIC_ACQUIRE);
+    m_cacheAnswer = &action;
+    vexathread::EmitQueued(this, [this] { emit SignalCacheGenerationFailed(); });
+    const VideoProcessingAction answer = __atomic_load_n(&action, __ATOMIC_ACQUIRE);
+    m_cacheAnswer = nullptr;
+    return answer;
 }
 
 void VexaVideoPlayerDialog::OnVideoProcessingProgressImpl(double fraction)
@@ -554,6 +557,8 @@ void VexaVideoPlayerDialog::OnVideoProcessingProgressImpl(double fraction)
 
 void VexaVideoPlayerDialog::OnVideoProcessingCompleteImpl()
 {
+    // What the processing made came with the signal (EmitQueued).
+    vexathread::HandOffReceived(this);
     const uint64_t count = m_processing ? m_processing->GetResultsCount() : 0;
     if (count == 0 || count != m_selection.fragments.size()) {
         emit SignalVideoProcessingError();
@@ -617,6 +622,8 @@ void VexaVideoPlayerDialog::SendFailureAnalytics()
 
 void VexaVideoPlayerDialog::OnVideoProcessingErrorImpl()
 {
+    // What the processing made came with the signal (EmitQueued).
+    vexathread::HandOffReceived(this);
     LogHub::Log(QStringLiteral("Video processing failed"), false);
     const QString address = LinksTable::Instance()->Support();
     const QString link = QStringLiteral("<a href=\"%1\">%2</a>").arg(QStringLiteral("mailto:") + address, address);
@@ -628,8 +635,10 @@ void VexaVideoPlayerDialog::OnVideoProcessingErrorImpl()
     LeaveAfterCancel();
 }
 
-void VexaVideoPlayerDialog::OnCacheGenerationFailedImpl(VideoProcessingAction* action)
+void VexaVideoPlayerDialog::OnCacheGenerationFailedImpl()
 {
+    // What the processing made came with the signal (EmitQueued).
+    vexathread::HandOffReceived(this);
     VexaMessageBoxCustomButtons box(QString(),
                                     TranslatorMessage::Tr(QStringLiteral("#CacheGenerationFail")).arg(kCacheFailSpaceMb),
                                     QStringLiteral("Retry"), QStringLiteral("Abort"), QString(),
@@ -639,7 +648,7 @@ void VexaVideoPlayerDialog::OnCacheGenerationFailedImpl(VideoProcessingAction* a
     // The blocking delivery already orders this write before the worker's
     // read, through a semaphore of Qt's that ThreadSanitizer cannot see; the
     // explicit release and acquire make the hand-over visible to it too.
-    __atomic_store_n(action, retry ? VideoProcessingRetry : VideoProcessingStop, __ATOMIC_RELEASE);
+    __atomic_store_n(m_cacheAnswer, retry ? VideoProcessingRetry : VideoProcessingStop, __ATOMIC_RELEASE);
     if (retry)
         return;
     LogHub::Log(QStringLiteral("Video processing canceled"), false);

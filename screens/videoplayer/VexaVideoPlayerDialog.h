@@ -89,7 +89,7 @@ signals:
     void SignalVideoProcessingError();
     void SignalVideoProcessingComplete();
     void SignalVideoProcessingProgress(double fraction);
-    void SignalCacheGenerationFailed(VideoProcessingAction* action);
+    void SignalCacheGenerationFailed();
     void SignalVideosLoaded();
 
 public slots:
@@ -110,7 +110,7 @@ public slots:
     void OnVideoProcessingProgressImpl(double fraction);
     void OnVideoProcessingCompleteImpl();
     void OnVideoProcessingErrorImpl();
-    void OnCacheGenerationFailedImpl(VideoProcessingAction* action);
+    void OnCacheGenerationFailedImpl();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -151,4 +151,8 @@ private:
     std::vector<QMetaObject::Connection> m_openConnections;
     std::vector<QMetaObject::Connection> m_playBarConnections;
     std::vector<QMetaObject::Connection> m_processingConnections;
+    // Where the worker waiting in OnCacheGenerationFailed takes its answer:
+    // set before the blocking signal, which carries nothing of the worker's
+    // stack (a slot's arguments are read before it could take a hand-off).
+    VideoProcessingAction* m_cacheAnswer = nullptr;
 };

@@ -76,12 +76,13 @@ void VideoGUI::Build(vvideo::SharedVideoPlayer player, int64_t totalFrames, int6
     m_playBar = new vexawidgets::PlayBar();
     m_widget = new vexawidgets::VideoWidget();
     m_proxy = vexawidgets::CreateQtVideoListenerProxy();
+    // The proxy emits these on this thread, after the player's threads.
     connect(m_proxy.get(), &vexawidgets::QtVideoListenerProxy::SignalFrameChangedDuringPlay, m_widget.data(),
-            &vexawidgets::VideoWidget::OnNewFrameReady, Qt::QueuedConnection);
+            &vexawidgets::VideoWidget::OnNewFrameReady);
     connect(m_proxy.get(), &vexawidgets::QtVideoListenerProxy::SignalFrameChangedDuringSeek, m_widget.data(),
-            &vexawidgets::VideoWidget::OnNewFrameReady, Qt::QueuedConnection);
+            &vexawidgets::VideoWidget::OnNewFrameReady);
     connect(m_proxy.get(), &vexawidgets::QtVideoListenerProxy::SignalSwitchedToAnotherVideo, m_widget.data(),
-            &vexawidgets::VideoWidget::OnVideoSwitched, Qt::QueuedConnection);
+            &vexawidgets::VideoWidget::OnVideoSwitched);
 
     m_totalFrames = totalFrames;
     player->AddListener(std::static_pointer_cast<vvideo::PlayerListener>(m_proxy));

@@ -1,14 +1,15 @@
 #include "screens/videosloader/VideosLoaderPresenter.h"
 
+#include "screens/batch/filessort/FilesSortView.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/FileDialogs/QtFilterSyntax.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
-#include "screens/batch/filessort/FilesSortView.h"
 #include "viewmodes/routers/ModeRouters.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
@@ -19,8 +20,13 @@
 
 namespace {
 
-// The import's own filter, in the file dialogs' "name|patterns|" form.
-const char kVideoFilter[] = "Videos (*.mp4 *.mov *.m4v *.mxf)|*.mp4;*.mov;*.m4v;*.mxf|";
+// The import's own filter, in the file dialogs' "name|patterns|" form,
+// named in the program's language.
+QString VideoFilter()
+{
+    return TranslatorMessage::Tr(QStringLiteral("Video files")) +
+           QStringLiteral(" (*.mp4 *.mov *.m4v *.mxf)|*.mp4;*.mov;*.m4v;*.mxf|");
+}
 
 QString Title()
 {
@@ -86,7 +92,7 @@ FileList VideosLoaderPresenter::ChooseVideos() const
     FilesSortParams params;
     params.parent = m_view && m_view->isVisible() ? m_view.data() : nullptr;
     params.title = QCoreApplication::translate("RevidovuzClass", "Import Video Files");
-    params.filter = FileDialogs::QtNameFilters(QString::fromLatin1(kVideoFilter)).join(QStringLiteral(";;"));
+    params.filter = FileDialogs::QtNameFilters(VideoFilter()).join(QStringLiteral(";;"));
     return FilesSortView::ChooseFiles(params);
 }
 
@@ -230,8 +236,7 @@ void VideosLoaderPresenter::OnVideosLoadingComplete(int summary)
     // only time the interactor compares the videos.
     const bool alike = m_interactor->AreVideosAlike();
     const bool hevc = m_interactor->HasHEVCVideo();
-    QMetaObject::invokeMethod(
-        this, [this, summary, alike, hevc] { FinishLoading(summary, alike, hevc); }, Qt::QueuedConnection);
+    vexathread::PostCall(this, [this, summary, alike, hevc] { FinishLoading(summary, alike, hevc); });
 }
 
 void VideosLoaderPresenter::FinishLoading(int summary, bool alike, bool hevc)

@@ -56,6 +56,17 @@ CloudPeer::~CloudPeer()
         CloudEndpoints::Install(m_previous);
 }
 
+bool CloudPeer::StartProxied()
+{
+    if (!m_server.UseProxiedCertificate() || !m_server.Start(QStringLiteral("127.0.0.1"), ProxiedApiHost()))
+        return false;
+    m_multiPart.SetOrigin(m_server.Origin().toString());
+    QUrl storage = m_server.Origin();
+    storage.setHost(ProxiedStorageHost());
+    m_multiPart.SetPartOrigin(storage.toString());
+    return true;
+}
+
 bool CloudPeer::Start()
 {
     TrustTestCertificate();

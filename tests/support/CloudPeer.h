@@ -38,6 +38,11 @@ public:
 
     // Starts serving HTTPS with the suites' trusted loopback certificate.
     bool Start();
+    // The same under names a proxy must carry (Qt sends nothing for
+    // loopback through a proxy): the API on ProxiedApiHost, the multi-part
+    // parts on ProxiedStorageHost, both this server, which only a loopback
+    // proxy reaches.
+    bool StartProxied();
     // Every edition's API base address (staging too) points here, and the
     // multi-part host at MultiPart's paths.
     void Install();

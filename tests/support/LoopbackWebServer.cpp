@@ -1,11 +1,12 @@
 #include "tests/support/LoopbackWebServer.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -86,6 +87,30 @@ QByteArray AnswerBytes(const LoopbackWebServer::Response& response)
     return answer + "\r\n" + body;
 }
 
+// The bytes themselves, not Qt's shared data: a script replaced on the
+// test's thread drops its answers in Qt's own code, where the race
+// detector does not see the count that keeps the serving thread's copy.
+QByteArray OwnBytes(const QByteArray& bytes)
+{
+    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
+}
+
+// Each byte array replaced by its own bytes; the copy and the moves are
+// Qt's inline code, which the detector sees.
+LoopbackWebServer::Response OwnCopy(const LoopbackWebServer::Response& scripted)
+{
+    LoopbackWebServer::Response copy = scripted;
+    copy.reason = OwnBytes(scripted.reason);
+    copy.body = OwnBytes(scripted.body);
+    copy.contentType = OwnBytes(scripted.contentType);
+    copy.location = OwnBytes(scripted.location);
+    copy.rawAnswer = OwnBytes(scripted.rawAnswer);
+    copy.headerLines.clear();
+    for (const QByteArray& line : scripted.headerLines)
+        copy.headerLines.append(OwnBytes(line));
+    return copy;
+}
+
 } // namespace
 
 // The listening side; it and its sockets live on the server's thread.
@@ -154,6 +179,7 @@ private:
             request.body = buffer.mid(headerEnd + 4, length);
             request.raw = buffer.left(headerEnd + 4 + length);
             request.receivedMs = m_clock.elapsed();
+            request.peerPort = socket->peerPort();
             buffer.remove(0, headerEnd + 4 + length);
             m_owner->Record(request);
 
@@ -218,10 +244,10 @@ LoopbackWebServer::~LoopbackWebServer()
 {
     if (!m_thread)
         return;
-    QMetaObject::invokeMethod(
-        m_listener, [this] { m_listener->close(); }, Qt::BlockingQueuedConnection);
+    vexathread::CallBlocking(m_listener, [this] { m_listener->close(); });
     m_thread->quit();
     m_thread->wait();
+    vexathread::ThreadJoined(*m_thread);
     // Its thread has ended: the listener and its sockets may go from here.
     delete m_listener;
 }
@@ -240,6 +266,12 @@ bool LoopbackWebServer::UseTestCertificate()
     return UseTls(TestCertificateFile(), TestKeyFile());
 }
 
+bool LoopbackWebServer::UseProxiedCertificate()
+{
+    TrustProxiedCertificate();
+    return UseTls(ProxiedCertificateFile(), ProxiedKeyFile());
+}
+
 bool LoopbackWebServer::Start(const QString& address, const QString& hostName)
 {
     m_address = address;
@@ -253,18 +285,16 @@ bool LoopbackWebServer::Start()
         return m_port != 0;
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("LoopbackWebServer"));
+    vexathread::PostThreadEnd(*m_thread);
     m_thread->start();
     bool listening = false;
     // The listener listens on its own thread, where its sockets must live.
     m_listener = new PeerListener(this);
     m_listener->moveToThread(m_thread.get());
-    QMetaObject::invokeMethod(
-        m_listener,
-        [this, &listening] {
-            listening = m_listener->listen(QHostAddress(m_address), 0);
-            m_port = m_listener->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    vexathread::CallBlocking(m_listener, [this, &listening] {
+        listening = m_listener->listen(QHostAddress(m_address), 0);
+        m_port = m_listener->serverPort();
+    });
     return listening;
 }
 
@@ -275,7 +305,7 @@ void LoopbackWebServer::Script(const QByteArray& method, const QByteArray& path,
 
 void LoopbackWebServer::Script(const QByteArray& method, const QByteArray& path, const std::vector<Response>& responses)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     ScriptEntry& entry = m_script[method + ' ' + path];
     entry.responses = responses;
     entry.next = 0;
@@ -284,12 +314,12 @@ void LoopbackWebServer::Script(const QByteArray& method, const QByteArray& path,
 LoopbackWebServer::Response LoopbackWebServer::Answer(const Request& request)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         auto found = m_script.find(request.method + ' ' + PathOf(request.target));
         if (found != m_script.end() && !found->responses.empty()) {
             const size_t index = std::min(found->next, found->responses.size() - 1);
             ++found->next;
-            return found->responses[index];
+            return OwnCopy(found->responses[index]);
         }
     }
     return m_responder(request);
@@ -297,13 +327,13 @@ LoopbackWebServer::Response LoopbackWebServer::Answer(const Request& request)
 
 void LoopbackWebServer::Record(const Request& request)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_log.push_back(request);
 }
 
 const std::deque<LoopbackWebServer::Request>& LoopbackWebServer::Requests() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (size_t i = m_seen.size(); i < m_log.size(); ++i)
         m_seen.push_back(m_log[i]);
     return m_seen;
@@ -378,6 +408,26 @@ void TrustTestCertificate()
     std::call_once(once, [] {
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.addCaCertificates(TestCertificateFile());
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    });
+}
+
+QString ProxiedCertificateFile()
+{
+    return QStringLiteral(VELMORA_TEST_DATA_DIR "/support/proxied-peer-cert.pem");
+}
+
+QString ProxiedKeyFile()
+{
+    return QStringLiteral(VELMORA_TEST_DATA_DIR "/support/proxied-peer-key.pem");
+}
+
+void TrustProxiedCertificate()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(ProxiedCertificateFile());
         QSslConfiguration::setDefaultConfiguration(configuration);
     });
 }

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QUrl>
 
@@ -11,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QThread;
@@ -43,6 +43,7 @@ public:
         QList<QByteArray> headerLines;        // as sent, in order
         QByteArray raw;                       // every byte of the request
         qint64 receivedMs = 0;                // since the server started
+        quint16 peerPort = 0;                 // the client's port: a proxy's side of its tunnel
     };
 
     struct Response
@@ -77,6 +78,9 @@ public:
     // HTTPS with the suites' own loopback certificate, which test programs
     // (and only they) trust: see TrustTestCertificate.
     bool UseTestCertificate();
+    // HTTPS under "*.proxied.test" (the names a suite reaches through a
+    // loopback proxy), with a certificate that test programs trust too.
+    bool UseProxiedCertificate();
     bool Start();
     // Listens on another local address, reached under the given host name
     // (a proxy test needs a name Qt does not take for loopback).
@@ -120,7 +124,8 @@ private:
     std::unique_ptr<QThread> m_thread;
     PeerListener* m_listener = nullptr;
 
-    mutable QMutex m_mutex;
+    // A standard mutex, not Qt's: the race detector sees only the former.
+    mutable std::mutex m_mutex;
     QMap<QByteArray, ScriptEntry> m_script; // "METHOD path"
     std::vector<Request> m_log;
     mutable std::deque<Request> m_seen;
@@ -154,6 +159,13 @@ QString TestKeyFile();
 // Adds the suites' certificate to this process's trusted authorities, once.
 // Only test programs call it; nothing in the studio ignores TLS errors.
 void TrustTestCertificate();
+// The certificate of "proxied.test" and "*.proxied.test", and its trust.
+QString ProxiedCertificateFile();
+QString ProxiedKeyFile();
+void TrustProxiedCertificate();
+// The names a proxied peer serves under: the API and, for the parts, the storage.
+inline QString ProxiedApiHost() { return QStringLiteral("cloud.proxied.test"); }
+inline QString ProxiedStorageHost() { return QStringLiteral("storage.proxied.test"); }
 
 // The gzip form of the bytes (as a server sends with Content-Encoding: gzip).
 QByteArray GzipBytes(const QByteArray& bytes);

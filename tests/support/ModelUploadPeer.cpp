@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -16,16 +15,55 @@ QByteArray PathOf(const QByteArray& target)
     return query < 0 ? target : target.left(query);
 }
 
-QJsonArray FilesOf(const QByteArray& body)
+// The attributes of an upload request's JSON:API body.
+QJsonObject AttributesOf(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body)
         .object()
         .value(QStringLiteral("data"))
         .toObject()
         .value(QStringLiteral("attributes"))
+        .toObject();
+}
+
+QJsonArray FilesOf(const QByteArray& body)
+{
+    return AttributesOf(body).value(QStringLiteral("files")).toArray();
+}
+
+QByteArray SkuOf(const QByteArray& body)
+{
+    return AttributesOf(body)
+        .value(QStringLiteral("postAction"))
         .toObject()
-        .value(QStringLiteral("files"))
-        .toArray();
+        .value(QStringLiteral("update"))
+        .toObject()
+        .value(QStringLiteral("alias"))
+        .toString()
+        .toUtf8();
+}
+
+LoopbackWebServer::Response JsonAnswer(int status, const QJsonObject& object)
+{
+    LoopbackWebServer::Response response;
+    response.status = status;
+    response.contentType = "application/vnd.api+json";
+    response.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return response;
+}
+
+LoopbackWebServer::Response ApiError(int status, const QString& title)
+{
+    return JsonAnswer(status, QJsonObject{{QStringLiteral("errors"),
+                                           QJsonArray{QJsonObject{{QStringLiteral("title"), title},
+                                                                  {QStringLiteral("status"), QString::number(status)},
+                                                                  {QStringLiteral("code"), status}}}}});
+}
+
+// What the cloud answers an upload or an update onto a SKU another model holds.
+LoopbackWebServer::Response SkuTaken()
+{
+    return ApiError(409, QStringLiteral("Alias already taken by another model"));
 }
 
 } // namespace
@@ -42,6 +80,17 @@ ModelUploadPeer::~ModelUploadPeer()
     m_server.reset();
     if (m_installed)
         CloudEndpoints::Install(m_previous);
+}
+
+bool ModelUploadPeer::StartProxied()
+{
+    if (!m_server->UseProxiedCertificate() || !m_server->Start(QStringLiteral("127.0.0.1"), ProxiedApiHost()))
+        return false;
+    m_multiPart.SetOrigin(m_server->Origin().toString());
+    QUrl storage = m_server->Origin();
+    storage.setHost(ProxiedStorageHost());
+    m_multiPart.SetPartOrigin(storage.toString());
+    return true;
 }
 
 bool ModelUploadPeer::Start()
@@ -76,6 +125,10 @@ ModelUploadPeer::Response ModelUploadPeer::Answer(const Request& request)
         return UploadLinks(request);
     if (request.method == "DELETE" && path.startsWith("/api/files/"))
         return DeleteModel(path);
+    if (request.method == "PATCH" && path == "/api/files/update")
+        return UpdateModel(request);
+    if (request.method == "GET" && path.startsWith("/api/files/info/"))
+        return ModelInfo(path);
     Response missing;
     missing.status = 404;
     return missing;
@@ -83,13 +136,19 @@ ModelUploadPeer::Response ModelUploadPeer::Answer(const Request& request)
 
 ModelUploadPeer::Response ModelUploadPeer::UploadLinks(const Request& request)
 {
+    const QByteArray sku = SkuOf(request.body);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (SkuTakenLocked(sku, QByteArray()))
+            return SkuTaken();
+    }
     const QJsonArray files = FilesOf(request.body);
     QJsonArray links;
     QStringList objects;
     int number = 0;
     StorageFaults faults;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_uploadBodies.push_back(request.body);
         number = ++m_uploadRequests;
         faults = m_storageFaults;
@@ -103,10 +162,10 @@ ModelUploadPeer::Response ModelUploadPeer::UploadLinks(const Request& request)
         links.append(m_server->Url(m_storage.OpenSession(name, faults ? faults(number, i) : std::vector<StoragePeer::Step>())));
     }
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_latestObjects = objects;
     }
-    const QByteArray id = CreateModel(number, objects);
+    const QByteArray id = CreateModel(number, objects, sku);
     const QJsonObject data{{QStringLiteral("id"), QString::fromUtf8(id)}, {QStringLiteral("links"), links}};
     Response response;
     response.status = 201;
@@ -117,9 +176,12 @@ ModelUploadPeer::Response ModelUploadPeer::UploadLinks(const Request& request)
 
 ModelUploadPeer::Response ModelUploadPeer::MultiPartInitial(const Request& request)
 {
+    const QByteArray sku = SkuOf(request.body);
     int number = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (SkuTakenLocked(sku, QByteArray()))
+            return SkuTaken();
         m_uploadBodies.push_back(request.body);
         number = ++m_uploadRequests;
     }
@@ -131,16 +193,93 @@ ModelUploadPeer::Response ModelUploadPeer::MultiPartInitial(const Request& reque
     translated.body = QJsonDocument(QJsonObject{{QStringLiteral("sizes"), sizes}}).toJson(QJsonDocument::Compact);
     Response answer = m_multiPart.Handle(translated);
     if (answer.status == 201)
-        answer.body.replace("\"resource-1\"", "\"" + CreateModel(number, QStringList()) + "\"");
+        answer.body.replace("\"resource-1\"", "\"" + CreateModel(number, QStringList(), sku) + "\"");
     return answer;
 }
 
-QByteArray ModelUploadPeer::CreateModel(int number, const QStringList& objects)
+QByteArray ModelUploadPeer::CreateModel(int number, const QStringList& objects, const QByteArray& sku)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QByteArray id = m_numberModels ? m_uploadId + "-" + QByteArray::number(number) : m_uploadId;
-    m_models.push_back({id, objects});
+    m_models.push_back({id, objects, m_keepSkus ? sku : QByteArray(), false});
     return id;
+}
+
+bool ModelUploadPeer::SkuTakenLocked(const QByteArray& sku, const QByteArray& modelId) const
+{
+    if (!m_keepSkus || sku.isEmpty())
+        return false;
+    return std::any_of(m_models.begin(), m_models.end(),
+                       [&](const Model& model) { return model.sku == sku && model.id != modelId; });
+}
+
+ModelUploadPeer::Response ModelUploadPeer::UpdateModel(const Request& request)
+{
+    const QJsonObject data = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("data")).toObject();
+    const QByteArray id = data.value(QStringLiteral("id")).toString().toUtf8();
+    const QJsonObject meta =
+        data.value(QStringLiteral("attributes")).toObject().value(QStringLiteral("meta")).toObject();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found =
+        std::find_if(m_models.begin(), m_models.end(), [&id](const Model& model) { return model.id == id; });
+    if (found == m_models.end())
+        return ApiError(404, QStringLiteral("Not found"));
+    if (meta.contains(QStringLiteral("alias"))) {
+        const QByteArray sku = meta.value(QStringLiteral("alias")).toString().toUtf8();
+        if (SkuTakenLocked(sku, id))
+            return SkuTaken();
+        found->sku = sku;
+    }
+    return JsonAnswer(200, QJsonObject{{QStringLiteral("data"), data}});
+}
+
+ModelUploadPeer::Response ModelUploadPeer::ModelInfo(const QByteArray& path)
+{
+    const QByteArray key = QByteArray::fromPercentEncoding(path.mid(path.lastIndexOf('/') + 1));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_keepSkus)
+        return ApiError(404, QStringLiteral("Not found"));
+    for (const Model& model : m_models)
+        if (model.id == key || (!model.sku.isEmpty() && model.sku == key)) {
+            const QJsonObject attributes{{QStringLiteral("status"), QStringLiteral("processed")},
+                                         {QStringLiteral("alias"), QString::fromUtf8(model.sku)}};
+            return JsonAnswer(200, QJsonObject{{QStringLiteral("data"),
+                                                QJsonObject{{QStringLiteral("id"), QString::fromUtf8(model.id)},
+                                                            {QStringLiteral("type"), QStringLiteral("file")},
+                                                            {QStringLiteral("attributes"), attributes}}}});
+        }
+    return ApiError(404, QStringLiteral("Not found"));
+}
+
+void ModelUploadPeer::KeepSkus()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keepSkus = true;
+}
+
+void ModelUploadPeer::AddModel(const QByteArray& id, const QByteArray& sku)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_models.push_back({id, QStringList(), sku, true});
+}
+
+QByteArray ModelUploadPeer::Sku(const QByteArray& modelId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Model& model : m_models)
+        if (model.id == modelId)
+            return model.sku;
+    return QByteArray();
+}
+
+std::vector<QByteArray> ModelUploadPeer::ModelsWithSku(const QByteArray& sku) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<QByteArray> ids;
+    for (const Model& model : m_models)
+        if (model.sku == sku)
+            ids.push_back(model.id);
+    return ids;
 }
 
 ModelUploadPeer::Response ModelUploadPeer::DeleteModel(const QByteArray& path)
@@ -148,7 +287,7 @@ ModelUploadPeer::Response ModelUploadPeer::DeleteModel(const QByteArray& path)
     const QByteArray id = path.mid(int(sizeof("/api/files/")) - 1);
     Response response;
     response.body.clear();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_refusedDeletes > 0) {
         --m_refusedDeletes;
         response.status = 503;
@@ -167,13 +306,13 @@ ModelUploadPeer::Response ModelUploadPeer::DeleteModel(const QByteArray& path)
 
 void ModelUploadPeer::NumberModels()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_numberModels = true;
 }
 
 std::vector<QByteArray> ModelUploadPeer::Models() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<QByteArray> ids;
     for (const Model& model : m_models)
         ids.push_back(model.id);
@@ -184,10 +323,13 @@ bool ModelUploadPeer::IsModelComplete(const QByteArray& modelId) const
 {
     QStringList objects;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (const Model& model : m_models)
-            if (model.id == modelId)
+            if (model.id == modelId) {
+                if (model.whole)
+                    return true;
                 objects = model.objects;
+            }
     }
     if (objects.isEmpty())
         return false;
@@ -199,19 +341,19 @@ bool ModelUploadPeer::IsModelComplete(const QByteArray& modelId) const
 
 void ModelUploadPeer::RefuseDeletes(int count)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_refusedDeletes = count;
 }
 
 void ModelUploadPeer::SetStorageFaults(StorageFaults faults)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_storageFaults = std::move(faults);
 }
 
 std::vector<QJsonDocument> ModelUploadPeer::UploadBodies() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<QJsonDocument> documents;
     for (const QByteArray& body : m_uploadBodies)
         documents.push_back(QJsonDocument::fromJson(body));
@@ -220,7 +362,7 @@ std::vector<QJsonDocument> ModelUploadPeer::UploadBodies() const
 
 QStringList ModelUploadPeer::LatestObjects() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_latestObjects;
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace velmoratest {
@@ -36,6 +37,11 @@ public:
     ModelUploadPeer& operator=(const ModelUploadPeer&) = delete;
 
     bool Start();
+    // The same under names a proxy must carry (Qt sends nothing for
+    // loopback through a proxy): the API on ProxiedApiHost, the multi-part
+    // parts on ProxiedStorageHost, both this server, which only a loopback
+    // proxy reaches.
+    bool StartProxied();
     void Install();
 
     LoopbackWebServer& Server() { return *m_server; }
@@ -60,6 +66,21 @@ public:
     bool IsModelComplete(const QByteArray& modelId) const;
     // The next `count` deletions are answered 503 and remove nothing.
     void RefuseDeletes(int count);
+
+    // The SKUs of the account, as the cloud keeps them once KeepSkus was
+    // called: one model per SKU. An upload whose body names a SKU another
+    // model holds is refused (409, "Alias already taken by ..."), as is an
+    // update ("PATCH /api/files/update") that gives a model such a SKU;
+    // otherwise the update sets the model's SKU. "GET
+    // /api/files/info/<user>/<id or SKU>" answers the model, "processed",
+    // unless a script answers first.
+    void KeepSkus();
+    // A whole model the account holds before the test's uploads.
+    void AddModel(const QByteArray& id, const QByteArray& sku);
+    // The model's SKU (empty without one or without the model), and the
+    // models that hold a SKU.
+    QByteArray Sku(const QByteArray& modelId) const;
+    std::vector<QByteArray> ModelsWithSku(const QByteArray& sku) const;
     // The storage faults of file `file` (from 0) of upload request `request`
     // (from 1), asked when the request hands out its sessions.
     using StorageFaults = std::function<std::vector<StoragePeer::Step>(int request, int file)>;
@@ -70,24 +91,31 @@ private:
     Response UploadLinks(const Request& request);
     Response MultiPartInitial(const Request& request);
     Response DeleteModel(const QByteArray& path);
+    Response UpdateModel(const Request& request);
+    Response ModelInfo(const QByteArray& path);
     // A new model of the upload request numbered `number` (from 1).
-    QByteArray CreateModel(int number, const QStringList& objects);
+    QByteArray CreateModel(int number, const QStringList& objects, const QByteArray& sku);
+    // With KeepSkus: the refusal of a SKU that a model other than `modelId` holds.
+    bool SkuTakenLocked(const QByteArray& sku, const QByteArray& modelId) const;
 
     struct Model
     {
         QByteArray id;
         QStringList objects;
+        QByteArray sku;
+        bool whole = false; // there before the test's uploads
     };
 
     const QByteArray m_uploadId;
     StoragePeer m_storage;
     MultiPartStore m_multiPart{"/multipart"};
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // standard: the race detector sees it
     std::vector<QByteArray> m_uploadBodies;
     QStringList m_latestObjects;
     int m_uploadRequests = 0;
     bool m_numberModels = false;
     int m_refusedDeletes = 0;
+    bool m_keepSkus = false;
     std::vector<Model> m_models;
     StorageFaults m_storageFaults;
     std::unique_ptr<LoopbackWebServer> m_server; // last: its thread reads the rest

@@ -31,14 +31,14 @@ std::vector<ModelsPeer::Model> ModelsPeer::MakeModels(int count, const QString& 
 
 void ModelsPeer::SetModels(std::vector<Model> models)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_models = std::move(models);
     m_on = true;
 }
 
 std::vector<ModelsPeer::Model> ModelsPeer::Models() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_models;
 }
 
@@ -75,7 +75,7 @@ void ModelsPeer::Note(const QString& kind, const QByteArray& target)
 
 QStringList ModelsPeer::Targets(const QString& kind) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QStringList targets;
     for (const auto& seen : m_seen)
         if (seen.first == kind)
@@ -142,7 +142,7 @@ ModelsPeer::Response JsonAnswer(int status, const QJsonObject& object)
 
 ModelsPeer::Response ModelsPeer::Handle(const Request& request)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QUrl url(QString::fromUtf8("http://peer" + request.target));
     const QByteArray path = request.target.split('?').front();
     if (path.startsWith("/api/files/preview/")) {

@@ -3,11 +3,11 @@
 #include "tests/support/LoopbackWebServer.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace velmoratest {
@@ -72,7 +72,7 @@ private:
     Response Delayed(Response response) const;
     void Note(const QString& kind, const QByteArray& target);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // standard: the race detector sees it
     std::vector<Model> m_models;
     QList<QPair<QString, QString>> m_seen;
     std::atomic<bool> m_on{false};

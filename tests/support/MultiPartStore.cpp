@@ -41,13 +41,19 @@ MultiPartStore::MultiPartStore(const QByteArray& prefix, int partSize)
 
 void MultiPartStore::SetOrigin(const QString& origin)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_origin = origin;
+}
+
+void MultiPartStore::SetPartOrigin(const QString& origin)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_partOrigin = origin;
 }
 
 QString MultiPartStore::Host() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_origin + QString::fromLatin1(m_prefix) + QLatin1Char('/');
 }
 
@@ -59,43 +65,43 @@ bool MultiPartStore::Serves(const Request& request) const
 
 void MultiPartStore::SetFault(Fault fault)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_fault = std::move(fault);
 }
 
 void MultiPartStore::SetEndByteExcess(int excess)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_endByteExcess = excess;
 }
 
 void MultiPartStore::SetEtagHeaderName(const QByteArray& name)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_etagName = name;
 }
 
 void MultiPartStore::SetPartDelayMs(int delayMs)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_partDelayMs = delayMs;
 }
 
 QByteArray MultiPartStore::Object(const QString& key) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_objects.value(key);
 }
 
 QStringList MultiPartStore::Complaints() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_complaints;
 }
 
 int MultiPartStore::CompletedObjects() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_objects.size();
 }
 
@@ -106,7 +112,7 @@ MultiPartStore::Response MultiPartStore::Handle(const Request& request)
     Fault fault;
     int sendNumber = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         sendNumber = ++m_sends[route];
         fault = m_fault;
     }
@@ -134,8 +140,8 @@ MultiPartStore::Response MultiPartStore::Initial(const Request& request)
     QString origin;
     int excess = 0;
     {
-        QMutexLocker lock(&m_mutex);
-        origin = m_origin + QString::fromLatin1(m_prefix);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        origin = (m_partOrigin.isEmpty() ? m_origin : m_partOrigin) + QString::fromLatin1(m_prefix);
         excess = m_endByteExcess;
     }
     QJsonArray files;
@@ -164,7 +170,7 @@ MultiPartStore::Response MultiPartStore::Part(const Request& request, const QByt
     const QString key = QStringLiteral("key-%1").arg(QString::fromLatin1(pieces.value(2)));
     Response response;
     response.body.clear();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (request.headers.contains("authorization") || request.headers.contains("content-type"))
         m_complaints << QStringLiteral("part PUT with Authorization or Content-Type");
     m_parts[key][pieces.value(3).toInt()] = request.body;
@@ -177,7 +183,7 @@ MultiPartStore::Response MultiPartStore::Complete(const Request& request)
 {
     Response bad;
     bad.status = 400;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     // A signed-in user's token is sent as "JWT", a client token as "Bearer".
     const QByteArray authorization = request.headers.value("authorization");
     if (!authorization.startsWith("JWT ") && !authorization.startsWith("Bearer ")) {

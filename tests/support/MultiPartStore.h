@@ -4,11 +4,11 @@
 
 #include <QByteArray>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 namespace velmoratest {
 
@@ -36,6 +36,9 @@ public:
 
     // The peer's origin ("http(s)://127.0.0.1:<port>"), for the signed URLs.
     void SetOrigin(const QString& origin);
+    // The origin of the signed part URLs when the parts go elsewhere (the
+    // storage under a name of its own); the origin above when never set.
+    void SetPartOrigin(const QString& origin);
     // The host value the uploader is pointed at: origin, prefix and "/".
     QString Host() const;
 
@@ -61,8 +64,9 @@ private:
 
     const QByteArray m_prefix;
     const int m_partSize;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // standard: the race detector sees it
     QString m_origin;
+    QString m_partOrigin;
     int m_endByteExcess = 0;
     int m_partDelayMs = 0;
     QByteArray m_etagName = "ETag";

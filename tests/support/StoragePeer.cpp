@@ -1,7 +1,6 @@
 #include "tests/support/StoragePeer.h"
 
 #include <QCryptographicHash>
-#include <QMutexLocker>
 #include <QUrl>
 
 namespace velmoratest {
@@ -26,7 +25,7 @@ LoopbackWebServer::Response Plain(int status, const QByteArray& body)
 
 QString StoragePeer::OpenSession(const QString& objectName, const std::vector<Step>& faults)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QString id = QString::number(m_nextSession++);
     Session& session = m_sessions[id];
     session.name = objectName;
@@ -51,7 +50,7 @@ StoragePeer::Response StoragePeer::Handle(const Request& request)
     if (path.startsWith("/upload/simple/"))
         return SimpleUpload(request, QUrl::fromPercentEncoding(path.mid(int(sizeof("/upload/simple/")) - 1)));
 
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QString id = QString::fromLatin1(path.mid(int(sizeof("/upload/resumable/")) - 1));
     auto found = m_sessions.find(id);
     if (found == m_sessions.end())
@@ -158,32 +157,32 @@ StoragePeer::Response StoragePeer::SimpleUpload(const Request& request, const QS
     const QByteArray md5 = QCryptographicHash::hash(request.body, QCryptographicHash::Md5).toBase64();
     if (request.headers.value("content-md5") != md5)
         return Plain(400, "Content-MD5 does not match the body");
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_objects[name] = request.body;
     return Stored(name, 200);
 }
 
 bool StoragePeer::IsStored(const QString& objectName) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_objects.contains(objectName);
 }
 
 qint64 StoragePeer::StoredSize(const QString& objectName) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_objects.contains(objectName) ? m_objects.value(objectName).size() : -1;
 }
 
 QByteArray StoragePeer::StoredObject(const QString& objectName) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_objects.value(objectName);
 }
 
 QByteArray StoragePeer::StoredSha256(const QString& objectName) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_objects.contains(objectName))
         return QByteArray();
     return QCryptographicHash::hash(m_objects.value(objectName), QCryptographicHash::Sha256).toHex();
@@ -191,7 +190,7 @@ QByteArray StoragePeer::StoredSha256(const QString& objectName) const
 
 qint64 StoragePeer::Committed(const QString& objectName) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (const Session& session : m_sessions)
         if (session.name == objectName)
             return session.committed.size();
@@ -200,7 +199,7 @@ qint64 StoragePeer::Committed(const QString& objectName) const
 
 int StoragePeer::OffsetViolations() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_violations;
 }
 

@@ -4,10 +4,10 @@
 
 #include <QByteArray>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 
 #include <deque>
+#include <mutex>
 #include <vector>
 
 namespace velmoratest {
@@ -115,7 +115,7 @@ private:
     Response Stored(const QString& name, int status);
     Response SimpleUpload(const Request& request, const QString& name);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // standard: the race detector sees it
     QMap<QString, Session> m_sessions; // by session id
     QMap<QString, QByteArray> m_objects;
     int m_nextSession = 1;

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
-#include <QMutexLocker>
 #include <QUrl>
 #include <QtEndian>
 
@@ -73,7 +72,7 @@ QString TotpCode(const QByteArray& base32Secret, qint64 unixSeconds)
 
 QString UsersPeer::AddAccount(Account account)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     account.id = QStringLiteral("u%1").arg(m_nextId++);
     m_accounts.push_back(account);
     return account.id;
@@ -81,7 +80,7 @@ QString UsersPeer::AddAccount(Account account)
 
 UsersPeer::Account UsersPeer::AccountOf(const QString& username) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (const Account& account : m_accounts)
         if (account.username == username)
             return account;
@@ -90,7 +89,7 @@ UsersPeer::Account UsersPeer::AccountOf(const QString& username) const
 
 QString UsersPeer::IssueToken(const QString& username)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QString token = RandomToken("jwt", m_nextId++);
     m_tokens.insert(token, username);
     return token;
@@ -98,14 +97,14 @@ QString UsersPeer::IssueToken(const QString& username)
 
 void UsersPeer::ExpireToken(const QString& token)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_tokens.contains(token))
         m_expired.insert(token, m_tokens.take(token));
 }
 
 QString UsersPeer::ActivationToken(const QString& username)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QString token = RandomToken("act", m_nextId++);
     m_activations.insert(token, username);
     return token;
@@ -113,7 +112,7 @@ QString UsersPeer::ActivationToken(const QString& username)
 
 QString UsersPeer::ResetToken(const QString& username)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QString token = RandomToken("reset", m_nextId++);
     m_resets.insert(token, username);
     return token;
@@ -121,25 +120,25 @@ QString UsersPeer::ResetToken(const QString& username)
 
 void UsersPeer::SetClock(qint64 unixSeconds)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_clock = unixSeconds;
 }
 
 QString UsersPeer::CurrentCode(const QByteArray& base32Secret) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return TotpCode(base32Secret, m_clock);
 }
 
 void UsersPeer::FailNext(const std::vector<Response>& answers)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_faults.insert(m_faults.end(), answers.begin(), answers.end());
 }
 
 int UsersPeer::RequestCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests;
 }
 
@@ -262,7 +261,7 @@ UsersPeer::Response UsersPeer::PatchMe(const Request& request, Account& account)
 
 UsersPeer::Response UsersPeer::Handle(const Request& request)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     ++m_requests;
     if (!m_faults.empty()) {
         Response fault = m_faults.front();

@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 
 #include <deque>
+#include <mutex>
 #include <vector>
 
 namespace velmoratest {
@@ -71,7 +71,7 @@ private:
     Response Register(const Request& request);
     Response PatchMe(const Request& request, Account& account);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // standard: the race detector sees it
     std::vector<Account> m_accounts;
     QMap<QString, QString> m_tokens;   // token -> username
     QMap<QString, QString> m_expired;  // token -> username

@@ -1,5 +1,7 @@
 #include "turntable/serialport/TurntableCommunicatorThread.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QCoreApplication>
 
 namespace vserialport {
@@ -32,7 +34,7 @@ bool TurntableCommunicatorThread::Stop()
     // Events reach the thread in the order they were posted: once this empty
     // call has run, every earlier request has been handled.
     if (isRunning() && QThread::currentThread() != this)
-        QMetaObject::invokeMethod(m_anchor, [] {}, Qt::BlockingQueuedConnection);
+        vexathread::CallBlocking(m_anchor, [] {});
     quit();
     return wait();
 }

@@ -1,11 +1,13 @@
 #include "viewmodes/dialogs/ShowLogoInLabel.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+
+#include <vector>
 
 void ShowLogoInLabel(QLabel* label, QWidget* neighbour, int height)
 {
@@ -20,8 +22,16 @@ void ShowLogoInLabel(QLabel* label, QWidget* neighbour, int height)
     scaled.setDevicePixelRatio(ratio);
     label->setPixmap(scaled);
     label->show();
-    // The label's width is known only after the layout has run.
-    QCoreApplication::processEvents();
+    // The label's width is known only after the layouts above it have run.
+    // They run here, from the window down, rather than in an event pass: a
+    // language change shows the logo inside whatever event brought it, and
+    // an event pass would run, within that, whatever else waits in the queue.
+    std::vector<QLayout*> layouts;
+    for (QWidget* widget = label->parentWidget(); widget; widget = widget->parentWidget())
+        if (QLayout* layout = widget->layout())
+            layouts.push_back(layout);
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it)
+        (*it)->activate();
     if (neighbour) {
         QMargins margins = neighbour->contentsMargins();
         margins.setLeft(label->width());

@@ -1,10 +1,13 @@
 #include "widgets/barcode/BarCodeScanner.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "widgets/barcode/Gs1BarCodeParser.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+
+#include <utility>
 
 namespace {
 
@@ -30,6 +33,49 @@ qint64 NowNs()
     return clock.nsecsElapsed();
 }
 
+// Watches the whole program while the scanner holds keys: a click (on a
+// button, on the field itself), a shortcut, or Return or Enter sent to
+// another widget is handled only after the held keys reached the field.
+class HeldKeysWatch : public QObject
+{
+public:
+    HeldKeysWatch(BarCodeScanner* scanner, QObject* watched)
+        : m_scanner(scanner)
+        , m_watched(watched)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (EndsTyping(receiver, *event))
+            m_scanner->FinishHeldKeys();
+        return false;
+    }
+
+private:
+    bool EndsTyping(QObject* receiver, const QEvent& event) const
+    {
+        switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::KeyPress: {
+            // The field's own keys are the scanner's to hold.
+            const int key = static_cast<const QKeyEvent&>(event).key();
+            return receiver != m_watched && (key == Qt::Key_Return || key == Qt::Key_Enter);
+        }
+        default:
+            return false;
+        }
+    }
+
+    BarCodeScanner* m_scanner;
+    QPointer<QObject> m_watched;
+};
+
 } // namespace
 
 BarCodeScanner::BarCodeScanner(QObject* parent)
@@ -49,6 +95,7 @@ BarCodeScanner::BarCodeScanner(QObject* parent)
 
 BarCodeScanner::~BarCodeScanner()
 {
+    m_clickWatch.reset();
     m_parser.reset();
     RemoveWatchedObject();
 }
@@ -60,6 +107,9 @@ void BarCodeScanner::SetWatchedObject(QObject* object)
     if (object)
         object->installEventFilter(this);
     m_watched = object;
+    // The watch knows the field whose keys are the scanner's own.
+    m_clickWatch.reset();
+    UpdateClickWatch();
 }
 
 void BarCodeScanner::RemoveWatchedObject()
@@ -67,6 +117,25 @@ void BarCodeScanner::RemoveWatchedObject()
     if (m_watched)
         m_watched->removeEventFilter(this);
     m_watched = nullptr;
+    m_clickWatch.reset();
+}
+
+bool BarCodeScanner::HoldsKeys() const
+{
+    return !m_held.empty() || !m_afterScan.empty() || !m_parsing.empty();
+}
+
+void BarCodeScanner::UpdateClickWatch()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || !m_watched || !HoldsKeys()) {
+        m_clickWatch.reset();
+        return;
+    }
+    if (m_clickWatch)
+        return;
+    m_clickWatch = std::make_unique<HeldKeysWatch>(this, m_watched.data());
+    application->installEventFilter(m_clickWatch.get());
 }
 
 void BarCodeScanner::SetTimerInterval(int ms)
@@ -108,6 +177,14 @@ bool BarCodeScanner::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_watched || m_replaying)
         return false;
+    if (event->type() == QEvent::FocusOut) {
+        // The keys typed into the field are its own: they arrive while it
+        // still has its selection and cursor (a click elsewhere moves the
+        // focus before the click itself is seen).
+        if (HoldsKeys())
+            FinishHeldKeys();
+        return false;
+    }
     if (!m_scanning && event->type() == QEvent::ShortcutOverride) {
         ResetInput();
         return false;
@@ -120,10 +197,12 @@ bool BarCodeScanner::eventFilter(QObject* watched, QEvent* event)
         // Behind a scan: after its closing key, so the scan keeps its place.
         if (m_scanning && m_inputBegun) {
             m_afterScan.push_back(CopyOf(*key));
+            UpdateClickWatch();
             return true;
         }
         if (!m_scanning && !m_parsing.empty()) {
             m_parsing.back().after.push_back(CopyOf(*key));
+            UpdateClickWatch();
             return true;
         }
         PassTypingThrough();
@@ -153,6 +232,7 @@ bool BarCodeScanner::eventFilter(QObject* watched, QEvent* event)
         m_lastPressText = key->text();
     ElapsedSinceLastKeyMs();
     m_timer.start();
+    UpdateClickWatch();
     return true;
 }
 
@@ -161,6 +241,7 @@ void BarCodeScanner::OnEndTextInputTimeout()
     if (!m_scanning) {
         ReplayHeldEvents();
         ResetInput();
+        UpdateClickWatch();
         return;
     }
     if (m_extraInterval) {
@@ -172,6 +253,7 @@ void BarCodeScanner::OnEndTextInputTimeout()
     if (m_text.size() < m_minimumCodeLength) {
         ReplayHeldEvents();
         ResetInput();
+        UpdateClickWatch();
         return;
     }
     ParsingScan scan{m_text.trimmed(), std::move(m_held), std::move(m_afterScan)};
@@ -182,25 +264,82 @@ void BarCodeScanner::OnEndTextInputTimeout()
     m_parsing.push_back(std::move(scan));
     Gs1BarCodeParser* parser = m_parser.get();
     m_parser->StartParse(text, [this, parser, text](bool ok) {
-        // Still on the worker: the element list is the one just made.
-        const QString gtin = ok ? parser->ScannedGtin() : QString();
-        const bool correct = ok && Gs1BarCodeParser::HasValidGtinCheckDigit(gtin.isEmpty() ? text : gtin);
-        emit SignalParseFinished(ok, gtin, correct);
+        // Still on the worker: the element list is the one just made. The
+        // answer goes to this object's thread with what the worker made,
+        // moved into the call: a copy the worker kept would let go of the
+        // text's shared data after the hand-off, and the receiver's last
+        // release of it comes inside Qt, where the race detector cannot see
+        // that the two are ordered.
+        ParseOutcome outcome = OutcomeOf(*parser, ok, text);
+        vexathread::PostCall(this, [this, outcome = std::move(outcome)] {
+            emit SignalParseFinished(outcome.ok, outcome.gtin, outcome.gtinIsCorrect);
+        });
     });
+}
+
+BarCodeScanner::ParseOutcome BarCodeScanner::OutcomeOf(const Gs1BarCodeParser& parser, bool ok, const QString& text)
+{
+    ParseOutcome outcome;
+    outcome.ok = ok;
+    outcome.gtin = ok ? parser.ScannedGtin() : QString();
+    outcome.gtinIsCorrect =
+        ok && Gs1BarCodeParser::HasValidGtinCheckDigit(outcome.gtin.isEmpty() ? text : outcome.gtin);
+    return outcome;
 }
 
 void BarCodeScanner::OnParsed(bool ok, const QString& gtin, bool gtinIsCorrect)
 {
+    if (m_resultsToDrop > 0) {
+        // Its scan was announced when a click came.
+        --m_resultsToDrop;
+        return;
+    }
     if (m_parsing.empty())
         return;
     const ParsingScan scan = std::move(m_parsing.front());
     m_parsing.pop_front();
-    if (ok)
-        emit BarCodeScanned(gtin.isEmpty() ? scan.text : gtin, gtinIsCorrect);
+    Announce(scan, ParseOutcome{ok, gtin, gtinIsCorrect});
+    UpdateClickWatch();
+}
+
+void BarCodeScanner::Announce(const ParsingScan& scan, const ParseOutcome& outcome)
+{
+    if (outcome.ok)
+        emit BarCodeScanned(outcome.gtin.isEmpty() ? scan.text : outcome.gtin, outcome.gtinIsCorrect);
     else
         emit BarCodeScanned(scan.text, false);
     ReplayTerminatorKey(scan.held);
     ReplayAll(scan.after);
+}
+
+void BarCodeScanner::FinishHeldKeys()
+{
+    if (m_replaying)
+        return;
+    // The scans still parsing came first; each is parsed here, as the
+    // worker would, and the worker's later result is dropped.
+    while (!m_parsing.empty()) {
+        const ParsingScan scan = std::move(m_parsing.front());
+        m_parsing.pop_front();
+        ++m_resultsToDrop;
+        Gs1BarCodeParser parser;
+        Announce(scan, OutcomeOf(parser, parser.Parse(scan.text), scan.text));
+    }
+    m_timer.stop();
+    if (m_scanning && m_text.size() >= m_minimumCodeLength) {
+        const ParsingScan scan{m_text.trimmed(), std::move(m_held), std::move(m_afterScan)};
+        m_held.clear();
+        m_afterScan.clear();
+        m_scanning = false;
+        ResetInput();
+        Gs1BarCodeParser parser;
+        Announce(scan, OutcomeOf(parser, parser.Parse(scan.text), scan.text));
+    } else {
+        m_scanning = false;
+        ReplayHeldEvents();
+        ResetInput();
+    }
+    UpdateClickWatch();
 }
 
 void BarCodeScanner::ReplayAll(const HeldEvents& events)

@@ -21,7 +21,10 @@ class QKeyEvent;
 // else reaches the widget unchanged and in order, one timer interval after
 // the last held key. Auto-repeated keys are always typing; one that comes
 // while a scan is under way or parsing reaches the widget after that scan's
-// closing key. GUI thread only.
+// closing key. The widget losing the focus, a click anywhere in the
+// program, a shortcut, or Return or Enter sent elsewhere while keys are
+// held first finishes them (FinishHeldKeys), so that the widget holds what
+// was typed before the click is handled. GUI thread only.
 class BarCodeScanner : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,13 @@ public:
 
     // Scans whose parse has not been announced yet.
     bool IsParsing() const { return !m_parsing.empty(); }
+    // Keys not yet handed to the widget, or scans not yet announced.
+    bool HoldsKeys() const;
+    // Hands every held key to the widget now, as the end of the input would:
+    // typing in order; a scan (also one still parsing) parsed on this
+    // thread, announced, then its closing key. Nothing happens while the
+    // scanner is itself sending keys.
+    void FinishHeldKeys();
 
 signals:
     void BarCodeScanned(const QString& barcode, bool gtinIsCorrect);
@@ -70,6 +80,17 @@ private:
         HeldEvents after;
     };
 
+    struct ParseOutcome
+    {
+        bool ok = false;
+        QString gtin;
+        bool gtinIsCorrect = false;
+    };
+    static ParseOutcome OutcomeOf(const Gs1BarCodeParser& parser, bool ok, const QString& text);
+    void Announce(const ParsingScan& scan, const ParseOutcome& outcome);
+    // The application-wide watch for clicks is on only while keys are held.
+    void UpdateClickWatch();
+
     void ResetInput();
     qint64 ElapsedSinceLastKeyMs();
     void ReplayHeldEvents();
@@ -96,4 +117,7 @@ private:
     // Auto-repeated keys during the burst now being scanned.
     HeldEvents m_afterScan;
     std::deque<ParsingScan> m_parsing;
+    // Worker results still to come for scans FinishHeldKeys announced.
+    int m_resultsToDrop = 0;
+    std::unique_ptr<QObject> m_clickWatch;
 };

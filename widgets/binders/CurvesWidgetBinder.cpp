@@ -5,6 +5,9 @@
 
 #include <QLayout>
 
+#include <mutex>
+#include <vector>
+
 namespace revidovuz {
 namespace widgets {
 namespace {
@@ -52,7 +55,10 @@ void CurvesWidgetBinder::OnChangeEvent()
     if (!m_widget)
         return;
     auto engine = VexaImgProc::GetImgProcLib();
-    engine->GetColorSettings().GetCurve()->SetPoints(m_widget->GetPoints());
+    {
+        std::lock_guard<std::recursive_mutex> lock(engine->GetColorSettings().StateMutex());
+        engine->GetColorSettings().GetCurve()->SetPoints(m_widget->GetPoints());
+    }
     engine->GetLegacyBinder().RefreshPreview();
     emit SignalCurveChanged();
 }
@@ -63,15 +69,25 @@ void CurvesWidgetBinder::ResetCurves()
         return;
     m_widget->SetPoints(vfilter::MakeDefaultCurvePoints());
     auto engine = VexaImgProc::GetImgProcLib();
-    engine->GetColorSettings().GetCurve()->Reset();
+    {
+        std::lock_guard<std::recursive_mutex> lock(engine->GetColorSettings().StateMutex());
+        engine->GetColorSettings().GetCurve()->Reset();
+    }
     engine->GetLegacyBinder().RefreshPreview();
     emit SignalCurveChanged();
 }
 
 void CurvesWidgetBinder::ReloadCurvesFromEngine()
 {
-    if (m_widget)
-        m_widget->SetPoints(VexaImgProc::GetImgProcLib()->GetColorSettings().GetCurve()->GetPoints());
+    if (!m_widget)
+        return;
+    const VexaImgProc::ColorSettings& colors = VexaImgProc::GetImgProcLib()->GetColorSettings();
+    std::vector<vfilter::CurvePoint> points;
+    {
+        std::lock_guard<std::recursive_mutex> lock(colors.StateMutex());
+        points = colors.GetCurve()->GetPoints();
+    }
+    m_widget->SetPoints(points);
 }
 
 void CurvesWidgetBinder::OnUpdateHistogram(vfilter::Histograms histograms)

@@ -13,6 +13,7 @@
 #include <QLayout>
 
 #include <memory>
+#include <mutex>
 
 // Outside any namespace, as the resource's registration function is.
 static void RegisterLevelsHandleImages()
@@ -164,12 +165,15 @@ void LevelsWidgetBinder::OnChangeEvent()
         return;
     const vexawidgets::LevelsChannel& edited = levels[static_cast<size_t>(channel)];
     auto engine = VexaImgProc::GetImgProcLib();
-    VexaImgProc::LevelsChannel& record = engine->GetColorSettings().GetLevels()->Channel(EngineKey(channel));
-    record.gamma = edited.gamma;
-    record.inBlack = edited.inputBlack;
-    record.inWhite = edited.inputWhite;
-    record.outBlack = edited.outputBlack;
-    record.outWhite = edited.outputWhite;
+    {
+        std::lock_guard<std::recursive_mutex> lock(engine->GetColorSettings().StateMutex());
+        VexaImgProc::LevelsChannel& record = engine->GetColorSettings().GetLevels()->Channel(EngineKey(channel));
+        record.gamma = edited.gamma;
+        record.inBlack = edited.inputBlack;
+        record.inWhite = edited.inputWhite;
+        record.outBlack = edited.outputBlack;
+        record.outWhite = edited.outputWhite;
+    }
     engine->GetLegacyBinder().RefreshPreview();
     emit SignalLevelsChanged();
 }
@@ -189,7 +193,10 @@ void LevelsWidgetBinder::ResetLevels()
         return;
     m_widget->SetLevels(vexawidgets::LevelsChannels{});
     auto engine = VexaImgProc::GetImgProcLib();
-    engine->GetColorSettings().GetLevels()->Reset();
+    {
+        std::lock_guard<std::recursive_mutex> lock(engine->GetColorSettings().StateMutex());
+        engine->GetColorSettings().GetLevels()->Reset();
+    }
     engine->GetLegacyBinder().RefreshPreview();
     emit SignalLevelsChanged();
 }
@@ -198,8 +205,10 @@ void LevelsWidgetBinder::ReloadLevelsFromEngine()
 {
     if (!m_widget)
         return;
-    const auto engineLevels = VexaImgProc::GetImgProcLib()->GetColorSettings().GetLevels();
+    const VexaImgProc::ColorSettings& colors = VexaImgProc::GetImgProcLib()->GetColorSettings();
+    const auto engineLevels = colors.GetLevels();
     vexawidgets::LevelsChannels levels{};
+    std::unique_lock<std::recursive_mutex> lock(colors.StateMutex());
     for (int channel = 0; channel < 4; ++channel) {
         const VexaImgProc::LevelsChannel& record = engineLevels->Channel(EngineKey(channel));
         vexawidgets::LevelsChannel& target = levels[static_cast<size_t>(channel)];
@@ -209,6 +218,7 @@ void LevelsWidgetBinder::ReloadLevelsFromEngine()
         target.outputBlack = record.outBlack;
         target.outputWhite = record.outWhite;
     }
+    lock.unlock();
     m_widget->SetLevels(levels);
 }
 

@@ -44,7 +44,7 @@ bool IVexaDialogScrollArea::HasScrollContent() const
 
 void IVexaDialogScrollArea::FitToScreen()
 {
-    const QRect area = PrimaryScreenArea();
+    const QRect area = FitArea();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     adjustSize();
@@ -64,7 +64,7 @@ void IVexaDialogScrollArea::FitWidth()
     QWidget* content = m_scrollArea->widget();
     adjustSize();
     content->adjustSize();
-    const int limit = static_cast<int>(static_cast<float>(PrimaryScreenArea().width()) * WidthFraction());
+    const int limit = static_cast<int>(static_cast<float>(FitArea().width()) * WidthFraction());
     int width = std::min(content->width(), limit);
     m_scrollArea->viewport()->setFixedWidth(width);
     setFixedWidth(width);
@@ -82,7 +82,7 @@ void IVexaDialogScrollArea::FitHeight()
     QWidget* content = m_scrollArea->widget();
     adjustSize();
     content->adjustSize();
-    const int limit = static_cast<int>(static_cast<float>(PrimaryScreenArea().height()) * HeightFraction());
+    const int limit = static_cast<int>(static_cast<float>(FitArea().height()) * HeightFraction());
     int height = content->height();
     const QScrollBar* vertical = m_scrollArea->verticalScrollBar();
     if (!vertical->isVisible() && height <= limit) {

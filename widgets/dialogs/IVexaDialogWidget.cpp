@@ -17,7 +17,7 @@ void IVexaDialogWidget::FitToScreen()
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     adjustSize();
-    const QRect area = PrimaryScreenArea();
+    const QRect area = FitArea();
     const QSize preferred = PreferredSize();
     if (preferred.isValid() && !preferred.isEmpty())
         setMinimumSize(LimitedPreferredSize(preferred, area, WidthFraction(), HeightFraction()));

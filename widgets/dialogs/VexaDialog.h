@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QSize>
 
+class QMoveEvent;
 class QShowEvent;
 
 // Base of every dialog of the program: modal from construction, the
@@ -55,6 +57,14 @@ protected:
     // The show sequence: ShowEvent, FitToScreen, CenterOnScreen, activate,
     // raise. QDialog's own placement next to the parent is not used.
     void showEvent(QShowEvent* event) override;
+    // Once the window manager has framed the dialog (which arrives as a
+    // move), a dialog whose frame reaches past the screen is fitted and
+    // centred again with its frame counted.
+    void moveEvent(QMoveEvent* event) override;
+    // The room the dialog itself may take: its screen's available area, less
+    // the frame the window manager puts around it where the dialog's largest
+    // share of the area and the frame would not fit together.
+    QRect FitArea() const;
 
     // The largest shares of the available area the dialog may take.
     float HeightFraction() const { return m_heightFraction; }
@@ -63,9 +73,16 @@ protected:
 
 private:
     QPoint CenteredOnScreen() const;
+    QRect ScreenArea() const;
+    QMargins OwnFrame() const;
+    // The dialog's frame, or the frame the window manager gave another
+    // window while this one has none yet.
+    QMargins ExpectedFrame() const;
     void LayOutContent(QWidget* content);
 
     QSize m_preferredSize;
+    bool m_framePending = false;
+    bool m_refitting = false;
     float m_heightFraction = 0.97f;
     float m_widthFraction = 0.97f;
     QWidget* m_parent = nullptr;

@@ -1,5 +1,7 @@
 #include "widgets/messagebox/GuiThreadCall.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -19,5 +21,5 @@ bool RunOnGuiThread(const std::function<void()>& task)
         task();
         return true;
     }
-    return QMetaObject::invokeMethod(application, [&task] { task(); }, Qt::BlockingQueuedConnection);
+    return vexathread::CallBlocking(application, [&task] { task(); });
 }

@@ -1,5 +1,6 @@
 #include "widgets/progress/ProgressPlate.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "widgets/progress/ProgressPlatePresenter.h"
 
 #include <QThread>
@@ -23,8 +24,12 @@ bool ProgressPlateHolder::WithPresenter(const std::function<void(ProgressPlatePr
         // Only this thread destroys the presenter, so it stays alive without
         // the lock, and the slots that run at once may call back in here.
         lock.unlock();
+        action(*presenter);
+        return true;
     }
-    action(*presenter);
+    // From another thread the action only emits the presenter's signals,
+    // all received on the presenter's thread: queued, in order.
+    vexathread::EmitQueued(presenter, [&] { action(*presenter); });
     return true;
 }
 

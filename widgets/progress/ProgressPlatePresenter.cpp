@@ -1,6 +1,7 @@
 #include "widgets/progress/ProgressPlatePresenter.h"
 
 #include "Sources/Utils/GuiLog/LogManager.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "widgets/progress/ProgressPlate.h"
 #include "widgets/progress/ProgressPlateDialog.h"
 
@@ -77,7 +78,7 @@ ProgressPlateDialog* ProgressPlatePresenter::Plate() const
     return m_plate;
 }
 
-void ProgressPlatePresenter::OnShow(QString caption, QString suffix)
+void ProgressPlatePresenter::OnShow(const QString& caption, const QString& suffix)
 {
     if (!m_mainWindow || !m_plate)
         return;
@@ -104,13 +105,13 @@ void ProgressPlatePresenter::OnHide()
     m_shown = false;
 }
 
-void ProgressPlatePresenter::OnSetCaption(QString caption)
+void ProgressPlatePresenter::OnSetCaption(const QString& caption)
 {
     if (m_plate)
         m_plate->SetCaption(caption);
 }
 
-void ProgressPlatePresenter::OnSetSuffix(QString suffix)
+void ProgressPlatePresenter::OnSetSuffix(const QString& suffix)
 {
     if (m_plate)
         m_plate->SetSuffix(suffix);
@@ -124,14 +125,17 @@ void ProgressPlatePresenter::OnSetProgressValue(int value)
 
 bool ProgressPlatePresenter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close) {
+    // The filter sees every event of the GUI thread, those Qt made on other
+    // threads for their queued calls too.
+    const QEvent::Type type = vexathread::DeliveredEventType(event);
+    if (type == QEvent::Close) {
         // Ignored as well as swallowed: a close request reads the event's
         // acceptance, which starts out accepted.
         event->ignore();
         return true;
     }
     if (watched == m_mainWindow && m_plate) {
-        switch (event->type()) {
+        switch (type) {
         case QEvent::Move:
             PlacePlate();
             break;

@@ -60,10 +60,10 @@ signals:
     void SignalSetProgressValue(int value);
 
 public slots:
-    void OnShow(QString caption, QString suffix);
+    void OnShow(const QString& caption, const QString& suffix);
     void OnHide();
-    void OnSetCaption(QString caption);
-    void OnSetSuffix(QString suffix);
+    void OnSetCaption(const QString& caption);
+    void OnSetSuffix(const QString& suffix);
     void OnSetProgressValue(int value);
 
 private:

@@ -43,6 +43,7 @@ bool Validator::Validate(bool quiet)
         valid = false;
         if (!m_reported) {
             m_reported = true;
+            emit SignalReportingFailure(unit->Input());
             Report(unit->FailingType());
         }
     }
@@ -52,6 +53,7 @@ bool Validator::Validate(bool quiet)
         valid = false;
         if (!m_reported) {
             m_reported = true;
+            emit SignalReportingFailure(pair->First());
             Report(pair->Type());
         }
     }

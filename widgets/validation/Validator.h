@@ -42,6 +42,11 @@ public:
     const std::vector<std::shared_ptr<ValidationUnit>>& Units() const { return m_units; }
     const std::vector<std::shared_ptr<ValidationPair>>& Pairs() const { return m_pairs; }
 
+signals:
+    // Just before the failure is reported, with the field it is about (a
+    // pair's first field), so that a form can bring the field into view.
+    void SignalReportingFailure(QWidget* input);
+
 protected:
     // Shows the type's translated error message.
     virtual void Report(FieldMask type);

@@ -1,5 +1,7 @@
 #include "widgets/videoplayer/QtVideoListenerProxy.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <utility>
 
 namespace vexawidgets {
@@ -28,27 +30,28 @@ void QtVideoListenerProxy::LoadingComplete(int status)
 
 void QtVideoListenerProxy::FrameChangedDuringPlay(vvideo::SharedVideoFrame frame)
 {
-    emit SignalFrameChangedDuringPlay(std::move(frame));
+    vexathread::PostCall(this, [this, frame = std::move(frame)] { emit SignalFrameChangedDuringPlay(frame); });
 }
 
 void QtVideoListenerProxy::FrameChangedDuringSeek(vvideo::SharedVideoFrame frame)
 {
-    emit SignalFrameChangedDuringSeek(std::move(frame));
+    vexathread::PostCall(this, [this, frame = std::move(frame)] { emit SignalFrameChangedDuringSeek(frame); });
 }
 
 void QtVideoListenerProxy::StartedOver()
 {
-    emit SignalStartedOver();
+    vexathread::PostCall(this, [this] { emit SignalStartedOver(); });
 }
 
 void QtVideoListenerProxy::PlaybackHasFinished()
 {
-    emit SignalPlaybackHasFinished();
+    vexathread::PostCall(this, [this] { emit SignalPlaybackHasFinished(); });
 }
 
 void QtVideoListenerProxy::SwitchedToAnotherVideo(vvideo::SharedVideoFragment fragment)
 {
-    emit SignalSwitchedToAnotherVideo(std::move(fragment));
+    vexathread::PostCall(this,
+                         [this, fragment = std::move(fragment)] { emit SignalSwitchedToAnotherVideo(fragment); });
 }
 
 std::shared_ptr<QtVideoListenerProxy> CreateQtVideoListenerProxy()

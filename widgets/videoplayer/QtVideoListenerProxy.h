@@ -9,9 +9,13 @@
 
 namespace vexawidgets {
 
-// Re-emits the video engine's loading and player callbacks as Qt signals,
-// on the calling (worker) thread; consumers that touch widgets connect with
-// queued delivery. Held by shared pointer; players keep only a weak one.
+// Re-emits the video engine's loading and player callbacks as Qt signals.
+// The frame, fragment, start-over and end signals are emitted on this
+// object's own thread (a queued call from the player's threads, each once,
+// in order, with what the player made handed over); the loading signals on
+// the calling (worker) thread, where consumers that touch widgets connect
+// with queued delivery. Held by shared pointer; players keep only a weak
+// one, and calls still queued when it goes are dropped with it.
 class QtVideoListenerProxy : public QObject, public vvideo::LoadingListener, public vvideo::PlayerListener
 {
     Q_OBJECT

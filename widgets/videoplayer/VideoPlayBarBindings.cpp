@@ -28,13 +28,13 @@ VideoPlayBarBindings::VideoPlayBarBindings(vvideo::SharedVideoPlayer player, Pla
     connect(timeline, &Timeline::SignalStartMarkChangedByUser, this, &VideoPlayBarBindings::OnMarkChangedByUser);
     connect(timeline, &Timeline::SignalEndMarkChangedByUser, this, &VideoPlayBarBindings::OnMarkChangedByUser);
 
-    // The player calls the proxy on its own threads.
+    // The player calls the proxy on its own threads; the proxy emits these
+    // on its (this) thread.
     connect(m_proxy.get(), &QtVideoListenerProxy::SignalFrameChangedDuringPlay, this,
-            &VideoPlayBarBindings::OnFrameChangedDuringPlay, Qt::QueuedConnection);
-    connect(m_proxy.get(), &QtVideoListenerProxy::SignalStartedOver, this, &VideoPlayBarBindings::OnStartedOver,
-            Qt::QueuedConnection);
+            &VideoPlayBarBindings::OnFrameChangedDuringPlay);
+    connect(m_proxy.get(), &QtVideoListenerProxy::SignalStartedOver, this, &VideoPlayBarBindings::OnStartedOver);
     connect(m_proxy.get(), &QtVideoListenerProxy::SignalPlaybackHasFinished, this,
-            &VideoPlayBarBindings::OnPlaybackHasFinished, Qt::QueuedConnection);
+            &VideoPlayBarBindings::OnPlaybackHasFinished);
 
     ShowTime(0);
 }

@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/DownloadService.h"
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/RetryDeadline.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SaveFile/SafeCommit.h"
@@ -132,7 +133,13 @@ VexaNetworkStatus DownloadService::Download(const QByteArray& url, QByteArray& o
     // that keeps the body the server sent with the error.
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::downloadProgress, this, &DownloadService::OnDownloadProgress);
-    connect(reply, &QNetworkReply::downloadProgress, &idle, [&idle] { idle.start(); });
+    // Once bytes flow the download is no longer waited for: each burst
+    // gives the full idle limit again, whatever a retry loop has left.
+    const int idleLimitMs = m_idleLimitMs;
+    connect(reply, &QNetworkReply::downloadProgress, &idle, [&idle, idleLimitMs] {
+        if (idleLimitMs > 0)
+            idle.start(idleLimitMs);
+    });
     connect(&idle, &QTimer::timeout, &loop, [&stalled, &loop] {
         stalled = true;
         loop.quit();
@@ -147,8 +154,10 @@ VexaNetworkStatus DownloadService::Download(const QByteArray& url, QByteArray& o
             }
         });
     const QMetaObject::Connection stop = connect(this, &DownloadService::SignalStop, &loop, &QEventLoop::quit);
-    if (m_idleLimitMs > 0)
-        idle.start(m_idleLimitMs);
+    // The wait for the first bytes ends with a retry loop's limit too.
+    const int firstBytesMs = RetryDeadline::Bound(m_idleLimitMs);
+    if (firstBytesMs > 0)
+        idle.start(firstBytesMs);
     if (!m_stopRequested && !reply->isFinished())
         loop.exec();
     disconnect(stop);
@@ -160,7 +169,7 @@ VexaNetworkStatus DownloadService::Download(const QByteArray& url, QByteArray& o
 
     VexaNetworkStatus status = MakeStatus(*reply);
     if (stalled)
-        status = VexaNetworkStatus(QVariant(), QStringLiteral("Download stalled: no data for %1 ms").arg(m_idleLimitMs),
+        status = VexaNetworkStatus(QVariant(), QStringLiteral("Download stalled: no data for %1 ms").arg(idle.interval()),
                                    QNetworkReply::TimeoutError);
     // A client error, so that the retry loop gives up at once.
     if (tooLarge)

@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/NetworkManager.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QHttpMultiPart>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
@@ -147,6 +149,22 @@ void NetworkRequestTrackerImpl::OnWatchdogExpired()
     }
 }
 
+void NetworkRequestTrackerImpl::EmitAbort()
+{
+    if (QThread::currentThread() == thread())
+        emit SignalAbort();
+    else
+        vexathread::PostCall(this, [this] { emit SignalAbort(); });
+}
+
+void NetworkRequestTrackerImpl::EmitSetTransferTimeout(qint64 timeoutMs)
+{
+    if (QThread::currentThread() == thread())
+        emit SignalSetTransferTimeout(timeoutMs);
+    else
+        vexathread::PostCall(this, [this, timeoutMs] { emit SignalSetTransferTimeout(timeoutMs); });
+}
+
 void NetworkRequestTrackerImpl::SetCallbacksImpl(const NetworkRequestTrackerCallbacks& callbacks)
 {
     m_callbacks = callbacks;
@@ -177,10 +195,13 @@ NetworkRequestTracker::~NetworkRequestTracker()
     if (!m_impl)
         return;
     SetCallbacks(NetworkRequestTrackerCallbacks());
-    if (m_threadAlive && m_threadAlive->load())
+    if (m_threadAlive && m_threadAlive->load()) {
+        // Qt's deferred delete goes into the tracker's thread's queue.
+        const vexathread::QtOwnBookkeeping bookkeeping;
         m_impl->deleteLater();
-    else
+    } else {
         delete m_impl; // its thread has ended: nobody else touches it
+    }
 }
 
 void NetworkRequestTracker::Abort()
@@ -231,8 +252,7 @@ void NetworkRequestTracker::SetCallbacks(const NetworkRequestTrackerCallbacks& c
         return;
     }
     NetworkRequestTrackerImpl* impl = m_impl;
-    QMetaObject::invokeMethod(
-        impl, [impl, &callbacks] { impl->SetCallbacksImpl(callbacks); }, Qt::BlockingQueuedConnection);
+    vexathread::CallBlocking(impl, [impl, &callbacks] { impl->SetCallbacksImpl(callbacks); });
 }
 
 void NetworkRequestTracker::SetTransferTimeout(qint64 timeoutMs)
@@ -265,7 +285,7 @@ TrackerHandle NetworkManagerImpl::Start(const std::function<QNetworkReply*(QNetw
     if (QThread::currentThread() == m_accessManager->thread())
         run();
     else
-        QMetaObject::invokeMethod(this, run, Qt::BlockingQueuedConnection);
+        vexathread::CallBlocking(this, run);
     return result;
 }
 
@@ -308,6 +328,7 @@ NetworkManager::NetworkManager()
     m_thread->setObjectName(QStringLiteral("NetworkRequests"));
     m_impl->SetRequestTimeout(10000);
     m_impl->moveToThread(m_thread.get());
+    vexathread::PostThreadEnd(*m_thread);
     m_thread->start(QThread::InheritPriority);
 }
 
@@ -315,6 +336,7 @@ NetworkManager::~NetworkManager()
 {
     m_thread->exit(0);
     m_thread->wait();
+    vexathread::ThreadJoined(*m_thread);
     m_impl->ThreadAlive()->store(false);
     m_thread.reset();
     m_impl.reset();

@@ -77,8 +77,9 @@ public:
     // The finished reply record, or empty.
     std::shared_ptr<VexaNetworkReply> Result() const;
 
-    void EmitAbort() { emit SignalAbort(); }
-    void EmitSetTransferTimeout(qint64 timeoutMs) { emit SignalSetTransferTimeout(timeoutMs); }
+    // From any thread; the signal is emitted on this object's own thread.
+    void EmitAbort();
+    void EmitSetTransferTimeout(qint64 timeoutMs);
 
 signals:
     void SignalAbort();

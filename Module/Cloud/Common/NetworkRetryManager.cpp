@@ -1,9 +1,7 @@
 #include "Module/Cloud/Common/NetworkRetryManager.h"
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
-
-#include <QElapsedTimer>
-#include <QThread>
+#include "Module/Cloud/Common/RetryDeadline.h"
 
 #include <algorithm>
 
@@ -75,11 +73,17 @@ void NetworkRetryManager::RetryLoop(const Request& request, const ResultHandler&
 {
     if (!request || !onResult)
         return;
-    QElapsedTimer clock;
-    clock.start();
+    // The attempts' own waits end by the loop's limit too, so an attempt
+    // begun just before it cannot make the loop last up to twice as long.
+    const RetryDeadline deadline(waitLimitMs);
     int failures = 0;
     bool waitingShown = false;
     VexaNetworkStatus status;
+    const auto finish = [&] {
+        if (waitingShown)
+            NotifyWaitingFinished();
+        onResult(status);
+    };
     for (;;) {
         if (m_stop) {
             onResult(status);
@@ -88,19 +92,11 @@ void NetworkRetryManager::RetryLoop(const Request& request, const ResultHandler&
             return;
         }
         status = request();
-        if (status.IsOk() || status.IsFinal() || (stopOn429 && status.IsTooManyRequests())) {
-            if (waitingShown)
-                NotifyWaitingFinished();
-            onResult(status);
-            return;
-        }
+        if (status.IsOk() || status.IsFinal() || (stopOn429 && status.IsTooManyRequests()))
+            return finish();
         ++failures;
-        if (waitLimitMs > 0 && clock.elapsed() >= waitLimitMs) {
-            if (waitingShown)
-                NotifyWaitingFinished();
-            onResult(status);
-            return;
-        }
+        if (deadline.Passed())
+            return finish();
         if (failures >= attemptsBeforeWaiting && !waitingShown) {
             // Without a waiting dialog nobody could end the wait: give up.
             if (!CloudWaitingDialog::IsInstalled()) {
@@ -110,6 +106,8 @@ void NetworkRetryManager::RetryLoop(const Request& request, const ResultHandler&
             NotifyWaitingStarted();
             waitingShown = true;
         }
-        QThread::msleep(static_cast<unsigned long>(m_retryDelayMs));
+        RetryDeadline::Pause(m_retryDelayMs);
+        if (deadline.Passed())
+            return finish();
     }
 }

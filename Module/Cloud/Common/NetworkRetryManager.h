@@ -22,8 +22,9 @@ public:
 // The process-wide loop that retries a request until the connection comes
 // back: after a number of failures it announces waiting (the waiting dialog)
 // and keeps trying every 300 ms until success, a final status, a 429 when
-// asked, or a stop. One stop flag serves every service: stopping one service
-// ends the waiting loop of any other, and the next waiting retry clears it.
+// asked, its time limit or a stop. One stop flag serves every service:
+// stopping one service ends the waiting loop of any other, and the next
+// waiting retry clears it.
 // It owns a pool of one worker for work queued alongside a waiting loop; a
 // stopped loop drops what is still queued there.
 class NetworkRetryManager
@@ -48,11 +49,14 @@ public:
     // one when a stop ended the loop (which also empties the pool's queue).
     // attemptsBeforeWaiting <= 1 announces waiting after the first failure;
     // with no waiting dialog installed (CloudWaitingDialog) the loop ends
-    // there instead, as nobody could end the wait. With waitLimitMs > 0 the
-    // loop also ends with the last failure once that much time has gone
-    // since its first attempt (the request's own time limit: a request is
-    // never waited for longer than it would wait for its answer); 0 waits
-    // until a stop. Does nothing without both functions.
+    // there instead, as nobody could end the wait. The loop also ends with
+    // the last failure once its limit has gone by since its first attempt,
+    // checked while an attempt waits as well (see RetryDeadline): with
+    // waitLimitMs > 0 that limit, with 0 the request's own time limit (a
+    // request is never waited for longer than it would wait for its
+    // answer); a request that waits without any limit is retried until a
+    // stop. The pause between attempts never holds the application's
+    // thread. Does nothing without both functions.
     void RetryLoop(const Request& request, const ResultHandler& onResult, bool stopOn429,
                    int attemptsBeforeWaiting, int waitLimitMs = 0);
 

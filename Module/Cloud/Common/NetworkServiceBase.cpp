@@ -3,8 +3,7 @@
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/NetworkRetryManager.h"
 #include "Module/Cloud/Common/NetworkServiceObservers.h"
-
-#include <QThread>
+#include "Module/Cloud/Common/RetryDeadline.h"
 
 void NetworkRetryManagerObserver::OnWaitingStarted()
 {
@@ -123,7 +122,7 @@ VexaNetworkStatus NetworkServiceBase::RetryRequest(const Request& request, int a
         }
         if (m_stopped)
             return MakeStoppedStatus();
-        QThread::msleep(static_cast<unsigned long>(m_retryDelayMs));
+        RetryDeadline::Pause(m_retryDelayMs);
     }
     return status;
 }

@@ -41,18 +41,17 @@ public:
     // Code 0, no error, the stop message or "Network service stopped".
     VexaNetworkStatus MakeStoppedStatus() const;
 
-    // Calls the request up to `attempts` times, sleeping the retry delay
-    // after each failure, and stops early on an ok or final status (then
-    // asks the waiting dialog to hide) or when the service is stopped (then
-    // the stopped status). Returns the last status; the empty status for
-    // attempts <= 0.
+    // Calls the request up to `attempts` times, pausing the retry delay
+    // after each failure (without holding the application's thread), and
+    // stops early on an ok or final status (then asks the waiting dialog to
+    // hide) or when the service is stopped (then the stopped status).
+    // Returns the last status; the empty status for attempts <= 0.
     VexaNetworkStatus RetryRequest(const Request& request, int attempts);
     // Retries through the retry manager until an ok or final status (or 429
-    // with stopOn429) or a stop; announces waiting after
-    // attemptsBeforeWaiting failures; with waitLimitMs > 0, also ends with
-    // the last failure once that much time has gone (see
-    // NetworkRetryManager::RetryLoop). The stopped status when the service
-    // was stopped meanwhile.
+    // with stopOn429), its time limit or a stop; announces waiting after
+    // attemptsBeforeWaiting failures. The limit is waitLimitMs when > 0,
+    // else the request's own time limit (see NetworkRetryManager::RetryLoop).
+    // The stopped status when the service was stopped meanwhile.
     VexaNetworkStatus RetryWithWaiting(const Request& request, bool stopOn429, int attemptsBeforeWaiting,
                                        int waitLimitMs = 0);
 

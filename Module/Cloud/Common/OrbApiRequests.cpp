@@ -14,7 +14,6 @@ namespace {
 
 enum class Verb { Get, Post, Put, Patch, Delete };
 
-constexpr int kDefaultLimitMs = 20000;
 constexpr int kLongLimitMs = 30000;
 constexpr int kMailLimitMs = 60000;
 

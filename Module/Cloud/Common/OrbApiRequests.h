@@ -15,9 +15,10 @@
 namespace orbqApi {
 
 // The time limit of each request of the users API (sign-in, registration,
-// the account's own record); a waiting retry of such a request ends with
-// its last failure once this much time has gone.
+// the account's own record), and of most others. A waiting retry of a
+// request ends with its last failure once its limit has gone by.
 constexpr int kUserLimitMs = 10000;
+constexpr int kDefaultLimitMs = 20000;
 
 // 200, "Ok", no error.
 VexaNetworkStatus OkStatus();

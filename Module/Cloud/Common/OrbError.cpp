@@ -60,6 +60,12 @@ QString OrbError::GetUserMessage() const
     if (IsTlsInitFailure(m_message))
         return QStringLiteral("%1: %2").arg(TranslatorMessage::Tr(QStringLiteral("#OpenSSLInitError")),
                                             TranslatorMessage::Tr(QStringLiteral("#TLSInitError")));
+    // A refused or expired token (any 401, as RefusesAuthorization takes
+    // it): the studio says so in its own words; the server's title
+    // ("authorization required") is for the log.
+    const ServerErrorCode server = ServerCode();
+    if (m_code == 401 || server == ServerErrorCode::TokenInvalid || server == ServerErrorCode::TokenExpired)
+        return TranslatorMessage::Tr(QStringLiteral("#ServerErrorTokenInvalid"));
     if (!m_title.isEmpty())
         return m_title;
     if (!m_message.isEmpty())

@@ -65,12 +65,17 @@ public:
     QString Field() const { return m_field; }
     QString Title() const { return m_title; }
     int Kind() const { return m_kind; }
+    // The QNetworkReply error of a request that got no HTTP answer
+    // (QNetworkReply::TimeoutError also when the caller's own time limit
+    // cut it off); 0 otherwise.
+    int NetworkError() const { return m_networkError; }
 
     void SetMessage(const QString& message) { m_message = message; }
     void SetCode(int code) { m_code = code; }
     void SetText(const QString& text) { m_text = text; }
     void SetField(const QString& field) { m_field = field; }
     void SetTitle(const QString& title) { m_title = title; }
+    void SetNetworkError(int networkError) { m_networkError = networkError; }
 
     // The text shown to the user: maintenance, a failed TLS start-up, the
     // title, the message, or "service unavailable".
@@ -96,6 +101,7 @@ private:
     QString m_field;
     QString m_title;
     int m_kind = 0;
+    int m_networkError = 0;
 };
 
 // The reason of a failed TLS start-up ("TLS initialization failed", any case).

@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/RefusedAuthorization.h"
+#include "Module/Cloud/Common/RetryDeadline.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -94,8 +95,10 @@ void VexaNetworkManager::WaitForReply(QNetworkReply* reply)
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::uploadProgress, this, &VexaNetworkManager::OnUploadProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &VexaNetworkManager::OnDownloadProgress);
-    if (m_timeoutMs > 0)
-        QTimer::singleShot(m_timeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    // Inside a retry loop the wait also ends with the loop's limit.
+    const int limitMs = RetryDeadline::Bound(m_timeoutMs);
+    if (limitMs > 0)
+        QTimer::singleShot(limitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     // A reply can be over before the loop runs (a request refused at once).
     if (!reply->isFinished())
         loop.exec();

@@ -18,8 +18,9 @@ class QNetworkRequest;
 // One blocking HTTP request per call on the calling thread, and the
 // reachability checks. Each request makes its own access manager and runs a
 // local event loop until the reply finishes, fails or the manager's time
-// limit runs out, so the calling thread's queued events are processed while
-// it waits (the thread needs a Qt application object). Requests go through
+// limit runs out (inside a retry loop also the loop's, see RetryDeadline),
+// so the calling thread's queued events are processed while it waits (the
+// thread needs a Qt application object). Requests go through
 // Qt's application proxy. A request cut off by the limit gives code 0 and no
 // error, with what had arrived; network errors are never retried here.
 class VexaNetworkManager : public QObject

@@ -1,6 +1,7 @@
 #include "Module/Filtering/Device/ProgramBuild.h"
 
 #include "Module/Filtering/Device/FilterResources.h"
+#include "Sources/Utils/LibraryLoads/LibraryLoads.h"
 
 namespace vexafilter {
 
@@ -109,6 +110,9 @@ BinaryBuildResult BuildProgramBinary(const std::string& sourceText, const GpuDev
         result.log += "Building kernel using device: \n" + WriteIndentedJson(info) + "\n";
         const cl_int built = program() ? clBuildProgram(program(), 1, &device, nullptr, nullptr, nullptr)
                                        : static_cast<cl_int>(CL_INVALID_PROGRAM);
+        // A build loads the device's compiler, whose own crash handlers go
+        // over the process's: what the program installed for that follows.
+        libraryloads::Loaded();
         if (!CheckProgramBuild(built, program, result.log))
             continue;
         std::vector<unsigned char> binary = FirstBinary(program());
@@ -164,6 +168,7 @@ bool CreateProgramFromBinary(const BinaryBuildResult& result, OpenCLProgramData&
         return false;
     }
     const cl_int built = clBuildProgram(program(), 0, nullptr, nullptr, nullptr, nullptr);
+    libraryloads::Loaded();
     if (!CheckProgramBuild(built, program, output.log))
         return false;
     output.program = program;

@@ -1,12 +1,16 @@
 #include "Module/Filtering/Processors/QtHistogramImageConsumer.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 namespace VexaImgProc {
 
 QtHistogramImageConsumer::QtHistogramImageConsumer()
 {
     vfilter::RegisterHistogramMetaTypes();
     m_worker = std::make_unique<vfilter::HistogramWorker>(
-        [this](const vfilter::Histograms& histograms) { emit SignalHistogramsReady(histograms); });
+        [this](const vfilter::Histograms& histograms) {
+            vexathread::EmitQueued(this, [&] { emit SignalHistogramsReady(histograms); });
+        });
 }
 
 QtHistogramImageConsumer::~QtHistogramImageConsumer()

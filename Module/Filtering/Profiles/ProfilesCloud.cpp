@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Cloud/Common/ProfilesDownloader/ProfilesDownloader.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
@@ -10,6 +11,7 @@
 #include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
@@ -24,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -56,6 +59,26 @@ void ShowMessage(const QString& key)
     operatorprompt::ShowMessage(key);
 }
 
+// The sentence naming the proxy that stopped the last presets upload, empty
+// when none did: set on the upload's worker, shown from the GUI thread.
+std::mutex g_proxyProblemMutex;
+QString g_proxyProblem;
+
+void SetProxyProblem(const QString& sentence)
+{
+    std::lock_guard<std::mutex> lock(g_proxyProblemMutex);
+    g_proxyProblem = sentence;
+}
+
+// "#ProfilesUploadingFailed", with the proxy that stopped the upload named.
+QString UploadFailureText()
+{
+    std::lock_guard<std::mutex> lock(g_proxyProblemMutex);
+    if (g_proxyProblem.isEmpty())
+        return QStringLiteral("#ProfilesUploadingFailed");
+    return TranslatorMessage::Tr(QStringLiteral("#ProfilesUploadingFailed")) + QLatin1Char('\n') + g_proxyProblem;
+}
+
 bool Download(int& outcome)
 {
     ProfileManager& manager = ProfileManager::Instance();
@@ -69,12 +92,14 @@ bool Download(int& outcome)
 bool Upload(int& outcome)
 {
     outcome = 1;
+    SetProxyProblem(QString());
     return ProfileManager::Instance().UploadProfiles();
 }
 
-// The network part of an upload runs on a worker while the GUI thread
-// waits in an event loop: the window keeps painting. Input waits until the
-// upload is done, so no second upload starts from a click meanwhile.
+// The network part of an upload or download, with its retries and their
+// pauses, runs on a worker while the GUI thread waits in an event loop: the
+// window keeps painting. Input waits until the work is done, so no second
+// upload starts from a click meanwhile.
 bool RunOffGuiThread(const std::function<bool()>& work)
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -132,6 +157,7 @@ bool ProfileManager::UploadProfilesData(const QString& name, const std::shared_p
 
     multipart::MultiPartUploader uploader;
     const multipart::UploadResult result = uploader.Upload(config);
+    SetProxyProblem(Proxy::FailureMessage(result.proxyFailure, result.proxyName));
     if (!result.success) {
         LogHub::Log(QStringLiteral("Profiles uploading failed: ") + result.errorMessage, false);
         return false;
@@ -160,20 +186,24 @@ bool ProfileManager::UploadProfiles()
         return false;
     }
     uploading = true;
-    QString reference;
     const QString name = QFileInfo(GetProfilesFilePath()).completeBaseName();
-    const bool uploaded =
-        RunOffGuiThread([this, &name, &payload, &reference] { return UploadProfilesData(name, payload, reference); });
+    // The account's reference to the new copy is part of the upload: its
+    // retries wait up to the request's limit when the API cannot be reached.
+    // The worker sends a copy of the account; the GUI thread's own record
+    // changes only once the cloud has taken the reference.
+    const SharedUserInfo account = std::make_shared<UserInfo>(*user);
+    const bool uploaded = RunOffGuiThread([this, &name, &payload, &account] {
+        QString reference;
+        if (!UploadProfilesData(name, payload, reference))
+            return false;
+        account->settings = reference;
+        return RegService::Instance().UpdateSettings(account);
+    });
     uploading = false;
+    // Otherwise the account still refers to the older copy.
     if (!uploaded)
         return false;
-    const QString previous = user->settings;
-    user->settings = reference;
-    if (!RegService::Instance().UpdateSettings(user)) {
-        // The account still refers to the older copy.
-        user->settings = previous;
-        return false;
-    }
+    user->settings = account->settings;
     Store().SetJsonFlag(false);
     Store().SaveFile();
     return true;
@@ -184,13 +214,14 @@ bool ProfileManager::DownloadProfiles(const QString& path)
     const SharedUserInfo user = SignedInUser();
     if (!user || user->settings.isEmpty())
         return false;
-    UploadService service;
-    service.SetUserInfo(user);
-    const QStringList links = service.GetFileUrls(user->settings);
-    if (links.size() != 1)
-        return false;
     const QString temporary = MakeTempDownloadPath(path);
-    bool ok = ProfilesDownloader().Download(links.front(), temporary) && IsPresetsDocument(temporary);
+    const SharedUserInfo account = std::make_shared<UserInfo>(*user);
+    bool ok = RunOffGuiThread([&account, &temporary] {
+        UploadService service;
+        service.SetUserInfo(account);
+        const QStringList links = service.GetFileUrls(account->settings);
+        return links.size() == 1 && ProfilesDownloader().Download(links.front(), temporary);
+    }) && IsPresetsDocument(temporary);
     // One rename: the presets file is either the old one or the new one.
     if (ok)
         ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
@@ -245,8 +276,7 @@ bool SyncProfilesWithCloud(int& outcome, int mode)
         }
         const bool ok = Upload(outcome);
         if (interactive)
-            ShowMessage(ok ? QStringLiteral("#ProfilesSuccessfullyUploaded")
-                           : QStringLiteral("#ProfilesUploadingFailed"));
+            ShowMessage(ok ? QStringLiteral("#ProfilesSuccessfullyUploaded") : UploadFailureText());
         return ok;
     }
 

@@ -4,6 +4,7 @@
 #include "Module/Print/Requests/MatServiceConfig.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -156,23 +157,26 @@ bool MatNetworkRequest::Exchange(const QNetworkRequest& request, const QByteArra
     // A worker thread of our own has no event dispatcher until an event
     // loop asks for one; the manager's timers need it from the start.
     { QEventLoop dispatcherFirst; }
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = nullptr;
+    QNetworkReply::NetworkError code = QNetworkReply::NoError;
+    QString text;
     {
+        // One exchange at a time, the manager's making and end included:
+        // the network access managers of a process share Qt's state of
+        // them.
         std::lock_guard<std::mutex> lock(m_mutex);
+        QNetworkAccessManager manager;
         t_waitingForReply = true;
-        reply = sent ? manager.post(request, *sent) : manager.get(request);
+        QNetworkReply* reply = sent ? manager.post(request, *sent) : manager.get(request);
         WaitForReply(manager, *reply);
         t_waitingForReply = false;
+        body = reply->readAll();
+        code = reply->error();
+        text = reply->errorString();
+        // An unfinished reply (the time limit ended the wait) is aborted
+        // here rather than left to its manager.
+        reply->disconnect();
+        delete reply;
     }
-
-    body = reply->readAll();
-    const QNetworkReply::NetworkError code = reply->error();
-    const QString text = reply->errorString();
-    // An unfinished reply (the time limit ended the wait) is aborted here
-    // rather than left to its manager.
-    reply->disconnect();
-    delete reply;
 
     if (code != QNetworkReply::NoError || body.isEmpty()) {
         body.clear();
@@ -222,24 +226,18 @@ void MatNetworkRequest::DownloadProgress(qint64 bytesReceived, qint64 bytesTotal
 
 void MatNetworkRequest::ShowProgressLater()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_progress)
-                m_progress = vprogress::MakeDisplay();
-            m_progress->Show(QString::fromLatin1(kProgressText), QString::fromLatin1(kProgressText), false, 0, 100);
-        },
-        Qt::QueuedConnection);
+    vexathread::PostCall(this, [this] {
+        if (!m_progress)
+            m_progress = vprogress::MakeDisplay();
+        m_progress->Show(QString::fromLatin1(kProgressText), QString::fromLatin1(kProgressText), false, 0, 100);
+    });
 }
 
 void MatNetworkRequest::CloseProgressLater()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // The holder closes what it shows when it goes; none is left
-            // for the end of the program, after the status bar is gone.
-            m_progress.reset();
-        },
-        Qt::QueuedConnection);
+    vexathread::PostCall(this, [this] {
+        // The holder closes what it shows when it goes; none is left for the
+        // end of the program, after the status bar is gone.
+        m_progress.reset();
+    });
 }

@@ -5,6 +5,7 @@
 #include "widgets/style/StyleSheets.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QShowEvent>
 
@@ -332,8 +333,11 @@ void VexaCameraSettings::RefillComboBox(ColorDeviceProperty property)
     widgets.combo->clear();
     const QIcon icon(QString::fromLatin1(widgets.icon));
     const PropertyValueList items = ItemList(property);
+    // The camera's own names of its modes and settings, in the program's
+    // language; numbers read the same in every language.
     for (const auto& item : items)
-        widgets.combo->addItem(icon, item.first, item.second);
+        widgets.combo->addItem(icon, QCoreApplication::translate("CanonValues", item.first.toUtf8().constData()),
+                               item.second);
     if (widgets.combo->count() > 0)
         widgets.combo->setCurrentIndex(IndexOfValue(items, CurrentValue(property)));
     ConnectChanged(property, true);

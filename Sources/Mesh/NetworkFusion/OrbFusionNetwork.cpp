@@ -9,6 +9,7 @@
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Mesh/FileFusion/OrbFileFusion.h"
 #include "Sources/Mesh/NetworkFusion/OrbFusionNetworkListeners.h"
+#include "Sources/Mesh/NetworkFusion/OrbFusionNetworkSearch.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/Network/Connection.h"
@@ -66,7 +67,10 @@ OrbFusionNetwork::OrbFusionNetwork(QObject* owner, RecDeviceManager* devices)
 
 OrbFusionNetwork::~OrbFusionNetwork()
 {
-    StopSearch();
+    // First: a search still winding down posts its end to this object and
+    // uses what the program holds (the log, the calibration code); it must
+    // be gone before either goes.
+    StopAndJoinSearches();
     DetachNetworkListener();
     if (m_fileFusion) {
         m_fileFusion->StopThread();
@@ -100,10 +104,26 @@ RecDeviceManager& OrbFusionNetwork::Devices() const
 
 void OrbFusionNetwork::OnOwnThread(std::function<void()> fn)
 {
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
         fn();
-    else
-        QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        m_posted.push_back(std::move(fn));
+    }
+    QMetaObject::invokeMethod(this, "RunPosted", Qt::QueuedConnection);
+}
+
+void OrbFusionNetwork::RunPosted()
+{
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        posted.swap(m_posted);
+    }
+    for (const std::function<void()>& fn : posted)
+        fn();
 }
 
 void OrbFusionNetwork::SetStatus(int status)

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ class RecDeviceManager;
 // Lives on the GUI thread. The connection's callbacks (a received file, a
 // dropped device) and the fusion's end arrive on other threads and are
 // posted to it. A received file counts only when it lies inside the receive
-// folder and comes from a camera the run expects.
+// folder and comes from a camera the run expects. The calibration searches
+// run on threads the coordinator owns: destroying it stops and joins them.
 class OrbFusionNetwork : public QObject
 {
     Q_OBJECT
@@ -144,6 +147,12 @@ public slots:
     void SlotRunCalibration3Desk();
     void SlotRunFusion();
 
+private slots:
+    // Joins the searches that have ended and takes the current one's result.
+    void ReapSearches();
+    // Runs what other threads handed over through OnOwnThread, in order.
+    void RunPosted();
+
 private:
     void SetStatus(int status);
     void Tick(bool threeDesk);
@@ -151,7 +160,9 @@ private:
     void PrepareRun(int countdown, int recording);
     bool IsSequence() const;
     // Runs fn on this object's thread: at once when called there, else
-    // queued.
+    // queued. The work crosses in a list of this object's under a mutex,
+    // which orders it for the race detector as well; only a call by name
+    // goes through Qt's queue.
     void OnOwnThread(std::function<void()> fn);
     void ReceiveFile(const QString& path, const std::string& serial);
     bool IsExpectedSender(const std::string& serial) const;
@@ -174,10 +185,11 @@ private:
     // One calibration over the received recordings, bound to its inputs.
     using CalibrationSearch =
         std::function<bool(MultiFusionCalibration& store, float& error, const std::atomic<bool>* stop)>;
-    struct SearchResult;
+    struct SearchThread;
     // Status 7 holds while the search runs off this thread; status 9 when it
     // ends, unless an abort came first.
     void SearchCalibration(CalibrationSearch search, bool fullBody);
+    void TakeSearchResult(SearchThread& search);
     void FuseRecordings();
 
     QTimer m_timer;
@@ -211,13 +223,20 @@ private:
     QString m_lastPath;
     bool m_abortNotice = false;
     std::unique_ptr<OrbFusionListener> m_fusionListener;
+    std::mutex m_postedMutex;
+    std::vector<std::function<void()>> m_posted; // guarded by m_postedMutex
     QString m_receiveFolder;
     QString m_calibrationPath;
     // Counts the searches started; a search's end counts only for the last.
     int m_calibrationRun = 0;
-    // The running search's stop flag, shared with its thread.
-    std::shared_ptr<std::atomic<bool>> m_searchStop;
+    // Every search started and not yet joined, by run. An abort only tells
+    // the current one to stop, so the window goes on at once while it winds
+    // down; each is joined once its end arrives here, and all of them when
+    // the coordinator goes, so none outlives what its search uses.
+    std::map<int, std::unique_ptr<SearchThread>> m_searches;
+    // Tells the current search to stop.
     void StopSearch();
+    void StopAndJoinSearches();
     TwoCameraCalibration m_calibrateTwo;
     ThreeCameraCalibration m_calibrateThree;
 };

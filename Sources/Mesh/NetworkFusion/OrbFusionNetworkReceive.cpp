@@ -4,12 +4,14 @@
 #include "Sources/Mesh/FileFusion/OrbFileFusion.h"
 #include "Sources/Mesh/FileFusion/ReceivedRecordings.h"
 #include "Sources/Mesh/NetworkFusion/OrbFusionNetwork.h"
+#include "Sources/Mesh/NetworkFusion/OrbFusionNetworkSearch.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
-#include <QThread>
+#include <QMetaObject>
 
 #include <algorithm>
+#include <system_error>
 
 void OrbFusionNetwork::OnFileReceived(const QString& path, const std::string& serial)
 {
@@ -121,13 +123,6 @@ void OrbFusionNetwork::SlotRequestedFilesReceived()
     }
 }
 
-struct OrbFusionNetwork::SearchResult
-{
-    MultiFusionCalibration store;
-    float error = -1.0f;
-    bool ok = false;
-};
-
 void OrbFusionNetwork::CalibrateTwo()
 {
     TwoCameraCalibration calibrate = m_calibrateTwo;
@@ -164,37 +159,72 @@ void OrbFusionNetwork::SearchCalibration(CalibrationSearch search, bool fullBody
     // only when the search succeeds and nobody aborted it meanwhile.
     StopSearch();
     const int run = ++m_calibrationRun;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_searchStop = stop;
-    auto result = std::make_shared<SearchResult>();
-    result->store = *store;
-    result->error = m_calibrationError; // a failed search leaves it alone
-    QThread* worker = QThread::create(
-        [search, result, stop] { result->ok = search(result->store, result->error, stop.get()); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, run, result, fullBody] {
-        if (run != m_calibrationRun || m_status != kCalibrating)
-            return; // aborted: the result is dropped
-        m_searchStop.reset();
-        MultiFusionCalibration* target = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
-        bool ok = result->ok && target;
-        if (ok) {
-            m_calibrationError = result->error;
-            *target = result->store;
-            // A calibration that cannot be kept is no success.
-            ok = fullBody ? target->SaveFullBody(m_calibrationPath) : target->Save(m_calibrationPath);
-        }
-        m_calibrationOk = ok;
+    auto record = std::make_unique<SearchThread>();
+    record->fullBody = fullBody;
+    record->store = *store;
+    record->error = m_calibrationError; // a failed search leaves it alone
+    SearchThread* const thread = record.get();
+    try {
+        record->thread = std::thread([this, thread, search = std::move(search)] {
+            thread->ok = search(thread->store, thread->error, &thread->stop);
+            thread->done = true;
+            // Nothing but the call crosses the queue: the result is read
+            // after the join, which orders it after this thread's writes.
+            QMetaObject::invokeMethod(this, "ReapSearches", Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        LogHub::LogCString("The calibration search could not start", false);
+        m_calibrationOk = false;
         SetStatus(kCalibrationFinished);
-    });
-    worker->start();
+        return;
+    }
+    m_searches.emplace(run, std::move(record));
+}
+
+void OrbFusionNetwork::ReapSearches()
+{
+    for (auto entry = m_searches.begin(); entry != m_searches.end();) {
+        SearchThread& search = *entry->second;
+        if (!search.done) {
+            ++entry;
+            continue;
+        }
+        search.thread.join();
+        // An aborted or replaced search's result is dropped.
+        if (entry->first == m_calibrationRun && m_status == kCalibrating)
+            TakeSearchResult(search);
+        entry = m_searches.erase(entry);
+    }
+}
+
+void OrbFusionNetwork::TakeSearchResult(SearchThread& search)
+{
+    MultiFusionCalibration* target = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
+    bool ok = search.ok && target;
+    if (ok) {
+        m_calibrationError = search.error;
+        *target = search.store;
+        // A calibration that cannot be kept is no success.
+        ok = search.fullBody ? target->SaveFullBody(m_calibrationPath) : target->Save(m_calibrationPath);
+    }
+    m_calibrationOk = ok;
+    SetStatus(kCalibrationFinished);
 }
 
 void OrbFusionNetwork::StopSearch()
 {
-    if (m_searchStop)
-        m_searchStop->store(true);
-    m_searchStop.reset();
+    const auto current = m_searches.find(m_calibrationRun);
+    if (current != m_searches.end())
+        current->second->stop = true;
+}
+
+void OrbFusionNetwork::StopAndJoinSearches()
+{
+    for (auto& entry : m_searches)
+        entry.second->stop = true;
+    for (auto& entry : m_searches)
+        entry.second->thread.join();
+    m_searches.clear();
 }
 
 void OrbFusionNetwork::RunCalibration()

@@ -3,6 +3,7 @@
 #include "render/overlay/OverlayPainter.h"
 #include "render/system/RenderSystem.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Threads/Stopwatch.h"
 
 #include <QCoreApplication>
@@ -164,8 +165,7 @@ void FuhrmannObserver::ShowOverlayText(const QString& text, const QColor& colour
     // The overlay belongs to the GUI thread, which paints it: the call is
     // queued there and holds nothing of this observer.
     OverlayTarget target = m_overlayTarget;
-    QMetaObject::invokeMethod(
-        app, [target, text, colour] { target(text, colour); }, Qt::QueuedConnection);
+    vexathread::PostCall(app, [target, text, colour] { target(text, colour); });
 }
 
 void FuhrmannObserver::StartStepTimer()

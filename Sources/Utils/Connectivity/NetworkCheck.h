@@ -9,7 +9,8 @@
 namespace NetworkCheck {
 
 // Values of the connection result; the first five are exclusive, and
-// kApiFailed or kTlsFailed is added to 0, 4, 8 or 12 only.
+// kApiFailed or kTlsFailed is added to 0, 4, 8 or 12 only. With kApiFailed
+// at most one of the last three tells what kept the API from answering.
 enum ConnectionBits
 {
     kSystemNotAsked = 0, // the system's routing tables could not be read
@@ -18,6 +19,9 @@ enum ConnectionBits
     kInternetV4 = 4,
     kInternetV6 = 8,     // 12: both
     kTlsFailed = 16,     // the cloud API did not answer: TLS set-up failed
+    kApiNoConnection = 32, // the connection was refused or broken
+    kApiHostNotFound = 64, // the API's host name did not resolve
+    kApiNoAnswer = 128,    // no answer within the check's time limits
 };
 
 // code: 4, 8 or 12 by the default routes found, 1 for none, 0 when neither

@@ -67,6 +67,12 @@ QString DataPaths::RemoveBgKeysFile(const QString& account)
     return ConfiguredOr("RemoveBGAPIKeysPath", Join(AccountDir(account), QStringLiteral("removebgparameters")));
 }
 
+QString DataPaths::IncompleteModelsFile(const QString& account)
+{
+    const QString folder = AccountDir(account);
+    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("incompletemodels.json"));
+}
+
 QString DataPaths::RemoveBgDir(const QString& sub)
 {
     const QString configured = Setting("RemoveBgPath");

@@ -27,6 +27,9 @@ public:
     // an account Join(AccountDir(account), "removebgparameters").
     static QString RemoveBgKeysFile();
     static QString RemoveBgKeysFile(const QString& account);
+    // Join(AccountDir(account), "incompletemodels.json"): the models the
+    // cloud created for the account's failed uploads and did not remove.
+    static QString IncompleteModelsFile(const QString& account);
     // Join("RemoveBgPath" or Join(VXMDir, "RemoveBG"), sub).
     static QString RemoveBgDir(const QString& sub = QString());
 

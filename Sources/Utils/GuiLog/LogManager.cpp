@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/GuiLog/ErrorLineBox.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ void LogManager::OnLogLine(const QString& text, bool error)
         g_lines.push_back({QTime::currentTime().toString("hh:mm:ss.zzz") + ": ", text, error});
     }
     if (LogManager* manager = g_instance.load())
-        emit manager->TextValueChanged();
+        vexathread::EmitAcross(manager, [manager] { emit manager->TextValueChanged(); });
 }
 
 void LogManager::OnProgress(float fraction, const char* label)
@@ -92,7 +93,7 @@ void LogManager::OnProgress(float fraction, const char* label)
         g_text = label ? QString::fromUtf8(label) : QString();
     }
     if (LogManager* manager = g_instance.load())
-        emit manager->ProgressValueChanged();
+        vexathread::EmitAcross(manager, [manager] { emit manager->ProgressValueChanged(); });
 }
 
 void LogManager::UpdateText()
@@ -117,10 +118,8 @@ void LogManager::UpdateText()
                 scroll->setValue(scroll->maximum());
         }
     }
-    // The text is translated before the time goes in front, so that a
-    // translation key still finds its entry.
     if (line.error)
-        ShowErrorLineBox(line.timePrefix + TranslatorError::Tr(line.text));
+        ShowErrorLineBox(ErrorBoxText(line.text));
 }
 
 void LogManager::UpdateProgress()
@@ -210,6 +209,23 @@ void LogManager::AddProgressObserver(const std::shared_ptr<vutil::IProgressObser
 void LogManager::RemoveProgressObserver(const std::shared_ptr<vutil::IProgressObserver<int>>& observer)
 {
     m_observers.Remove(observer);
+}
+
+QString LogManager::ErrorBoxText(const QString& line)
+{
+    // The box's title says it is an error: it shows the message alone,
+    // translated, without the level word that LogTranslatedError puts in
+    // front (in the language of its first call, or still in English). The
+    // time is the log's.
+    QString text = TranslatorError::Tr(line);
+    for (const QString& level : {TranslatorError::Tr(QStringLiteral("ERROR")), QStringLiteral("ERROR")}) {
+        const QString prefix = level + QStringLiteral(": ");
+        if (text.startsWith(prefix)) {
+            text.remove(0, prefix.size());
+            break;
+        }
+    }
+    return text;
 }
 
 void AppendSpaces(QString& text, int count)

@@ -47,6 +47,9 @@ public:
     // trailing "...", then "... ", the percent and "%"; empty for an empty
     // label; two blanks appended in both cases.
     static QString ProgressLabelText(const QString& label, int percent);
+    // What the error box of a line flagged as an error shows: the line
+    // translated, without a leading level word ("ERROR: ").
+    static QString ErrorBoxText(const QString& line);
 
 signals:
     void TextValueChanged();

@@ -49,23 +49,26 @@ void LanguageManager::FillLanguageCombo(QComboBox* box)
         box->addItem(QIcon(), DisplayName(code), code);
 }
 
-void LanguageManager::SelectComboLanguage(QComboBox* box)
+void LanguageManager::SelectComboLanguage(QComboBox* box, bool regionalEdition)
 {
     if (!box || box->count() == 0)
         return;
-    QString code = UserSettings::Instance()->GetString(kLocaleKey, QString());
-    if (code.isEmpty())
-        code = DefaultLanguage();
+    const QString saved = UserSettings::Instance()->GetString(kLocaleKey, QString());
+    // Until the user chooses, the language follows the system at every
+    // start: showing the chooser stores nothing.
+    const bool chosen = !saved.isEmpty();
+    const QString code = chosen ? saved : DefaultLanguageFor(regionalEdition, SystemLanguage());
 
     const QSignalBlocker blocker(box);
     box->setCurrentIndex(-1);
-    const int saved = IndexOfCode(*box, code);
-    box->setCurrentIndex(saved < 0 ? 0 : saved);
+    const int index = IndexOfCode(*box, code);
+    box->setCurrentIndex(index < 0 ? 0 : index);
 
     Translator* translator = Translator::Instance();
     const QString selected = box->currentData().toString();
     if (translator->SetLanguage(selected)) {
-        UserSettings::Instance()->SetValue(kLocaleKey, selected);
+        if (chosen)
+            UserSettings::Instance()->SetValue(kLocaleKey, selected);
         return;
     }
     LogHub::Log(QStringLiteral("Can't load language %1. Current language: %2")

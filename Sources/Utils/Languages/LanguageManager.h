@@ -50,11 +50,13 @@ public:
     // Language combo boxes, called in this order whenever a screen shows one;
     // defined in Utils_LanguageWidgets. Fill lists every available catalogue
     // (native name, capitalised; English name for "en" and "es"; the code as
-    // item data). Select picks the saved or default language, applies it and
-    // stores it, without the box's signals reaching the screen. Null boxes
-    // are ignored.
+    // item data). Select picks the saved language, or the edition's default
+    // when none is saved, and applies it, without the box's signals reaching
+    // the screen; it stores the code (in its catalogue's spelling) only over
+    // a choice already saved, so nothing is stored until the user chooses.
+    // Null boxes are ignored.
     void FillLanguageCombo(QComboBox* box);
-    void SelectComboLanguage(QComboBox* box);
+    void SelectComboLanguage(QComboBox* box, bool regionalEdition = IsRegionalEdition());
 
 private:
     LanguageManager() = default;

@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QMetaEnum>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
@@ -58,7 +57,7 @@ Raven::~Raven()
 
 bool Raven::Initialize(const QString& dsn)
 {
-    QMutexLocker lock(&m_configLock);
+    std::lock_guard<std::mutex> lock(m_configLock);
     m_dsn.reset();
     if (dsn.isEmpty()) {
         qDebug() << "Raven client is disabled.";
@@ -73,13 +72,13 @@ bool Raven::Initialize(const QString& dsn)
 
 bool Raven::IsInitialized() const
 {
-    QMutexLocker lock(&m_configLock);
+    std::lock_guard<std::mutex> lock(m_configLock);
     return m_dsn.has_value();
 }
 
 QUrl Raven::StoreUrl() const
 {
-    QMutexLocker lock(&m_configLock);
+    std::lock_guard<std::mutex> lock(m_configLock);
     return m_dsn ? m_dsn->StoreUrl() : QUrl();
 }
 
@@ -87,7 +86,7 @@ void Raven::SetTag(const QString& key, const QString& value)
 {
     if (key.isEmpty() || value.isEmpty() || key.size() > 30 || value.size() > 200)
         return;
-    QMutexLocker lock(&m_configLock);
+    std::lock_guard<std::mutex> lock(m_configLock);
     m_globalTags.insert(key, value);
 }
 
@@ -95,7 +94,7 @@ void Raven::SetUserData(const QString& key, const QString& value)
 {
     if (key.isEmpty() || value.isEmpty())
         return;
-    QMutexLocker lock(&m_configLock);
+    std::lock_guard<std::mutex> lock(m_configLock);
     m_userData.insert(key, value);
 }
 
@@ -109,7 +108,7 @@ void Raven::Send(int level, const QString& culprit, const QString& message, cons
 {
     vraven::EventInput input;
     {
-        QMutexLocker lock(&m_configLock);
+        std::lock_guard<std::mutex> lock(m_configLock);
         if (!m_dsn) {
             qDebug() << "Sentry has not been initialized succefully. Failed to send message.";
             return;
@@ -186,7 +185,7 @@ void Raven::SendImpl(QJsonObject jbody)
     }
     QNetworkRequest request;
     {
-        QMutexLocker lock(&m_configLock);
+        std::lock_guard<std::mutex> lock(m_configLock);
         // Disabled again after the event was built.
         if (!m_dsn)
             return;

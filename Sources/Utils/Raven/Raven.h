@@ -4,13 +4,13 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QSslError>
 #include <QString>
 #include <QUrl>
 
 #include <map>
+#include <mutex>
 #include <optional>
 
 class QEventLoop;
@@ -107,7 +107,9 @@ private:
     void ReleaseNetwork();
     void EndWaitWhenIdle();
 
-    mutable QMutex m_configLock; // guards the three fields below
+    // Guards the three fields below; a standard mutex, which the race
+    // detector sees (Qt's synchronises out of its sight).
+    mutable std::mutex m_configLock;
     std::optional<SentryDsn> m_dsn;
     QJsonObject m_userData;
     QJsonObject m_globalTags;

@@ -207,9 +207,11 @@ QString UserInfo::MakeModelLink(const QString& modelId) const
     // Both names come from the cloud: each stays one segment of the address.
     // A "." or ".." segment would lead to another page of the site however
     // it is encoded (browsers read "%2E" as "."), so such an alias gives way
-    // to the id, and such an id or model id gives no link.
+    // to the id, and such an id or model id gives no link. An empty segment
+    // ("//") names no page either: a reply with neither alias nor id, or no
+    // model id, gives no link.
     const QString owner = IsDotSegment(alias) ? id : GetAliasOrFirst(*this);
-    if (IsDotSegment(owner) || IsDotSegment(modelId))
+    if (owner.isEmpty() || modelId.isEmpty() || IsDotSegment(owner) || IsDotSegment(modelId))
         return QString();
     QString link = WebSites::Current().Base(IsRegionalEdition(), Settings::IsStagingMode());
     if (!IsRegionalEdition())

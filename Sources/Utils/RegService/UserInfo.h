@@ -84,7 +84,8 @@ public:
     // mode, "u/" in the world edition, the alias (else the id), "/", the
     // model id; both names percent-encoded as one path segment each. An
     // alias "." or ".." gives way to the id; an id or model id "." or ".."
-    // gives an empty link.
+    // gives an empty link, as do an empty owner (neither alias nor id) and
+    // an empty model id. Callers show, copy or open no link then.
     QString MakeModelLink(const QString& modelId) const;
     QString MakeModelLink(const QByteArray& modelIdUtf8) const;
 };

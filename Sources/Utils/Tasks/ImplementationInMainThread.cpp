@@ -1,5 +1,7 @@
 #include "Sources/Utils/Tasks/ImplementationInMainThread.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -8,14 +10,6 @@ namespace vexathread {
 ImplementationInMainThread::ImplementationInMainThread()
     : QObject(nullptr)
 {
-    qRegisterMetaType<std::shared_ptr<details::ITask>>("std::shared_ptr<vexathread::details::ITask>");
-    // The application object lives on the GUI thread for the whole event
-    // loop, so the queued call lands there whatever thread made this object.
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        connect(
-            this, &ImplementationInMainThread::ExecuteSignal, application,
-            [this](const std::shared_ptr<details::ITask>& task) { OnExecute(task); }, Qt::QueuedConnection);
-    }
 }
 
 ImplementationInMainThread::~ImplementationInMainThread() = default;
@@ -47,7 +41,11 @@ void ImplementationInMainThread::Dispatch(std::shared_ptr<details::ITask> task)
         OnExecute(task);
         return;
     }
-    emit ExecuteSignal(std::move(task));
+    // The application object lives on the GUI thread for the whole event
+    // loop, so the queued call lands there whatever thread made this object.
+    // The task's arguments were written on this thread: the call hands them
+    // over where the race detector sees it.
+    PostCall(QCoreApplication::instance(), [this, task = std::move(task)] { OnExecute(task); });
     WaitDone();
 }
 

@@ -2,15 +2,12 @@
 
 #include "Sources/Utils/Tasks/Task.h"
 
-#include <QMetaType>
 #include <QObject>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-
-Q_DECLARE_METATYPE(std::shared_ptr<vexathread::details::ITask>)
 
 namespace vexathread {
 
@@ -55,9 +52,6 @@ public:
     void OnExecute(const std::shared_ptr<details::ITask>& task);
     // Waits, holding the wait lock, until the call is marked done.
     void WaitDone();
-
-signals:
-    void ExecuteSignal(std::shared_ptr<vexathread::details::ITask> task);
 
 private:
     // Runs the task directly or through the GUI thread, and waits for it.

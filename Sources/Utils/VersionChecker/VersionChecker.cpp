@@ -1,6 +1,7 @@
 #include "Sources/Utils/VersionChecker/VersionChecker.h"
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/RetryDeadline.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -246,7 +247,8 @@ VexaNetworkStatus VersionChecker::FetchUrl(const QString& url)
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QMetaObject::Connection progressConnection;
     if (m_checkMode) {
-        QTimer::singleShot(kCheckTimeoutMs, &loop, &QEventLoop::quit);
+        // Inside its retry loop the check also ends with the loop's limit.
+        QTimer::singleShot(RetryDeadline::Bound(kCheckTimeoutMs), &loop, &QEventLoop::quit);
     } else {
         if (!m_dialog)
             CreateDialog();

@@ -1,5 +1,7 @@
 #include "Sources/Utils/VexaInit/StartupRules.h"
 
+#include "Module/Cloud/Common/ConnectionChecks/ConnectionFailure.h"
+#include "Sources/Utils/Connectivity/NetworkCheck.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
@@ -18,8 +20,19 @@ QString ErrorReportDsn()
 
 QString ConnectionFailureText(int bits)
 {
-    if (bits & 2)
+    if (bits & NetworkCheck::kApiFailed) {
+        // What kept the API from answering, when the check could tell: a
+        // name that does not resolve or a server that stays silent is no
+        // firewall's doing.
+        if (bits & NetworkCheck::kApiHostNotFound)
+            return NetworkCheck::FailureText(NetworkCheck::ConnectionFailure::HostNotFound);
+        if (bits & NetworkCheck::kApiNoAnswer)
+            return NetworkCheck::FailureText(NetworkCheck::ConnectionFailure::NoAnswer);
+        if (bits & NetworkCheck::kApiNoConnection)
+            return NetworkCheck::FailureText(NetworkCheck::ConnectionFailure::NoConnection) + QLatin1Char('\n')
+                   + TranslatorMessage::Tr(QStringLiteral("#AppMightBeBlocked"));
         return TranslatorMessage::Tr(QStringLiteral("#AppMightBeBlocked"));
+    }
     if (bits & 16)
         return QStringLiteral("%1: %2").arg(TranslatorMessage::Tr(QStringLiteral("#OpenSSLInitError")),
                                             TranslatorMessage::Tr(QStringLiteral("#TLSInitError")));

@@ -18,8 +18,10 @@ inline const char* const kErrorReportDsnNode = "VexaSettings/General/ErrorReport
 QString ErrorReportDsn();
 
 // The message of a failed network check, by the first of its bits that is
-// set: 2 (the program may be blocked), 16 (TLS failed), 1 (no internet).
-// Translated; empty when none of them is set.
+// set: 2 (the API did not answer: what kept it, the host not found, no
+// answer in time or no connection, else that the program may be blocked),
+// 16 (TLS failed), 1 (no internet). Translated; empty when none of them is
+// set.
 QString ConnectionFailureText(int bits);
 
 // The folders the free-space check looks at: the VXM folder, and the cache

@@ -5,7 +5,6 @@
 #include "Module/Cloud/Common/ConnectionChecks/ApiConnectionCheck.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
-#include "Sources/Utils/CrashReporter/CrashReporter.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -67,12 +66,9 @@ int VexaInitializer::InitImageProcLib()
 {
     StartupTrace trace("InitImageProcLib");
     VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
-    const int status = StartImgProcLib(*VexaImgProc::GetImgProcLib(), manager,
-                                       manager ? manager->GetRenderWidget() : nullptr, InstallGpuProcessors);
-    // Building the engine's OpenCL programs loads the compiler, which puts
-    // its own crash handlers over the reporter's.
-    CrashReporter::Reassert();
-    return status;
+    // Its OpenCL program builds take the crash handlers back themselves.
+    return StartImgProcLib(*VexaImgProc::GetImgProcLib(), manager, manager ? manager->GetRenderWidget() : nullptr,
+                           InstallGpuProcessors);
 }
 
 void VexaInitializer::InitSentryClient()

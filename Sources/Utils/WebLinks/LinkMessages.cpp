@@ -26,6 +26,10 @@ QString FillFirst(const QString& translated, const QString& value)
 
 QString ModelLinkMessageText(const QString& link, const QString& text)
 {
+    // No page known (the cloud named no owner): the model is uploaded all
+    // the same, and the sentence says so without a link.
+    if (link.isEmpty() && text.isEmpty())
+        return LinkMarkup::Escape(TranslatorMessage::Tr(QStringLiteral("#YourModelNoLink")));
     const QString label = text.isEmpty()
                               ? FillFirst(TranslatorMessage::Tr(QStringLiteral("#YourModelLink")),
                                           LinkMarkup::Escape(link))

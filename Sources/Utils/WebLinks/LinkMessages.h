@@ -12,8 +12,9 @@ extern const char* const kDefaultDcmDownloadPage;
 
 // The rich text of the model link message: the link with the text as its
 // label, or, for an empty text, "#YourModelLink" translated in the message
-// context with %1 filled by the link. Link and text are escaped; only an
-// http(s) link becomes clickable. Any thread.
+// context with %1 filled by the link; for an empty link and text,
+// "#YourModelNoLink" (uploaded, page not known) without a link. Link and
+// text are escaped; only an http(s) link becomes clickable. Any thread.
 QString ModelLinkMessageText(const QString& link, const QString& text);
 
 // Shows ModelLinkMessageText in a one-button box with the application's

@@ -2,6 +2,8 @@
 
 #include "Sources/Velmora/Entry/WebEngineSandbox.h"
 
+#include "Sources/Velmora/Entry/CrashReporting/ProgramCrashReporting.h"
+
 #include "Sources/Utils/CrashReporter/CrashReporter.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -84,11 +86,12 @@ constexpr int kCrashHandlersCheckMs = 2000;
 // ordered shut-down.
 int RunFirstInstance(QApplication& application, const QString& startLine)
 {
-    if (const int crashStatus = CrashReporter::Install())
+    // Each OpenCL program build takes the handlers back itself, right after
+    // the compiler it loads has put its own over them.
+    if (const int crashStatus = programcrash::Start())
         VexaInitUtils::processStatus(crashStatus);
-    // Libraries loaded later (the OpenCL compiler, when a program is first
-    // built) put their own crash handlers over the reporter's, and theirs let
-    // an abort end the process without a note: take them back as they come.
+    // Libraries loaded by other steps may do the same, and theirs let an
+    // abort end the process without a note: a timer takes them back too.
     QTimer crashHandlers;
     QObject::connect(&crashHandlers, &QTimer::timeout, [] { CrashReporter::Reassert(); });
     crashHandlers.start(kCrashHandlersCheckMs);

@@ -1,5 +1,7 @@
 #include "formats/session/handlers/MeshViewCamera.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -44,8 +46,7 @@ bool GetMeshViewCameraState(MeshViewCameraState& state)
     // Screens live on the GUI thread: the save task waits for its answer.
     bool answered = false;
     MeshViewCameraState asked;
-    QMetaObject::invokeMethod(
-        app, [&] { answered = provider(asked); }, Qt::BlockingQueuedConnection);
+    vexathread::CallBlocking(app, [&] { answered = provider(asked); });
     if (answered)
         state = asked;
     return answered;

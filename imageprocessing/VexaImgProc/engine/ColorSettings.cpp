@@ -189,6 +189,7 @@ void ColorSettings::SetColorProcessor(IColorProcessor* processor)
 
 void ColorSettings::Reset()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
     m_current = ColorParameters::Defaults();
     m_curve->Reset();
     m_levels->Reset();
@@ -196,6 +197,7 @@ void ColorSettings::Reset()
 
 void ColorSettings::SaveState()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
     m_saved = m_current;
     m_curve->SaveState();
     m_levels->SaveState();
@@ -203,6 +205,7 @@ void ColorSettings::SaveState()
 
 void ColorSettings::Restore()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
     m_current = m_saved;
     m_curve->Restore();
     m_levels->Restore();
@@ -266,6 +269,7 @@ std::string ColorSettings::ToFilterJson(bool skipBalance, bool skipRest, bool sk
 
 bool ColorSettings::FromFilterJson(const std::string& text)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded())
         return false;
@@ -316,6 +320,7 @@ bool ColorSettings::WriteBinary(QIODevice* device) const
 
 bool ColorSettings::ReadBinary(QIODevice* device)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
     if (device == nullptr || !device->isOpen())
         return false;
     char block[sizeof(float) * P::Count] = {};

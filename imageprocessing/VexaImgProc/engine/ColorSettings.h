@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class QIODevice;
@@ -91,6 +92,10 @@ public:
 
     std::shared_ptr<Curve> GetCurve() const { return m_curve; }
     std::shared_ptr<Levels> GetLevels() const { return m_levels; }
+    // Held by the whole-state changes below and by the editors while they
+    // read or change the curve and the levels: a reopen's worker loads a
+    // saved state into these while the editors on the GUI thread reload.
+    std::recursive_mutex& StateMutex() const { return m_stateMutex; }
     void SetImageProcessor(IImageProcessor* processor);
     void SetColorProcessor(IColorProcessor* processor);
     IColorProcessor* GetColorProcessor() const { return m_colorProcessor.get(); }
@@ -122,6 +127,7 @@ private:
     QColor ColorAt(int index) const;
     void SetColorAt(int index, const QColor& color);
 
+    mutable std::recursive_mutex m_stateMutex;
     ImgProcLib* m_engine;
     ColorParameters m_current;
     ColorParameters m_saved;

@@ -1,6 +1,7 @@
 #include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -209,6 +210,8 @@ void SelectCropHandler::OnResize(QResizeEvent*)
 {
     SetNormalizedSelection(m_normalizedSelection);
     RecomputePictureRect();
+    if (PreviewRenderer* renderer = m_engine ? m_engine->GetPreviewRenderer() : nullptr)
+        renderer->Refresh();
 }
 
 void SelectCropHandler::Publish()
@@ -222,6 +225,11 @@ void SelectCropHandler::Publish()
         return;
     m_normalizedSelection = normalized;
     transform->SetCropRect(normalized);
+    // The crop as it will look is drawn with the preview's own copy of the
+    // matrices: without it the left view keeps the crop the screen opened
+    // with until something else redraws the frame.
+    if (PreviewRenderer* renderer = m_engine ? m_engine->GetPreviewRenderer() : nullptr)
+        renderer->UpdateViewMatrices();
 }
 
 SelectCropHandler::Sides SelectCropHandler::DragHandle(int type, QPoint point) const

@@ -92,6 +92,22 @@ void VexaAccountInfo::ConnectSignals()
             [this] { m_form.txtCompanyEmail->setText(m_form.txtCompanyEmail->text().trimmed()); });
     connect(m_form.txtLongDescr, &QPlainTextEdit::textChanged, this, &VexaAccountInfo::OnLongDescriptionChanged);
     connect(m_form.txtBio, &QLineEdit::textChanged, this, &VexaAccountInfo::OnBioChanged);
+    connect(&m_validator, &fieldvalidation::Validator::SignalReportingFailure, this,
+            &VexaAccountInfo::ShowField);
+}
+
+void VexaAccountInfo::ShowField(QWidget* field)
+{
+    // The message about a field is read with the field in view.
+    if (!field)
+        return;
+    if (m_form.frPersonal->isAncestorOf(field))
+        ShowTab(Page::Personal);
+    else if (m_form.frCompany->isAncestorOf(field))
+        ShowTab(Page::Company);
+    else if (m_form.frAccount->isAncestorOf(field))
+        ShowTab(Page::Account);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void VexaAccountInfo::RegisterValidation()

@@ -25,6 +25,9 @@ public:
     virtual void ConnectSignals();
 
     void ShowTab(Page page);
+    // Shows the page that holds the field and focuses it (a refused save
+    // does this before its message).
+    void ShowField(QWidget* field);
     // The current signed-in user's public page, whatever record is edited.
     void UpdatePublicProfile();
     // Validates (the first failure is shown), then sends the profile.

@@ -34,7 +34,6 @@ void BatchItemDelegate::DrawText(const ItemData& item, QPainter* painter, const 
 {
     const QRect text = CaptionRect(tile);
     const QString title = ElideToWidth(item.name, *painter, text.width());
-    const QString sku = ElideToWidth(
-        item.sku.isEmpty() ? QStringLiteral("SKU: N\\A") : QStringLiteral("SKU: ") + item.sku, *painter, text.width());
+    const QString sku = ElideToWidth(SkuLine(item), *painter, text.width());
     painter->drawText(text, Qt::AlignCenter, QStringLiteral("%1\r\n%2").arg(title, sku));
 }

@@ -1,5 +1,7 @@
 #include "screens/batch/log/VexaBatchLog.h"
 
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
+
 #include "screens/batch/linkstatus/LinkStatusWidget.h"
 #include "screens/batch/list/BatchItems.h"
 #include "widgets/dialogs/DialogFlags.h"
@@ -92,7 +94,9 @@ void VexaBatchLog::FillCells()
         for (int column = 0; column < mLogModel->columnCount(); ++column) {
             const QModelIndex index = mLogModel->index(row, column);
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (uploaded && column == 3) {
+            // Only a page link gets the link widget (shown, opened, copied);
+            // an uploaded model whose page is not known keeps its text.
+            if (uploaded && column == 3 && LinkMarkup::IsWebLink(text)) {
                 auto* link = new LinkStatusWidget(this);
                 link->SetLink(text);
                 table->setCellWidget(row, column, link);

@@ -95,9 +95,10 @@ bool BatchInteractor::CheckSkuFormat(const QString& sku)
 }
 
 bool BatchInteractor::QuickUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
-                                  CloudModelParams params, int showProgress)
+                                  CloudModelParams params, int showProgress, const QString& replacedModelId)
 {
     if (!m_cloudManager)
         return false; // the unique pointers free what they hold
-    return m_cloudManager->QuickUpload(std::move(buffers), std::move(preview), std::move(params), showProgress != 0);
+    return m_cloudManager->QuickUpload(std::move(buffers), std::move(preview), std::move(params), showProgress != 0,
+                                       replacedModelId);
 }

@@ -35,9 +35,11 @@ public:
 
     // The SKU rule with its message box; false without a manager.
     bool CheckSkuFormat(const QString& sku);
-    // Frees data and image and answers false without a manager.
+    // Frees data and image and answers false without a manager. With a
+    // replaced model id, the upload replaces that model, which holds the
+    // params' SKU (CloudManager::QuickUpload).
     bool QuickUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
-                     CloudModelParams params, int showProgress);
+                     CloudModelParams params, int showProgress, const QString& replacedModelId = QString());
 
     CloudManager* GetCloudManager() const { return m_cloudManager.get(); }
 

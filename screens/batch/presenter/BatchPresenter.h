@@ -209,10 +209,6 @@ public:
     // space, other codes a load error. Item worker.
     int LoadItemPhotoSession(const SpItemData& item, int& kind, std::shared_ptr<vstreams::ITempFolder> tempFolder,
                              std::function<void(float)> loadProgress);
-    // Deletes the cloud model the upload replaces, as the user the upload
-    // is made for; on failure the operator decides. True to upload. Any
-    // thread: the question is asked on the GUI thread.
-    bool ConfirmModelReplacement(const QString& modelId, const SharedUserInfo& user) const;
     void StartPhotoUpload(SpItemData item);
     // 2 private, 1 unlisted, 0 public.
     static int Visibility(const SpItemData& item);
@@ -406,12 +402,8 @@ private:
     // GUI thread only after the prepared signal.
     std::unique_ptr<UploadDialogOptions> m_modelUploadParams;
     // The cloud model the row in work replaces; it goes only once the new
-    // model is ready to be sent. GUI thread: a 3D View's pipeline is handed
-    // a copy.
+    // model is stored whole. GUI thread: the upload is handed a copy.
     QString m_replacedModelId;
-    // The operator kept the model a 3D View would replace; the pipeline's
-    // unsent end is then the row's skip. Set on the pipeline's thread.
-    std::atomic<bool> m_replacementDeclined{false};
     std::unique_ptr<QImage> m_modelPreview;
     std::unique_ptr<TexturedMeshJsonBin> m_modelBuffer;
     std::atomic<bool> m_modelUploadAwaited{false};

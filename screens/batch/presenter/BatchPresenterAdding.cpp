@@ -40,7 +40,7 @@ void BatchPresenter::AddSelected()
 
 void BatchPresenter::AddVideos()
 {
-    const FileDialogs::FileTypeList types{{QStringLiteral("Videos (*.mp4 *.mov *.m4v *.mxf)"),
+    const FileDialogs::FileTypeList types{{TranslatorMessage::Tr(QStringLiteral("Video files")) + QStringLiteral(" (*.mp4 *.mov *.m4v *.mxf)"),
                               QStringLiteral("*.mp4;*.mov;*.m4v;*.mxf")}};
     AddVideoFiles(FileDialogs::GetOpenFileNames(
         m_view->ViewWidget(), QCoreApplication::translate("BatchView", "Choose files for import"), types, QString()));

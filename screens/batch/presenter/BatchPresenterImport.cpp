@@ -20,6 +20,7 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Tasks/AsyncJobs/AsyncJobRunner.h"
 #include "Sources/Utils/Tasks/OpenRetry/OpenFileWithRetry.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/vstreams/IStream.h"
@@ -276,13 +277,15 @@ void BatchPresenter::ImportImages(int row)
 
 void BatchPresenter::OnImportImagesFinished(revidovuz::PhotoImporterResult result)
 {
-    emit SignalImportImagesFinished(m_run, result);
+    const int run = m_run;
+    vexathread::EmitQueued(this, [&] { emit SignalImportImagesFinished(run, result); });
 }
 
 void BatchPresenter::OnImportImagesProgress(float fraction)
 {
     const float current = fraction * 100.0f;
-    emit SignalUpdateProgress(current, StageTotal(current, m_processedCount, m_runRows, 8));
+    const float total = StageTotal(current, m_processedCount, m_runRows, 8);
+    vexathread::EmitQueued(this, [&] { emit SignalUpdateProgress(current, total); });
 }
 
 void BatchPresenter::OnImportImagesFinishedImpl(int run, revidovuz::PhotoImporterResult result)
@@ -396,7 +399,8 @@ void BatchPresenter::ImportVideo(int row)
 void BatchPresenter::OnVideoLoadingProgress(double fraction)
 {
     const float current = static_cast<float>(fraction * 100.0);
-    emit SignalUpdateProgress(current, StageTotal(current, m_processedCount, m_runRows, 6));
+    const float total = StageTotal(current, m_processedCount, m_runRows, 6);
+    vexathread::EmitQueued(this, [&] { emit SignalUpdateProgress(current, total); });
 }
 
 void BatchPresenter::OnVideoLoaded(const revidovuz::VideoLoadingResult& result)
@@ -411,18 +415,19 @@ void BatchPresenter::OnVideoLoaded(const revidovuz::VideoLoadingResult& result)
     ReportVideoAnalytics(loaded, revidovuz::VideoAnalyticsSender::Import);
     LogHub::Log(QStringLiteral("Batch Processing: Video Loading Complete, result: %1").arg(loaded ? 1 : 0), false);
     if (!loaded) {
-        emit SignalImportVideoFailed(run, TranslatorError::Tr(QStringLiteral("#CantOpenVideo")),
-                                     ImportFailType::CantOpenVideo);
+        const QString text = TranslatorError::Tr(QStringLiteral("#CantOpenVideo"));
+        vexathread::EmitQueued(this, [&] { emit SignalImportVideoFailed(run, text, ImportFailType::CantOpenVideo); });
         return;
     }
     if (m_cancelRequested) {
-        emit SignalImportVideoCanceled(run);
+        vexathread::EmitQueued(this, [&] { emit SignalImportVideoCanceled(run); });
         return;
     }
     const auto item = std::dynamic_pointer_cast<CloudItemData>(ItemAt(m_currentRow));
     if (!item) {
         LogHub::Log(QStringLiteral("Batch Processing: Incorrect item index %1").arg(m_currentRow.load()), false);
-        emit SignalImportVideoFailed(run, VideoProcessingErrorText(), ImportFailType::ImportFailed);
+        const QString text = VideoProcessingErrorText();
+        vexathread::EmitQueued(this, [&] { emit SignalImportVideoFailed(run, text, ImportFailType::ImportFailed); });
         return;
     }
     const bool isStatic = !item->isMotion;
@@ -465,23 +470,29 @@ void BatchPresenter::ReportVideoAnalytics(bool success, int eventKind)
 
 void BatchPresenter::OnCacheGenerationFailed()
 {
-    emit SignalCacheGenerationFailed(m_run);
+    const int run = m_run;
+    vexathread::EmitQueued(this, [&] { emit SignalCacheGenerationFailed(run); });
 }
 
 void BatchPresenter::OnVideoProcessingError()
 {
     ReportVideoAnalytics(false, revidovuz::VideoAnalyticsSender::Processing);
-    emit SignalImportVideoFailed(m_run, VideoProcessingErrorText(), ImportFailType::VideoProcessingError);
+    const int run = m_run;
+    const QString text = VideoProcessingErrorText();
+    vexathread::EmitQueued(this,
+                           [&] { emit SignalImportVideoFailed(run, text, ImportFailType::VideoProcessingError); });
 }
 
 void BatchPresenter::OnVideoProcessingProgress(double fraction)
 {
-    emit SignalVideoProcessingProgress(m_run, fraction);
+    const int run = m_run;
+    vexathread::EmitQueued(this, [&] { emit SignalVideoProcessingProgress(run, fraction); });
 }
 
 void BatchPresenter::OnVideoProcessingComplete()
 {
-    emit SignalVideoProcessingComplete(m_run);
+    const int run = m_run;
+    vexathread::EmitQueued(this, [&] { emit SignalVideoProcessingComplete(run); });
 }
 
 void BatchPresenter::OnVideoProcessingProgressImpl(int run, double value)

@@ -135,13 +135,9 @@ void BatchPresenter::OnMeshDataPrepared(int run)
         emit SignalUploadCanceled(run);
         return;
     }
-    // The cloud refuses a SKU another model holds, so the replaced model
-    // goes here, with the new one ready to be sent.
+    // The replaced model goes only once the new one is processed, which
+    // the cloud door sees to.
     const QString replaced = std::exchange(m_replacedModelId, QString());
-    if (!replaced.isEmpty() && !ConfirmModelReplacement(replaced, m_interactor->GetUserInfo())) {
-        emit SignalUploadSkipped(run, m_modelUploadParams ? m_modelUploadParams->sku : QString());
-        return;
-    }
     auto payload = std::make_shared<ModelUploadPayload>();
     payload->buffer = std::move(m_modelBuffer);
     payload->preview = std::move(m_modelPreview);
@@ -153,7 +149,8 @@ void BatchPresenter::OnMeshDataPrepared(int run)
     m_modelUploadAwaited = true;
     // The cloud door answers through its own signals: finished, error or
     // canceled, each of which ends the row.
-    StartItemWorker([interactor, payload] {
-        interactor->QuickUpload(std::move(payload->buffer), std::move(payload->preview), payload->params, 0);
+    StartItemWorker([interactor, payload, replaced] {
+        interactor->QuickUpload(std::move(payload->buffer), std::move(payload->preview), payload->params, 0,
+                                replaced);
     });
 }

@@ -9,6 +9,7 @@
 #include "Module/Cloud/Common/Model3DView/Generator.h"
 #include "Module/Cloud/Common/Model3DView/UploadErrorSender.h"
 #include "Module/Cloud/Common/Model3DView/UploadResultNames.h"
+#include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Module/Filtering/FrameOrder/FrameOrder.h"
 #include "Module/Filtering/View3DHelpers/ProcessingProfileJson.h"
@@ -28,9 +29,7 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/GuiThreadCall.h"
 #include "widgets/messagebox/VexaMessageBox.h"
-#include "widgets/messagebox/VexaMessageBoxYesNo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -399,34 +398,13 @@ int BatchPresenter::LoadItemPhotoSession(const SpItemData& item, int& kind,
     return 0;
 }
 
-bool BatchPresenter::ConfirmModelReplacement(const QString& modelId, const SharedUserInfo& user) const
-{
-    // The service of the calling thread: the 3D View pipeline asks from its own.
-    UploadService service;
-    service.SetUserInfo(user);
-    if (service.DeleteModel(modelId))
-        return true;
-    // A run being cancelled asks nothing: the screen may be waiting for
-    // this very thread to end.
-    if (!IsGuiThread() && (m_cancelRequested || m_stopRequested))
-        return false;
-    const QString text = MessageText("#CantDeleteModel") + QLatin1Char('\n')
-        + service.GetLastError().GetUserMessage() + QLatin1Char('\n') + MessageText("#UploadModelAnyway");
-    bool anyway = false;
-    RunOnGuiThread([&] {
-        VexaMessageBoxYesNo box(QString(), text, m_view.get());
-        anyway = ExecMessageBox(&box) == 1;
-    });
-    return anyway;
-}
-
 void BatchPresenter::OnPhotoSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId)
 {
     if (!IsRunCurrent(run))
         return;
     JoinItemWorker();
-    // The old model stays until the new one's preview and packs are made:
-    // a 3D View that fails before then must not cost it.
+    // The old model stays until the new one is stored whole: a 3D View
+    // whose upload fails must not cost it.
     m_replacedModelId = overwrite ? modelId : QString();
     StartPhotoUpload(item);
 }
@@ -436,8 +414,8 @@ void BatchPresenter::OnImportedSessionLoaded(int run, SpItemData item, bool over
     if (!IsRunCurrent(run))
         return;
     JoinItemWorker();
-    // The old model stays until the new one is read and exported: a
-    // session that fails to load must not cost it.
+    // The old model stays until the new one is stored whole: a session
+    // that fails to load or to upload must not cost it.
     m_replacedModelId = overwrite ? modelId : QString();
     StartModelUpload(item);
 }
@@ -487,24 +465,16 @@ void BatchPresenter::StartPhotoUpload(SpItemData item)
     input.firstSubPackImageCount = view.AdvancedFirstSubpackImagesCount;
     UploadDialogOptions params;
     MakeUploadParams(params, item);
-    input.pollingDelegate = std::make_shared<Upload3DViewBatchPollingPresenter>(params, CurrentTokenUser());
+    // The pipeline replaces the model that holds the SKU once the new one
+    // is stored whole.
+    input.pollingDelegate = std::make_shared<Upload3DViewBatchPollingPresenter>(
+        params, CurrentTokenUser(), std::exchange(m_replacedModelId, QString()));
     input.progressDelegate = Upload3DViewBatchProgressPresenter::Make(
         std::weak_ptr<IBatchProgressDelegate>(std::static_pointer_cast<IBatchProgressDelegate>(shared_from_this())));
     // On the pipeline's thread: the queued connection brings it here.
     input.resultCallback = [this, run](const cloud::model3dview::GeneratorResult& result) {
         emit SignalNewUploadFinished(run, result);
     };
-    // The cloud refuses a SKU another model holds, so the replaced model
-    // goes on the pipeline's thread with everything ready to be sent.
-    m_replacementDeclined = false;
-    const QString replaced = std::exchange(m_replacedModelId, QString());
-    if (!replaced.isEmpty())
-        input.readyToUpload = [this, replaced](const SharedUserInfo& user) {
-            if (ConfirmModelReplacement(replaced, user))
-                return true;
-            m_replacementDeclined = true;
-            return false;
-        };
     m_generator.reset();
     m_generator = std::make_unique<cloud::model3dview::Generator>();
     if (m_stopRequested || m_cancelRequested) {
@@ -530,13 +500,15 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
     if (!IsRunCurrent(run))
         return;
     const int canceled = static_cast<int>(cloud::model3dview::GeneratorCode::canceled);
-    // A cancel that came meanwhile ends the run instead.
-    if (m_replacementDeclined.exchange(false) && result.code != canceled) {
-        const auto record = std::dynamic_pointer_cast<CloudItemData>(ItemAt(m_currentRow));
-        OnUploadingSkipped(record ? record->sku : QString());
-        return;
-    }
     if (result.code == 0) {
+        // Stored, but the model it replaces or its SKU stayed where it was:
+        // the row says which.
+        const QString stoppedShort =
+            cloud::ReplacementFailureText(result.replacementResult, result.replacement.sku);
+        if (!stoppedShort.isEmpty()) {
+            OnUploadingFailed(stoppedShort);
+            return;
+        }
         OnModelUploaded(result.user, QString::fromUtf8(result.modelId));
         return;
     }
@@ -563,6 +535,9 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
     LogHub::Log(QStringLiteral("Model link: ") + QString::fromUtf8(result.modelLink), false);
     LogHub::Log(QStringLiteral("Error code %1").arg(result.error.Code()), false);
     LogHub::LogCString("<<< Error details", false);
+    // Nothing was stored whole: the model the row would replace stays.
+    if (result.replacement.IsWanted() && !message.isEmpty())
+        message = TranslatorMessage::Tr(message) + QLatin1Char('\n') + cloud::ReplacedModelKeptText(result.replacement.sku);
     OnUploadingFailed(message);
 }
 
@@ -705,7 +680,10 @@ void BatchPresenter::SetModelCheckingStatus(const cloud::ModelCheckingResult& re
     if (user) {
         const QString link = user->MakeModelLink(result.modelId);
         LogHub::Log(QStringLiteral("Model checking passed ( %1 )").arg(link), false);
-        batchitems::SetItemStatus(item, BatchItemStatus::Uploaded, link);
+        // Stored all the same when the cloud named no owner: the row says
+        // so instead of offering an empty link.
+        batchitems::SetItemStatus(item, BatchItemStatus::Uploaded,
+                                  link.isEmpty() ? MessageText("#YourModelNoLink") : link);
         return;
     }
     LogHub::Log(QStringLiteral("User info is null"), false);

@@ -1,5 +1,6 @@
 #include "screens/browser/items/LargeIconModel.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QWidget>
@@ -15,7 +16,8 @@ void LargeIconModel::SetBrowsingManager(std::shared_ptr<IBrowsingManager> manage
         return;
     m_manager = std::move(manager);
     // Called on preview workers: only a signal crosses to the GUI thread.
-    m_manager->SetUpdateItemCallback([this](int index) { emit UpdateRequestedItem(index); });
+    m_manager->SetUpdateItemCallback(
+        [this](int index) { vexathread::EmitAcross(this, [&] { emit UpdateRequestedItem(index); }); });
     if (!m_connected) {
         connect(this, &LargeIconModel::UpdateRequestedItem, this, &LargeIconModel::OnUpdateRequestedItem,
                 Qt::QueuedConnection);

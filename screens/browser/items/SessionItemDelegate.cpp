@@ -144,15 +144,19 @@ void SessionItemDelegate::DrawPreview(const QString& previewPath, QPainter* pain
     painter->drawPixmap(QRect(QPoint(x, y), drawn), picture);
 }
 
-QStringList SessionItemDelegate::TileLines(const ItemData& item)
+QString SessionItemDelegate::SkuLine(const ItemData& item)
 {
     // In the program's language, as the browser's "Edit SKU" button is.
-    const QString sku = item.sku.isEmpty() ? TranslatorMessage::Tr(QStringLiteral("SKU: N\\A"))
-                                           : TranslatorMessage::Tr(QStringLiteral("SKU: %1")).arg(item.sku);
+    return item.sku.isEmpty() ? TranslatorMessage::Tr(QStringLiteral("SKU: N\\A"))
+                              : TranslatorMessage::Tr(QStringLiteral("SKU: %1")).arg(item.sku);
+}
+
+QStringList SessionItemDelegate::TileLines(const ItemData& item)
+{
     // The program's language (the translator makes it the default locale),
     // not the system's: a Russian screen on an English or "C" system would
     // show English month names otherwise.
-    return {item.name, sku, QLocale().toString(item.time.date(), QLocale::ShortFormat)};
+    return {item.name, SkuLine(item), QLocale().toString(item.time.date(), QLocale::ShortFormat)};
 }
 
 void SessionItemDelegate::DrawText(const ItemData& item, QPainter* painter, const QRect& tile) const

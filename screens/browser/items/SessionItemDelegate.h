@@ -36,6 +36,8 @@ public:
     static QString ElideToWidth(const QString& text, const QPainter& painter, int width);
     // The three lines of a tile, before eliding.
     static QStringList TileLines(const ItemData& item);
+    // The SKU line of a tile in the program's language.
+    static QString SkuLine(const ItemData& item);
 
 protected:
     // The pictures all tile delegates share; loaded by the first delegate.

@@ -3,8 +3,8 @@
 #include "screens/cloud/upload3dview/PollingOptions.h"
 
 Upload3DViewBatchPollingPresenter::Upload3DViewBatchPollingPresenter(UploadDialogOptions options,
-                                                                     SharedUserInfo user)
-    : m_options(std::move(options)), m_user(std::move(user))
+                                                                     SharedUserInfo user, QString replacedModelId)
+    : m_options(std::move(options)), m_user(std::move(user)), m_replacedModelId(std::move(replacedModelId))
 {
 }
 
@@ -15,6 +15,7 @@ int Upload3DViewBatchPollingPresenter::Poll(cloud::model3dview::PollingResult& r
     if (!CheckUploadAccount(result.user))
         return PollingUserTokenProblem;
     FromDialogOptions(m_options, result.viewDescription);
+    result.replacement = cloud::ModelReplacement{m_replacedModelId, m_options.sku};
     result.viewDescription.backgroundColorText = MatchedBackgroundColor(result.viewDescription.backgroundColorText);
     return PollingOk;
 }

@@ -69,7 +69,7 @@ void Upload3DViewBatchProgressPresenter::OnFileUploaded(std::shared_ptr<cloud::U
                                                         uint64_t index, uint64_t count,
                                                         const orbqApi::OrbError& error)
 {
-    const QString text = UploadFileLogText(provider, index, count, error, true);
+    const QString text = UploadFileLogText(provider, index, count, error);
     if (!text.isEmpty())
         LogHub::Log(text, false);
 }

@@ -15,7 +15,7 @@ int Upload3DViewPollingPresenter::Poll(cloud::model3dview::PollingResult& result
         params.description = m_typed->description;
     }
     ViewDescription& description = result.viewDescription;
-    if (!cloud::CloudUtils::ShowUploadDialog(params, result.user, 1)) {
+    if (!cloud::CloudUtils::ShowUploadDialog(params, result.user, 1, result.replacement)) {
         // The session keeps the operator's player and hologram choices even
         // though nothing is uploaded.
         description.playerSettings.startViewFrame = params.startViewFrame;

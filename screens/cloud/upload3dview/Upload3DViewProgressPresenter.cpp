@@ -54,7 +54,7 @@ void Upload3DViewProgressPresenter::OnFinished()
 void Upload3DViewProgressPresenter::OnFileUploaded(std::shared_ptr<cloud::UploadFileProviderBase> provider,
                                                    uint64_t index, uint64_t count, const orbqApi::OrbError& error)
 {
-    const QString text = UploadFileLogText(provider, index, count, error, false);
+    const QString text = UploadFileLogText(provider, index, count, error);
     if (!text.isEmpty())
         LogHub::Log(text, false);
 }

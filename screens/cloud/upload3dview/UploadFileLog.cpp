@@ -27,12 +27,14 @@ QString KindText(int kind)
 } // namespace
 
 QString UploadFileLogText(const std::shared_ptr<cloud::UploadFileProviderBase>& file, uint64_t index,
-                          uint64_t count, const orbqApi::OrbError& error, bool okOnCode200)
+                          uint64_t count, const orbqApi::OrbError& error)
 {
     if (!file)
         return QString();
-    const bool failed = !error.IsEmpty();
-    const bool ok = !failed || (okOnCode200 && error.Code() == 200);
+    // A stored file comes with the storage's own answer (200, 201): that is
+    // its status, not an error.
+    const bool failed = !error.IsEmpty() && !error.IsSuccessCode();
+    const bool ok = !failed;
     QString text = QStringLiteral("File %1 of %2. Status: %3\n")
                        .arg(index + 1)
                        .arg(count)

@@ -60,6 +60,11 @@ void UploadResultReporter::Report(const GeneratorResult& result)
         return;
     }
     cloud::CloudUtils::CollectUploadStatistics(result.user, QString::fromUtf8(result.modelId));
+    // The new model is stored; a replacement that stopped short is told
+    // before its link.
+    const QString stoppedShort = cloud::ReplacementFailureText(result.replacementResult, result.replacement.sku);
+    if (!stoppedShort.isEmpty())
+        ShowBox(QString(), stoppedShort);
     ShowModelLinkMessage(QString::fromUtf8(result.modelLink), QString());
     LogHub::Log(QStringLiteral("Uploading completed successfully"), false);
 }
@@ -89,30 +94,29 @@ void UploadResultReporter::ReportFailure(const GeneratorResult& result)
 
 void UploadResultReporter::ShowFailureMessage(const GeneratorResult& result) const
 {
-    // A plane too small for AR is a boundary the operator must fix as well.
-    if (result.pollingCode == PollingARInvalidBoundary || result.pollingCode == PollingARInvalidPlaneSize) {
-        ShowBox(QString(), QStringLiteral("#ARInvalidBoundary"));
-        return;
-    }
-    if (result.uploadingCode == UploadingInvalidLinksData) {
-        ShowBox(QString(), QStringLiteral("#InvalidLinksData"));
-        return;
-    }
-    if (result.uploadingCode == UploadingUserCanceled) {
-        ShowBox(QString(), TranslatorStatus::Tr(QStringLiteral("Upload canceled by user")));
-        return;
-    }
     // The operator left the dialog, or has already been told about the token.
     if (result.pollingCode == PollingUserCanceled || result.pollingCode == PollingUserTokenProblem)
         return;
-    // An upload that broke off says so first; a cloud that never answered
-    // is told in the studio's words, not the network's.
-    if (result.code == int(GeneratorCode::uploadingFailed)) {
+    QString text;
+    // A plane too small for AR is a boundary the operator must fix as well.
+    if (result.pollingCode == PollingARInvalidBoundary || result.pollingCode == PollingARInvalidPlaneSize) {
+        text = TranslatorMessage::Tr(QStringLiteral("#ARInvalidBoundary"));
+    } else if (result.uploadingCode == UploadingInvalidLinksData) {
+        text = TranslatorMessage::Tr(QStringLiteral("#InvalidLinksData"));
+    } else if (result.uploadingCode == UploadingUserCanceled) {
+        text = TranslatorStatus::Tr(QStringLiteral("Upload canceled by user"));
+    } else if (result.code == int(GeneratorCode::uploadingFailed)) {
+        // An upload that broke off says so first; a cloud that never
+        // answered is told in the studio's words, not the network's.
         const QString reason = IsUnanswered(result.error) ? TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem"))
                                                           : result.error.GetUserMessage();
-        ShowBox(QString(), TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") + reason);
-        return;
+        text = TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") + reason;
+    } else {
+        // The cloud's own text is shown as it stands, never as rich text.
+        text = result.error.GetUserMessage();
     }
-    // The cloud's own text is shown as it stands, never as rich text.
-    ShowBox(QString(), result.error.GetUserMessage());
+    // Nothing was stored whole: the model the upload was to replace stays.
+    if (result.replacement.IsWanted())
+        text += QStringLiteral("\n") + cloud::ReplacedModelKeptText(result.replacement.sku);
+    ShowBox(QString(), text);
 }

@@ -5,12 +5,14 @@
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/GuiLog/LogManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "screens/account/logout/VexaLogout.h"
 #include "screens/exportdialog/fileexporter/FileExporter.h"
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/registration/ToolBarRegistration.h"
 #include "screens/mainwindow/statusbar/MainStatusBar.h"
+#include "screens/mainwindow/toolbar/ToolBarHeightFit.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModeComponents.h"
@@ -81,6 +83,10 @@ void MainWindow::PrepareToolBar(RevidovuzClass* form)
 {
     if (form && !RegisterLeftToolBar(*form, mLeftToolBar))
         LogHub::LogCString("MainWindow | the left tool bar is incomplete", true);
+    // On a short screen the left bar's buttons come closer rather than
+    // scroll; the area owns the fit.
+    if (form && form->leftScroll && !mLeftHeightFit)
+        mLeftHeightFit = new ToolBarHeightFit(form->leftScroll, Settings::Sizes().IconSize);
 }
 
 void MainWindow::PrepareMainWindow(RevidovuzClass* form)

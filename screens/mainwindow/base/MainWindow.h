@@ -15,6 +15,7 @@ class QLabel;
 class QProgressBar;
 class RevidovuzClass;
 class TemporaryStorage;
+class ToolBarHeightFit;
 class VexaToolBar;
 
 // The base of the main window: what every screen shares through it. Its
@@ -74,6 +75,7 @@ private:
 
     std::shared_ptr<VexaToolBar> mLeftToolBar;
     std::shared_ptr<VexaToolBar> mRightToolBar;
+    ToolBarHeightFit* mLeftHeightFit = nullptr; // owned by the left bar's area
     QProgressBar* mProgressBar = nullptr;
     QLabel* mProgressLabel = nullptr;
     std::unique_ptr<CommonActions> mCommonActions;

@@ -7,6 +7,7 @@
 #include "widgets/style/StyleAppliers.h"
 #include "widgets/style/WidgetSizing.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QIcon>
 #include <QPushButton>
@@ -26,7 +27,7 @@ void VexaAbout::Init()
 {
     m_ui.btnOk->setText(TranslatorButton::Tr(QStringLiteral("ok")));
     setWindowIcon(QIcon(QStringLiteral(":/logo/windowicon")));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(QCoreApplication::translate("VexaAbout", "About"));
     const QString website = LinksTable::Instance()->Website();
     QString html = QStringLiteral("<p><b>%1</b></p><p>v[%2]</p><p>%3</p>")
                        .arg(GetApplicationName().toHtmlEscaped(), m_version.toHtmlEscaped(),

@@ -68,7 +68,7 @@ VexaSettings::VexaSettings(QWidget* parent, std::shared_ptr<TemporaryStorage> st
                 &VexaSettings::OnLanguageChanged);
         const QSignalBlocker blocker(m_ui.cmbLanguages);
         LanguageManager::Instance()->FillLanguageCombo(m_ui.cmbLanguages);
-        LanguageManager::Instance()->SelectComboLanguage(m_ui.cmbLanguages);
+        LanguageManager::Instance()->SelectComboLanguage(m_ui.cmbLanguages, m_regional);
     }
     UpdateVersionText();
 }

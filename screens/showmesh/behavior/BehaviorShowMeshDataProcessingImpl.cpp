@@ -13,6 +13,7 @@
 #include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Threads/TimestampName.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/progress/ProgressPlate.h"
@@ -181,8 +182,13 @@ void BehaviorShowMeshDataProcessingImpl::UploadModel(const QString& givenName)
         return;
     QString name = givenName.isEmpty() ? GetSessionPath() : givenName;
     // A package without a name cannot be told from another in the cloud.
-    if (BehaviorShowMeshImpl::MakeFileName(name).isEmpty())
+    // Its file keeps the untitled name in Latin letters; the title the
+    // upload proposes is in the program's language.
+    QString title = name;
+    if (BehaviorShowMeshImpl::MakeFileName(name).isEmpty()) {
         name = QString::fromLatin1(kUntitledModel);
+        title = TranslatorMessage::Tr(QStringLiteral("#UntitledModel"));
+    }
     const int quality = GetTextureQuality();
     if (!QualityInRange(quality))
         return;
@@ -191,7 +197,7 @@ void BehaviorShowMeshDataProcessingImpl::UploadModel(const QString& givenName)
 
     m_taskRunner->SetTask(&BehaviorShowMeshDataProcessingImpl::BuildBinaryBuffer, this, bufferName, uint64_t(2048), false,
                           quality)
-        ->Run(&BehaviorShowMeshDataProcessingImpl::OnBinaryBufferReady, this, name);
+        ->Run(&BehaviorShowMeshDataProcessingImpl::OnBinaryBufferReady, this, title);
 }
 
 std::shared_ptr<BinaryBuffer> BehaviorShowMeshDataProcessingImpl::BuildBinaryBuffer(QString name, uint64_t textureSize,

@@ -38,7 +38,8 @@ const BodyMeasurementLook& BodyLook(int index)
 
 QString BodyLine(const QString& name, double metres)
 {
-    return QStringLiteral("%1: %2 cm/%3 inch\t\t").arg(name, QString::number(metres * 100.0, 'f', 2), Inches(metres));
+    return QStringLiteral("%1: %2 %3/%4 %5\t\t")
+        .arg(name, QString::number(metres * 100.0, 'f', 2), Word("cm"), Inches(metres), Word("inch"));
 }
 
 QString DimensionLine(const QString& name, double metres)
@@ -46,7 +47,8 @@ QString DimensionLine(const QString& name, double metres)
     // Toward zero, as the integer cast always did; the inches keep the
     // fraction.
     const qlonglong millimetres = qlonglong(metres * 1000.0);
-    return QStringLiteral("%1 = %2 mm/%3 inch\t\t").arg(name, QString::number(millimetres), Inches(metres));
+    return QStringLiteral("%1 = %2 %3/%4 %5\t\t")
+        .arg(name, QString::number(millimetres), Word("mm"), Inches(metres), Word("inch"));
 }
 
 QString CountLine(qulonglong faces, qulonglong positions)
@@ -55,7 +57,10 @@ QString CountLine(qulonglong faces, qulonglong positions)
         .arg(Triangles(), QString::number(faces), Vertices(), QString::number(positions));
 }
 
-QString CannotCalculateLine(const QString& name) { return name + QStringLiteral(": Can't calculate\t\t\t"); }
+QString CannotCalculateLine(const QString& name)
+{
+    return name + QStringLiteral(": ") + Word("Can't calculate") + QStringLiteral("\t\t\t");
+}
 
 bool IsCalculable(double girth) { return girth != 0.0 && std::isfinite(girth); }
 
@@ -63,10 +68,10 @@ QVector<OverlayLine> BodyLines(const QVector<SliceRecord>& contours, double heig
 {
     QVector<OverlayLine> lines;
     lines.push_back({QString(), QColor(0, 0, 0)});
-    lines.push_back({BodyLine(QStringLiteral("Height"), height), QColor(255, 0, 0)});
+    lines.push_back({BodyLine(Height(), height), QColor(255, 0, 0)});
     for (int i = 0; i < kBodyMeasurementCount; ++i) {
         const BodyMeasurementLook& look = BodyLook(i);
-        const QString name = QString::fromLatin1(look.name);
+        const QString name = Word(look.name);
         const double girth = i < contours.size() && !contours[i].girths.isEmpty() ? contours[i].girths.first() : 0.0;
         lines.push_back({IsCalculable(girth) ? BodyLine(name, girth) : CannotCalculateLine(name), look.label});
     }

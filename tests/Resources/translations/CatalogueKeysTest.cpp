@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRoot = QDir::cleanPath(QStringLiteral(VELMORA_TEST_DATA_DIR "/../.."));
@@ -25,16 +27,16 @@ struct KeyUse
     QString where;
 };
 
-// context -> source -> translated
-using Catalogue = QMap<QString, QSet<QString>>;
+// context -> source -> text, every finished entry of a catalogue.
+using Texts = QMap<QString, QMap<QString, QString>>;
 
-Catalogue ReadCatalogue(const QString& path, QString& error)
+Texts ReadTexts(const QString& path, QString& error)
 {
-    Catalogue catalogue;
+    Texts texts;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("cannot open ") + path;
-        return catalogue;
+        return texts;
     }
     QXmlStreamReader xml(&file);
     QString context;
@@ -51,11 +53,24 @@ Catalogue ReadCatalogue(const QString& path, QString& error)
             const QString type = xml.attributes().value(QStringLiteral("type")).toString();
             const QString text = xml.readElementText();
             if (type.isEmpty() && !text.trimmed().isEmpty())
-                catalogue[context].insert(source);
+                texts[context][source] = text;
         }
     }
     if (xml.hasError())
         error = path + QStringLiteral(": ") + xml.errorString();
+    return texts;
+}
+
+// context -> source -> translated
+using Catalogue = QMap<QString, QSet<QString>>;
+
+Catalogue ReadCatalogue(const QString& path, QString& error)
+{
+    Catalogue catalogue;
+    const Texts texts = ReadTexts(path, error);
+    for (auto context = texts.cbegin(); context != texts.cend(); ++context)
+        for (auto entry = context->cbegin(); entry != context->cend(); ++entry)
+            catalogue[context.key()].insert(entry.key());
     return catalogue;
 }
 
@@ -184,4 +199,62 @@ TEST(CatalogueKeys, CommentsColoursAndRawStringsAreNoKeys)
     EXPECT_TRUE(IsKey(QStringLiteral("#error_initialize_opencl")));
     for (const char* text : {"#FFFFFF", "#fff", "#80FF0000", "# ", "#", "#1abc", "plain"})
         EXPECT_FALSE(IsKey(QString::fromLatin1(text))) << text;
+}
+
+namespace {
+
+bool HasCyrillic(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+}
+
+} // namespace
+
+// Each catalogue speaks its edition's language and spells its words one
+// way: the English one has no Cyrillic text and says "OK" wherever a form
+// says "Ok"; the Russian one says "ОК" (Cyrillic) for every OK, "Артикул"
+// for SKU and "эл. почта" for e-mail, as the rest of the edition does; and
+// every key the Russian catalogue translates in a context the English one
+// translates there too, so the world edition shows no raw key.
+TEST(CatalogueKeys, EachCatalogueSpeaksItsEditionsLanguageAndSpellsItsWordsOneWay)
+{
+    QString error;
+    const QString folder = kRoot + QStringLiteral("/Resources/translations/");
+    const Texts russian = ReadTexts(folder + QStringLiteral("ru.ts"), error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const Texts english = ReadTexts(folder + QStringLiteral("en.ts"), error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_GT(russian.size(), 50);
+    ASSERT_GT(english.size(), 50);
+
+    static const QRegularExpression ok(QStringLiteral("^ok$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression key(QStringLiteral("^#[A-Za-z][A-Za-z0-9_]*$"));
+    static const QRegularExpression englishTerm(QStringLiteral("\\bSKU\\b|\\be-?mail\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList faults;
+    for (auto context = russian.cbegin(); context != russian.cend(); ++context) {
+        for (auto entry = context->cbegin(); entry != context->cend(); ++entry) {
+            const QString where = context.key() + QStringLiteral(" / ") + entry.key() + QStringLiteral(": ");
+            const QString text = entry.value();
+            if (ok.match(entry.key()).hasMatch() && text != QString::fromUtf8("ОК"))
+                faults << QStringLiteral("ru ") + where + text;
+            if (ok.match(text).hasMatch() || text == QString::fromUtf8("Ок") || text == QString::fromUtf8("ок"))
+                faults << QStringLiteral("ru ") + where + text;
+            if (englishTerm.match(text).hasMatch())
+                faults << QStringLiteral("ru ") + where + text;
+            if ((key.match(entry.key()).hasMatch() || ok.match(entry.key()).hasMatch()) &&
+                !english.value(context.key()).contains(entry.key()))
+                faults << QStringLiteral("en lacks ") + where;
+        }
+    }
+    for (auto context = english.cbegin(); context != english.cend(); ++context) {
+        for (auto entry = context->cbegin(); entry != context->cend(); ++entry) {
+            const QString where = context.key() + QStringLiteral(" / ") + entry.key() + QStringLiteral(": ");
+            if (HasCyrillic(entry.value()))
+                faults << QStringLiteral("en ") + where + entry.value();
+            if (ok.match(entry.key()).hasMatch() && entry.value() != QLatin1String("OK"))
+                faults << QStringLiteral("en ") + where + entry.value();
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
 }

@@ -7,6 +7,8 @@
 #include "render/texturepool/TexturePool.h"
 #include "render/surface/RenderSurface.h"
 #include "render/system/RenderManager.h"
+#include "render/widget/RenderWidget.h"
+#include "render/widget/RenderWindow.h"
 #include "tests/support/ManualClock.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLTexture>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -233,4 +237,24 @@ TEST_F(RenderManagerGl, DestructionFreesPartsInContextAndTheContextLast)
     EXPECT_EQ(reg::CurrentContext(), nullptr);
     EXPECT_EQ(reg::CurrentSurface(), nullptr);
     EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+}
+
+// A screen that shows the view is resized as the studio ends: the window's
+// resize can still be on its way when the managers go, and destroying the
+// context delivers it. The surface it would reach is gone by then.
+TEST_F(RenderManagerGl, AResizeOnItsWayAsTheManagerGoesReachesNoSurface)
+{
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    layout->addWidget(manager->GetRenderWidget());
+    screen.resize(320, 240);
+    screen.show();
+    QCoreApplication::processEvents();
+    auto* widget = dynamic_cast<RenderWidget*>(manager->GetRenderWidget());
+    ASSERT_TRUE(widget && widget->Window());
+    widget->Window()->resize(640, 480);
+    manager->GetScheduler()->RemoveDrawTask(frameCounter);
+    manager = nullptr;
+    reg::DestroyManagers();
+    EXPECT_EQ(reg::ManagerCount(), 0);
 }

@@ -3,6 +3,7 @@
 // engine's preview and continues to the editor. Screenshots of both screens
 // go below the build folder.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/PhotoImportRoad.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/screens/support/RenderedShots.h"
 
@@ -34,6 +35,7 @@
 #include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/window/Revidovuz.h"
+#include "tests/screens/support/StudioIds.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/controls/VexaSlider.h"
@@ -41,7 +43,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QPainter>
@@ -72,8 +73,7 @@ const bool kOnXServer = [] {
     return true;
 }();
 
-constexpr int kCropComponent = 19;
-constexpr int kEditorComponent = 17;
+using namespace studioids;
 constexpr int kPhotoWidth = 480;
 constexpr int kPhotoHeight = 320;
 
@@ -308,20 +308,7 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
 
         // Import files -> "Create a 3D view from images" -> the file order -> Continue.
         auto boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::Second);
-        screentest::DialogScript files("QFileDialog", {[&](QWidget* widget) {
-                                           auto* dialog = qobject_cast<QFileDialog*>(widget);
-                                           ASSERT_TRUE(dialog);
-                                           dialog->setDirectory(folder);
-                                           QStringList quoted;
-                                           for (const QString& name : names)
-                                               quoted << QStringLiteral("\"%1\"").arg(name);
-                                           dialog->selectFile(quoted.join(QLatin1Char(' ')));
-                                           static_cast<QDialog*>(dialog)->accept();
-                                       }});
-        actions->OnClickImportPhotos();
-        ASSERT_EQ(files.StepsRun(), 1);
-        actions->PhotoImport()->View()->Form().btnImport->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 120000));
+        ASSERT_NO_FATAL_FAILURE(screentest::ImportPhotosToTheCrop(*actions, folder, names));
 
         auto* crop = GetModeScreen<VexaCropView>(kCropComponent);
         ASSERT_TRUE(crop);

@@ -199,7 +199,7 @@ protected:
                          [this](OpenSessionInfo info) { m_opened.push_back(info); });
         QObject::connect(m_manager.get(), &VexaSessionManager::SavedSignal,
                          [this](SaveSessionResult result) { m_saved.push_back(result); });
-        Journal().clear();
+        ClearJournal();
     }
 
     void TearDown() override
@@ -209,7 +209,7 @@ protected:
         DestroyViewModeManager();
         viewmode::SetComponentBuilder(nullptr);
         ModeHistory::Global().Reset();
-        Journal().clear();
+        ClearJournal();
         PhotoFixture::TearDown();
     }
 
@@ -292,7 +292,7 @@ TEST_F(SessionManagerTest, ContainersOpenOnTheScreenOfWhatTheyHold)
     for (const Case& row : {Case{true, 0, 34}, Case{false, 1, 33}}) {
         const QString path = QString::fromStdString(SavedContainer(row.photos ? "photos.vxm" : "video.vxm", row.photos));
         m_opened.clear();
-        Journal().clear();
+        ClearJournal();
         const int resets = VexaImgProc::GetImgProcLib()->ResetCount();
         bool success = false;
         ASSERT_TRUE(OpenAndWait(path, &success));

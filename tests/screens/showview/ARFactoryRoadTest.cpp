@@ -6,6 +6,7 @@
 // all its pages. Screenshots below the build folder.
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/PhotoImportRoad.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
 #include "GUI/ui/RevidovuzClass.h"
@@ -27,6 +28,7 @@
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/showview/VexaShowView.h"
+#include "tests/screens/support/XServerPlatform.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/hologram/HologramStepsWidget.h"
@@ -57,12 +59,7 @@ using screentest::ScriptedBoxes;
 
 velmoratest::SandboxHome g_home;
 
-const bool kOnXServer = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    return true;
-}();
+const bool kOnXServer = screentest::DrawOnTheXServerWhenThere();
 
 constexpr int kPlayerComponent = 18;
 constexpr int kPhotos = 8;
@@ -166,26 +163,8 @@ TEST_F(ARFactoryRoad, TheARButtonOpensTheWizardWhoseExportAndStepsRunUntilCancel
 
         // Import -> crop -> editor -> player.
         auto boxes = ScriptedBoxes::Install({}, BoxAnswer::First);
-        {
-            DialogScript files("QFileDialog", {[&](QWidget* widget) {
-                                   auto* dialog = qobject_cast<QFileDialog*>(widget);
-                                   ASSERT_TRUE(dialog);
-                                   dialog->setDirectory(folder);
-                                   QStringList quoted;
-                                   for (const QString& name : names)
-                                       quoted << QStringLiteral("\"%1\"").arg(name);
-                                   dialog->selectFile(quoted.join(QLatin1Char(' ')));
-                                   static_cast<QDialog*>(dialog)->accept();
-                               }});
-            actions->OnClickImportPhotos();
-            ASSERT_EQ(files.StepsRun(), 1);
-        }
-        actions->PhotoImport()->View()->Form().btnImport->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 120000));
-        ui.btnContinueCrop->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 11; }, 30000));
-        ui.btnContinueEdit->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 12; }, 60000));
+        ASSERT_NO_FATAL_FAILURE(screentest::ImportPhotosToTheCrop(*actions, folder, names));
+        ASSERT_NO_FATAL_FAILURE(screentest::ContinueFromTheCropToThePlayer(ui));
         auto* player = GetModeScreen<VexaShowView>(kPlayerComponent);
         ASSERT_TRUE(player);
 

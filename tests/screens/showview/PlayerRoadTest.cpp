@@ -6,6 +6,7 @@
 // below the build folder.
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/PhotoImportRoad.h"
 #include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
@@ -38,6 +39,8 @@
 #include "screens/showview/VexaShowViewSettings.h"
 #include "screens/sku/VexaEditSKU.h"
 #include "screens/videoexport/VideoExportService.h"
+#include "tests/screens/support/StudioIds.h"
+#include "tests/screens/support/XServerPlatform.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/controls/VexaSlider.h"
@@ -75,18 +78,9 @@ using screentest::ScriptedBoxes;
 
 velmoratest::SandboxHome g_home;
 
-// Drawn on the X server the test command starts, so the window takes that
-// screen's size; offscreen without one.
-const bool kOnXServer = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    return true;
-}();
+const bool kOnXServer = screentest::DrawOnTheXServerWhenThere();
 
-constexpr int kCropComponent = 19;
-constexpr int kEditorComponent = 17;
-constexpr int kPlayerComponent = 18;
+using namespace studioids;
 constexpr int kPhotos = 12;
 constexpr int kPhotoWidth = 480;
 constexpr int kPhotoHeight = 320;
@@ -238,20 +232,7 @@ TEST_F(PlayerRoad, ImportedPhotosReachThePlayerWhichExportsTheEditedVideoAndSave
 
         // Import files -> images -> the file order -> Continue: the crop screen.
         auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Second);
-        DialogScript files("QFileDialog", {[&](QWidget* widget) {
-                               auto* dialog = qobject_cast<QFileDialog*>(widget);
-                               ASSERT_TRUE(dialog);
-                               dialog->setDirectory(folder);
-                               QStringList quoted;
-                               for (const QString& name : names)
-                                   quoted << QStringLiteral("\"%1\"").arg(name);
-                               dialog->selectFile(quoted.join(QLatin1Char(' ')));
-                               static_cast<QDialog*>(dialog)->accept();
-                           }});
-        actions->OnClickImportPhotos();
-        ASSERT_EQ(files.StepsRun(), 1);
-        actions->PhotoImport()->View()->Form().btnImport->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 120000));
+        ASSERT_NO_FATAL_FAILURE(screentest::ImportPhotosToTheCrop(*actions, folder, names));
         EXPECT_TRUE(WindowShot(window, SettledSurface()).save(shots + QStringLiteral("/road-crop.png")));
 
         // Crop -> editor, where the brightness is raised.

@@ -16,6 +16,7 @@
 #include "screens/exportdialog/photo/ExportPhotoView.h"
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/KeyboardTyping.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/ModelUploadPeer.h"
@@ -253,6 +254,47 @@ TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
     EXPECT_GT(grey, kPlainGrey + 20.0) << "the preview shows the brightness edit";
 
     // The next upload waits for this one's thread: none is left running.
+    RegService::Instance().SetCurrentUser(nullptr);
+    CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+}
+
+// The SKU typed at a reader's pace and Upload clicked in the same event
+// pass as its last key (a loaded machine): the cloud is asked about the SKU
+// as typed and the model it stores carries it, not a shortened one.
+TEST_F(EditedPlayer, ASkuTypedRightUpToTheUploadClickReachesTheCloudWhole)
+{
+    CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+    ModelUploadPeer peer;
+    ASSERT_TRUE(StartCloud(peer));
+    peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "HOLO-T5"),
+                         std::vector<CloudPeer::Response>{CloudPeer::ApiError(404, "Not found", 404)});
+    peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "model-9"),
+                         std::vector<CloudPeer::Response>{CloudPeer::ModelStatus("processed")});
+    SignIn();
+
+    VexaShowView view{ModeDialogInfo{}};
+    view.OpenSession(12, MakeTransmittedSessionContainer(session));
+    auto boxes = screentest::ScriptedBoxes::Install();
+    OnShow dialog("UploadDialogView", {[](QWidget* w) {
+                                        auto* upload = static_cast<UploadDialogView*>(w);
+                                        upload->TitleEdit()->setText(QStringLiteral("Hologram"));
+                                        upload->TagsEdit()->clear();
+                                        QApplication::setActiveWindow(upload);
+                                        upload->SkuEdit()->clear();
+                                        upload->SkuEdit()->setFocus();
+                                        screentest::TypeKeys(upload->SkuEdit(), QStringLiteral("HOLO-T5"), 8);
+                                        QTest::mouseClick(upload->UploadButton(), Qt::LeftButton);
+                                    }});
+    view.StartUpload();
+    ASSERT_EQ(dialog.StepsRun(), 1);
+    ASSERT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+    EXPECT_EQ(peer.RequestsTo("GET", CloudPeer::InfoPath("user-7", "HOLO-T5")).size(), 1u);
+    int carrying = 0;
+    for (const auto& request : peer.RequestsTo("POST", "/")) {
+        EXPECT_FALSE(request.body.contains("\"alias\":\"HOLO\"") || request.body.contains("\"alias\":\"HOLO-T\""));
+        carrying += request.body.contains("\"alias\":\"HOLO-T5\"") ? 1 : 0;
+    }
+    EXPECT_GE(carrying, 1) << "the upload request names the SKU";
     RegService::Instance().SetCurrentUser(nullptr);
     CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
 }

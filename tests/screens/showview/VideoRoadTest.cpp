@@ -5,12 +5,17 @@
 // screen, the editor (a brightness edit) and the player, which exports the
 // video and saves the session with Save As. The container is read back with
 // the container reader; each screen's screenshot is kept. A second road
-// saves a recorded and an imported 3D View, each cropped and edited, and
-// starts the program anew to reopen them from the session browser.
+// saves a recorded and an imported 3D View, each cropped and edited (a turn
+// recorded after them starts uncropped), and starts the program anew to
+// reopen them from the session browser.
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/NextProgram.h"
 #include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/screens/support/StudioIds.h"
+#include "tests/screens/support/StudioServices.h"
+#include "tests/screens/support/XServerPlatform.h"
 #include "tests/turntable/support/SimulatedTurntable.h"
 #include "tests/widgets/tone/ToneTestSupport.h"
 
@@ -113,14 +118,7 @@ using screentest::ScriptedBoxes;
 
 velmoratest::SandboxHome g_home;
 
-// Drawn on the X server the test command starts, so the window takes that
-// screen's size; offscreen without one.
-const bool kNoNativeDialogs = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    return true;
-}();
+const bool kNoNativeDialogs = screentest::DrawOnTheXServerWhenThere();
 
 // The encoders' statistics at the end of every recording and export would
 // bury a failure's message in the test output.
@@ -129,10 +127,7 @@ const bool kQuietFfmpeg = [] {
     return true;
 }();
 
-constexpr int kEditorComponent = 17;
-constexpr int kPlayerComponent = 18;
-constexpr int kVideoComponent = 16;
-constexpr int kBrowserComponent = 10;
+using namespace studioids;
 
 QString Folder()
 {
@@ -444,27 +439,15 @@ protected:
         Settings::General().DeveloperMode = false;
         Settings::Image3DView().Countdowner = 0;
         ModeHistory::Global().Reset();
-        auto user = std::make_shared<UserInfo>();
-        user->username = QStringLiteral("operator");
-        user->jwt = QStringLiteral("token-1");
-        RegService::Instance().SetCurrentUser(user);
-        SignInGate::Instance().SetState(1);
+        screentest::SignInOperator();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "Open");
-        RenderSystem::Instance().Init();
-        ASSERT_TRUE(RenderSystem::Instance().Check());
-        m_engine = VexaImgProc::GetImgProcLib();
-        ASSERT_EQ(StartImgProcLib(*m_engine, RenderSystem::Instance().Manager(),
-                                  RenderSystem::Instance().GetRenderWidget(),
-                                  [](VexaImgProc::ImgProcLib& lib) { return InstallGpuProcessors(lib); }),
-                  0);
+        ASSERT_NO_FATAL_FAILURE(screentest::StartRenderAndEngine(m_engine));
     }
 
     void StopServices()
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        if (m_engine)
-            m_engine->Shutdown();
-        RenderSystem::Instance().Release();
+        screentest::StopRenderAndEngine(m_engine);
     }
 
     // The window shown and ready, the camera found and the table connected.
@@ -896,41 +879,44 @@ TEST_F(VideoRoad, ARecordedAndAnImported3DViewReopenInTheNextProgramAsSaved)
         ASSERT_NO_FATAL_FAILURE(CropAndEdit(window, QStringLiteral("imported")));
         ASSERT_NO_FATAL_FAILURE(saveFromThePlayer(QStringLiteral("imported")));
 
+        // A turn recorded after the cropped import starts with its whole frame.
+        ::SwitchViewMode(Revidovuz::kHomeViewMode);
+        ASSERT_TRUE(turntabletest::WaitFor(
+            [&] {
+                return GetCurrentViewModeId() == Revidovuz::kHomeViewMode && recorder->Turntable()->IsConnected()
+                       && ui.btnStartVideo->isVisible() && ui.btnStartVideo->isEnabled();
+            },
+            120000));
+        ASSERT_NO_FATAL_FAILURE(RecordTurn(ui, recorder, dir.path(), cameraBytes, cameraListing));
+        ui.rBtnStatic->setChecked(true);
+        ui.btnContinueVideoPlayer->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 300000));
+        QTest::qWait(300);
+        EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/reopen-recorded-after-import-crop.png")));
+        EXPECT_EQ(m_engine->GetTransform().GetCropRect(), QRectF(0, 0, 1, 1)) << "the new turn's crop";
+        const auto crop = m_engine->GetHandlers() ? m_engine->GetHandlers()->GetSelectCrop() : nullptr;
+        ASSERT_TRUE(crop);
+        EXPECT_EQ(crop->Selection(), crop->PictureRect()) << "the crop screen's selection covers the whole frame";
+
         QApplication::processEvents();
         window.Clear();
     }
     StopServices();
 
     // The program has ended; the next one reads what it saw.
-    const QString note = dir.filePath(QStringLiteral("note.json"));
-    QFile file(note);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"sessions", saved}, {"vxm", sessions}, {"cache", caches}}).toJson());
-    file.close();
-    QProcess next;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(kReopenNote), note);
-    next.setProcessEnvironment(environment);
-    next.setProcessChannelMode(QProcess::MergedChannels);
-    next.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=VideoRoad.TheNextProgramReopensTheSaved3DViewsFromTheBrowser")});
-    ASSERT_TRUE(next.waitForFinished(600000));
-    const QString output = QString::fromLocal8Bit(next.readAll());
-    EXPECT_EQ(next.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[       OK ] VideoRoad.TheNextProgramReopens")))
-        << output.toStdString();
+    screentest::RunNextProgram(dir.filePath(QStringLiteral("note.json")),
+                               QJsonObject{{"sessions", saved}, {"vxm", sessions}, {"cache", caches}}, kReopenNote,
+                               QStringLiteral("VideoRoad.TheNextProgramReopensTheSaved3DViewsFromTheBrowser"));
 }
 
 // The second program of the case above; without its note it has nothing to
 // open.
 TEST_F(VideoRoad, TheNextProgramReopensTheSaved3DViewsFromTheBrowser)
 {
-    const QString notePath = qEnvironmentVariable(kReopenNote);
-    if (notePath.isEmpty())
+    if (qEnvironmentVariableIsEmpty(kReopenNote))
         GTEST_SKIP() << "runs in the program the road above starts";
-    QFile file(notePath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject note;
+    ASSERT_TRUE(screentest::ReadNote(kReopenNote, note));
     const QJsonArray sessions = note[QStringLiteral("sessions")].toArray();
     ASSERT_EQ(sessions.size(), 2);
     UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), note[QStringLiteral("vxm")].toString());

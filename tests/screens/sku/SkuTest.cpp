@@ -3,6 +3,8 @@
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
+#include "tests/screens/support/KeyboardTyping.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "widgets/barcode/BarCodeScanner.h"
@@ -111,26 +113,35 @@ void TypeAsAKeyboard(QLineEdit* line, const QString& text, int paceMs)
 }
 
 // Typed into the SKU field through its scanner's filter at a reader's pace
-// (8 ms an event, and all at once), at a person's, and saved with the Save
-// button or the Return key a reader ends with: what is checked and kept is
-// what the field showed when Save went, whether the scanner took the keys
-// for a scan (the Return makes a short SKU one) or for typing.
-TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
+// (8 ms an event or a key, and all at once), at a person's, and saved with
+// the Save button or the Return key a reader ends with: what is checked and
+// kept is what was typed, whether the scanner took the keys for a scan (the
+// Return makes a short SKU one) or for typing. Save either waits until the
+// field shows the SKU, or comes in the same event pass as the last key, as
+// on a loaded machine where the click is handled before the scanner's
+// timer: the scanner then still holds keys and hands them to the field
+// before the click counts.
+TEST(AskSku, ATypedSkuIsSavedAsTypedAtAnyPaceHoweverSoonSaveComes)
 {
     struct Case
     {
         const char* sku;
         int paceMs;
         bool returnKey;
+        bool atOnce; // Save right after the last key
     };
     const Case cases[] = {
-        {"MESH-01", 8, false},      {"MESH-01", 8, true},      {"MESH-01", 0, false},
-        {"MESH-01", 0, true},       {"MESH-01", 150, false},   {"MESH-01", 150, true},
-        {"MESH-0001-XL", 8, false}, {"MESH-0001-XL", 0, true},
+        {"MESH-01", 8, false, false},      {"MESH-01", 8, true, false},      {"MESH-01", 0, false, false},
+        {"MESH-01", 0, true, false},       {"MESH-01", 150, false, false},   {"MESH-01", 150, true, false},
+        {"MESH-0001-XL", 8, false, false}, {"MESH-0001-XL", 0, true, false},
+        {"HOLO-T5", 0, false, true},       {"HOLO-T5", 8, false, true},      {"HOLO-T5", 150, false, true},
+        {"HOLO-T5", 0, true, true},        {"HOLO-T5", 8, true, true},       {"HOLO-T5", 150, true, true},
+        {"MESH-0001-XL", 0, false, true},  {"MESH-0001-XL", 8, false, true},
     };
     for (const Case& row : cases) {
         const QString sku = QString::fromLatin1(row.sku);
-        SCOPED_TRACE(testing::Message() << row.sku << " " << row.paceMs << " ms, Return " << row.returnKey);
+        SCOPED_TRACE(testing::Message() << row.sku << " " << row.paceMs << " ms, Return " << row.returnKey
+                                        << ", at once " << row.atOnce);
         auto boxes = ScriptedBoxes::Install();
         QString shownAtSave;
         int saves = 0;
@@ -148,6 +159,14 @@ TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
                                 QApplication::setActiveWindow(edit);
                                 line->setFocus();
                                 line->selectAll();
+                                if (row.atOnce) {
+                                    screentest::TypeKeys(line, sku, row.paceMs);
+                                    if (row.returnKey)
+                                        QTest::keyClick(line, Qt::Key_Return);
+                                    else
+                                        QTest::mouseClick(edit->SaveButton(), Qt::LeftButton);
+                                    return;
+                                }
                                 TypeAsAKeyboard(line, sku, row.paceMs);
                                 if (row.returnKey) {
                                     // The dialog closes once the scanner lets the key through.
@@ -163,12 +182,12 @@ TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
         const QString saved = AskSku(QStringLiteral("old"), true);
         EXPECT_EQ(saves, 1);
         EXPECT_EQ(shownAtSave, sku);
-        EXPECT_EQ(saved, shownAtSave);
+        EXPECT_EQ(saved, sku);
         EXPECT_TRUE(boxes->Texts().empty()) << boxes->Texts().front().toStdString();
         EXPECT_EQ(script.StepsRun(), 1) << "saved at the first try";
         // Keys sent at once are a burst on any machine: with the Return the
         // short SKU is a scan, inserted whole; the long one is a scan either way.
-        if (row.paceMs == 0 && (row.returnKey || sku.size() >= BarCodeScanner::kMinimumCodeLength)) {
+        if (!row.atOnce && row.paceMs == 0 && (row.returnKey || sku.size() >= BarCodeScanner::kMinimumCodeLength)) {
             EXPECT_EQ(scans, 1);
         }
         if (row.paceMs == 150) {
@@ -242,6 +261,19 @@ TEST(SkuConflict, OverrideQuestionEscapesWhatComesFromTheCloud)
     auto yes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::Second});
     EXPECT_TRUE(AskOverrideModel(QStringLiteral("m1"), QStringLiteral("S"), user));
     EXPECT_FALSE(AskOverrideModel(QStringLiteral("m1"), QStringLiteral("S"), user));
+}
+
+// An account the cloud named with neither alias nor id has no model page:
+// the question names the model by its id, as text, and links nowhere.
+TEST(SkuConflict, WithoutAnOwnerTheQuestionNamesTheModelWithoutALink)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    auto nobody = std::make_shared<UserInfo>();
+    nobody->jwt = QStringLiteral("token-a");
+    const QString text = BuildOverrideQuestion(QStringLiteral("m-17"), QStringLiteral("S-1"), nobody);
+    EXPECT_FALSE(text.contains(QStringLiteral("//"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("http"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("m-17"))) << text.toStdString();
 }
 
 TEST(ClientToken, SignedInUserOrTheAccountOfTheToken)

@@ -5,6 +5,8 @@
 // the video shift screen (14). A screenshot goes below the build folder.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/screens/support/StudioIds.h"
+#include "tests/screens/support/XServerPlatform.h"
 #include "tests/support/StubDiskSpace.h"
 #include "tests/video/processing/import/TurnClips.h"
 #include "tests/video/processing/loading/LoadingFixtures.h"
@@ -69,14 +71,9 @@ using screentest::ScriptedBoxes;
 
 velmoratest::SandboxHome g_home;
 
-const bool kOnXServer = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    return true;
-}();
+const bool kOnXServer = screentest::DrawOnTheXServerWhenThere(/*platformDialogs=*/true);
 
-constexpr int kVideoComponent = 16;
-constexpr int kCropComponent = 19;
+using namespace studioids;
 constexpr int kWait = 300000; // generous: the machine is shared
 
 std::mutex g_linesMutex;

@@ -37,11 +37,11 @@ TEST(PlayerThroughProxy, NotificationsArriveQueuedAndAPlayingPlayerIsDestroyed)
     bool offThread = false;
     const auto check = [&] { offThread |= QThread::currentThread() != receiver.thread(); };
     QObject::connect(proxy.get(), &vexawidgets::QtVideoListenerProxy::SignalFrameChangedDuringPlay, &receiver,
-                     [&](vvideo::SharedVideoFrame) { check(); ++played; }, Qt::QueuedConnection);
+                     [&](vvideo::SharedVideoFrame) { check(); ++played; });
     QObject::connect(proxy.get(), &vexawidgets::QtVideoListenerProxy::SignalFrameChangedDuringSeek, &receiver,
-                     [&](vvideo::SharedVideoFrame) { check(); ++sought; }, Qt::QueuedConnection);
+                     [&](vvideo::SharedVideoFrame) { check(); ++sought; });
     QObject::connect(proxy.get(), &vexawidgets::QtVideoListenerProxy::SignalSwitchedToAnotherVideo, &receiver,
-                     [&](vvideo::SharedVideoFragment) { check(); ++switched; }, Qt::QueuedConnection);
+                     [&](vvideo::SharedVideoFragment) { check(); ++switched; });
 
     player->Play();
     // Ten frames of the first fragment, then on into the second one.

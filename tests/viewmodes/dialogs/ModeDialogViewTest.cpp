@@ -204,6 +204,7 @@ TEST(ModeDialogViewTest, LogoIsScaledToTheHeightAndShiftsTheNeighbour)
     EXPECT_EQ(logo.height(), static_cast<int>(20 * ratio));
     EXPECT_EQ(logo.width(), static_cast<int>(80 * ratio)); // 40 x 10 source
     EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(label->width(), 80) << "the label laid out around its logo";
     EXPECT_EQ(neighbour->contentsMargins(), QMargins(label->width(), 2, 3, 4));
 
     // Without a neighbour only the label changes.
@@ -213,6 +214,29 @@ TEST(ModeDialogViewTest, LogoIsScaledToTheHeightAndShiftsTheNeighbour)
     ShowLogoInLabel(alone, nullptr, 10);
     EXPECT_EQ(alone->pixmap(Qt::ReturnByValue).height(), static_cast<int>(10 * ratio));
     EXPECT_EQ(neighbour->contentsMargins(), QMargins(1, 2, 3, 4));
+}
+
+// A screen shows its logo anew on a language change, inside whatever event
+// brought it (a dialog's own loop, say): what else waits in the queue, such
+// as the next step a chooser posted, runs after it, not within.
+TEST(ModeDialogViewTest, ShowingTheLogoRunsNothingElseThatWaits)
+{
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* label = new QLabel;
+    auto* neighbour = new QWidget;
+    layout->addWidget(label);
+    layout->addWidget(neighbour);
+    row.show();
+    bool ranWithin = false;
+    bool showing = true;
+    QMetaObject::invokeMethod(&row, [&] { ranWithin = showing; }, Qt::QueuedConnection);
+    ShowLogoInLabel(label, neighbour, 20);
+    showing = false;
+    EXPECT_FALSE(ranWithin);
+    EXPECT_GE(label->width(), 80);
+    EXPECT_EQ(neighbour->contentsMargins().left(), label->width());
+    QCoreApplication::processEvents();
 }
 
 TEST(QuestionAnswerTest, MessageBoxResultsMapToAnswers)

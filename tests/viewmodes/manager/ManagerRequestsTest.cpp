@@ -15,6 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using viewmodetest::ClearJournal;
 using viewmodetest::Journal;
 using viewmodetest::JournalLines;
 using viewmodetest::ManagerFixture;
@@ -25,16 +26,17 @@ class ManagerRequestsTest : public ManagerFixture
 
 size_t IndexOf(const std::string& line)
 {
-    auto found = std::find(Journal().begin(), Journal().end(), line);
-    EXPECT_NE(found, Journal().end()) << "missing: " << line;
-    return static_cast<size_t>(found - Journal().begin());
+    const std::vector<std::string> journal = Journal();
+    auto found = std::find(journal.begin(), journal.end(), line);
+    EXPECT_NE(found, journal.end()) << "missing: " << line;
+    return static_cast<size_t>(found - journal.begin());
 }
 
 TEST_F(ManagerRequestsTest, IdsWithoutAScreenAreRefusedBeforeTheLeaveQuestion)
 {
     Visit({16});
     for (int id : {3, 28, 39, -1}) {
-        Journal().clear();
+        ClearJournal();
         SwitchViewMode(id);
         EXPECT_THAT(JournalLines("mode"), IsEmpty()) << id;
         EXPECT_THAT(ProgressLines(), IsEmpty()) << id;
@@ -89,7 +91,8 @@ TEST_F(ManagerRequestsTest, OnlyTheLatestWaitingRequestRuns)
     SwitchViewMode(12);
 
     EXPECT_THAT(JournalLines("mode 19"), IsEmpty());
-    EXPECT_TRUE(std::count(Journal().begin(), Journal().end(), "mode 21 Open 16") == 1);
+    const std::vector<std::string> journal = Journal();
+    EXPECT_TRUE(std::count(journal.begin(), journal.end(), "mode 21 Open 16") == 1);
     EXPECT_EQ(History(), (std::vector<int>{15, 12, 16}));
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using viewmodetest::ClearJournal;
 using viewmodetest::Journal;
 using viewmodetest::JournalLines;
 using viewmodetest::ManagerFixture;
@@ -110,8 +111,9 @@ TEST_F(ViewModeManagerTest, HiddenHomeModeIsReshownAndTheDataDropped)
     // The modes above are closed newest first.
     EXPECT_TRUE(Contains(Journal(), "mode 10 Close 35"));
     EXPECT_TRUE(Contains(Journal(), "mode 18 Close 12"));
-    EXPECT_LT(std::find(Journal().begin(), Journal().end(), "mode 10 Close 35"),
-              std::find(Journal().begin(), Journal().end(), "mode 18 Close 12"));
+    const std::vector<std::string> journal = Journal();
+    EXPECT_LT(std::find(journal.begin(), journal.end(), "mode 10 Close 35"),
+              std::find(journal.begin(), journal.end(), "mode 18 Close 12"));
     EXPECT_EQ(History(), std::vector<int>{15});
     EXPECT_FALSE(ModeOf(15)->IsHidden());
     EXPECT_EQ(data.use_count(), 1);
@@ -165,7 +167,7 @@ TEST_F(ViewModeManagerTest, TheRuleTestIsOnTheModeNotOnTheId)
     SwitchViewMode(19);
     EXPECT_TRUE(Contains(Journal(), "mode 1 Hide 1"));
     EXPECT_EQ(History(), (std::vector<int>{16, 1, 19}));
-    Journal().clear();
+    ClearJournal();
 
     // The tutorial's next step leads to 2, served by the hidden fusion mode.
     SwitchViewMode(GetNextViewModeId(GetCurrentViewModeId()));
@@ -212,13 +214,13 @@ TEST_F(ViewModeManagerTest, BackStepsThroughTheHistory)
     EXPECT_TRUE(Contains(Journal(), "mode 18 Open 12"));
     EXPECT_THAT(ProgressLines(), ElementsAre("progress 0.0 Closing", "progress 0.5 Opening", "progress 1.0 Opening"));
     EXPECT_EQ(History(), (std::vector<int>{15, 12}));
-    Journal().clear();
+    ClearJournal();
 
     OpenPreviousViewMode();
     EXPECT_TRUE(Contains(Journal(), "mode 18 Close 12"));
     EXPECT_TRUE(Contains(Journal(), "mode 20 Reshow 15"));
     EXPECT_EQ(History(), std::vector<int>{15});
-    Journal().clear();
+    ClearJournal();
 
     // One entry left: the question is asked, then nothing happens.
     OpenPreviousViewMode();

@@ -58,7 +58,7 @@ void ManagerFixture::SetUp()
     CreateViewModeManager(nullptr, nullptr, std::make_shared<RecordingToolBar>("A", m_barWidgetA.get()),
                           std::make_shared<RecordingToolBar>("B", m_barWidgetB.get()), nullptr);
     BuildViewModeComponents();
-    Journal().clear();
+    ClearJournal();
 }
 
 void ManagerFixture::TearDown()
@@ -68,7 +68,7 @@ void ManagerFixture::TearDown()
     DestroyViewModeManager();
     viewmode::SetComponentBuilder(nullptr);
     ModeHistory::Global().Reset();
-    Journal().clear();
+    ClearJournal();
 }
 
 RecordingMode* ManagerFixture::ModeOf(int viewId) const
@@ -88,7 +88,7 @@ void ManagerFixture::Visit(std::initializer_list<int> viewIds)
 {
     for (int id : viewIds)
         SwitchViewMode(id);
-    Journal().clear();
+    ClearJournal();
 }
 
 } // namespace viewmodetest

@@ -1,18 +1,38 @@
 #include "tests/viewmodes/support/RecordingMode.h"
 
+#include <mutex>
 #include <utility>
 
 namespace viewmodetest {
 
-std::vector<std::string>& Journal()
+namespace {
+
+std::mutex g_journalLock;
+
+std::vector<std::string>& Lines()
 {
     static std::vector<std::string> journal;
     return journal;
 }
 
+} // namespace
+
+std::vector<std::string> Journal()
+{
+    std::lock_guard<std::mutex> hold(g_journalLock);
+    return Lines();
+}
+
+void ClearJournal()
+{
+    std::lock_guard<std::mutex> hold(g_journalLock);
+    Lines().clear();
+}
+
 void Note(const std::string& line)
 {
-    Journal().push_back(line);
+    std::lock_guard<std::mutex> hold(g_journalLock);
+    Lines().push_back(line);
 }
 
 std::vector<std::string> JournalLines(const std::string& prefix)

@@ -20,7 +20,10 @@ namespace viewmodetest {
 
 // The journal shared by everything below (and by the log-hub listeners the
 // suites install). Lines look like "mode 15 Open 15" or "bar A SetOpaque 0".
-std::vector<std::string>& Journal();
+// The studio logs from its worker threads too, so the journal is kept under a
+// lock and read as a copy.
+std::vector<std::string> Journal();
+void ClearJournal();
 void Note(const std::string& line);
 // Lines of the journal that start with the prefix, in order.
 std::vector<std::string> JournalLines(const std::string& prefix);

@@ -1,10 +1,12 @@
 #include "widgets/barcode/BarCodeScanner.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -193,6 +195,103 @@ TEST_F(Scanner, AnAutoRepeatedKeyDuringAScanFollowsTheScansReturn)
     EXPECT_EQ(m_field.arrivals[2].key, int(Qt::Key_Backspace));
     EXPECT_EQ(m_field.arrivals[3].key, int(Qt::Key_Backspace));
     EXPECT_EQ(m_scanned.count(), 1);
+}
+
+// A click handled before the end of the input (a loaded machine) first
+// gets every held key into the field: typing in order, a scan being typed
+// announced with its closing key after it, a scan whose parse is under way
+// announced once, though its worker answers later.
+TEST_F(Scanner, FinishingHandsOverTypingAndAnnouncesScansAtOnce)
+{
+    Burst(&m_field, QStringLiteral("abc"));
+    ASSERT_TRUE(m_scanner.HoldsKeys());
+    m_scanner.FinishHeldKeys();
+    EXPECT_EQ(m_field.text(), QStringLiteral("abc"));
+    EXPECT_FALSE(m_scanner.HoldsKeys());
+
+    m_field.arrivals.clear();
+    Burst(&m_field, QStringLiteral("0109506000134352\r"));
+    m_scanner.FinishHeldKeys();
+    ASSERT_EQ(m_scanned.count(), 1);
+    EXPECT_EQ(m_scanned.at(0).at(0).toString(), QStringLiteral("9506000134352"));
+    EXPECT_TRUE(m_scanned.at(0).at(1).toBool());
+    ASSERT_EQ(m_field.arrivals.size(), 2u);
+    EXPECT_EQ(m_field.arrivals[0].key, int(Qt::Key_Return));
+    EXPECT_FALSE(m_scanner.HoldsKeys());
+
+    // Many elements, so that the parse is still running.
+    QString code;
+    for (int i = 0; i < 1500; ++i)
+        code += QStringLiteral("10LOT%1").arg(i) + QChar(29);
+    Burst(&m_field, code);
+    QElapsedTimer ceiling;
+    ceiling.start();
+    while (!m_scanner.IsParsing() && ceiling.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(m_scanner.IsParsing());
+    m_scanner.FinishHeldKeys();
+    ASSERT_EQ(m_scanned.count(), 2);
+    EXPECT_EQ(m_scanned.at(1).at(0).toString(), code.trimmed());
+    EXPECT_FALSE(m_scanner.IsParsing());
+    QTest::qWait(3 * BarCodeScanner::kDefaultTimerIntervalMs);
+    EXPECT_EQ(m_scanned.count(), 2) << "the worker's answer is not a second scan";
+
+    // What comes after is scanned as before.
+    Burst(&m_field, QStringLiteral("0109506000134352\r"));
+    ASSERT_TRUE(WaitUntil([&] { return m_scanned.count() == 3; }));
+    EXPECT_FALSE(m_scanner.HoldsKeys());
+}
+
+// What finishes the held keys, in the real event flow: a click on a
+// button (on anything), the field losing its focus, Return sent to another
+// widget; other events there leave the keys held.
+TEST(BarCodeScannerFinish, AClickTheFocusLeavingAndReturnElsewhereFinishTheHeldKeys)
+{
+    enum class Cause { Click, FocusOut, ReturnElsewhere, KeyElsewhere };
+    for (const Cause cause : {Cause::Click, Cause::FocusOut, Cause::ReturnElsewhere, Cause::KeyElsewhere}) {
+        SCOPED_TRACE(static_cast<int>(cause));
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        auto* button = new QPushButton(QStringLiteral("Save"), &window);
+        BarCodeScanner scanner(field);
+        scanner.SetWatchedObject(field);
+        window.show();
+        QString seenAtClick;
+        QObject::connect(button, &QPushButton::clicked, [&] { seenAtClick = field->text(); });
+        field->setFocus();
+        Burst(field, QStringLiteral("abc"));
+        ASSERT_EQ(field->text(), QString());
+        switch (cause) {
+        case Cause::Click:
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(seenAtClick, QStringLiteral("abc"));
+            break;
+        case Cause::FocusOut: {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(field, &out);
+            break;
+        }
+        case Cause::ReturnElsewhere:
+            QTest::keyClick(button, Qt::Key_Return);
+            break;
+        case Cause::KeyElsewhere:
+            QTest::keyClick(button, Qt::Key_X);
+            break;
+        }
+        if (cause == Cause::KeyElsewhere) {
+            EXPECT_EQ(field->text(), QString());
+            EXPECT_TRUE(scanner.HoldsKeys());
+        } else {
+            EXPECT_EQ(field->text(), QStringLiteral("abc")) << "before anything else is handled";
+        }
+        ASSERT_TRUE(WaitUntil([&] { return field->text() == QStringLiteral("abc"); }));
+        EXPECT_FALSE(scanner.HoldsKeys());
+        if (cause != Cause::KeyElsewhere) {
+            // Nothing was left to replay later.
+            QTest::qWait(3 * BarCodeScanner::kDefaultTimerIntervalMs);
+            EXPECT_EQ(field->text(), QStringLiteral("abc"));
+        }
+    }
 }
 
 TEST(BarCodeScannerWatch, WatchesOneObjectAtATime)

@@ -54,21 +54,25 @@ SharedUserInfo CloudManager::GetUserInfo() const
 }
 
 bool CloudManager::QuickUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
-                               CloudModelParams attributes, bool showProgress)
+                               CloudModelParams attributes, bool showProgress, const QString& replacedModelId)
 {
     LogHub::Log(QStringLiteral("CloudManager | QuickUpload"), false);
-    return RunModelUpload(std::move(buffers), std::move(preview), std::move(attributes), showProgress, false);
+    const cloud::ModelReplacement replacement{replacedModelId, attributes.alias};
+    return RunModelUpload(std::move(buffers), std::move(preview), std::move(attributes), showProgress, false,
+                          replacement);
 }
 
 bool CloudManager::Upload3DModel(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
                                  CloudModelParams attributes, bool showProgress)
 {
     LogHub::Log(QStringLiteral("CloudManager | Upload3DModel"), false);
-    return RunModelUpload(std::move(buffers), std::move(preview), std::move(attributes), showProgress, true);
+    return RunModelUpload(std::move(buffers), std::move(preview), std::move(attributes), showProgress, true,
+                          cloud::ModelReplacement());
 }
 
 bool CloudManager::RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
-                                  CloudModelParams attributes, bool showProgress, bool withDialog)
+                                  CloudModelParams attributes, bool showProgress, bool withDialog,
+                                  cloud::ModelReplacement replacement)
 {
     if (!m_user)
         return false;
@@ -79,8 +83,13 @@ bool CloudManager::RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, 
     }
     if (attributes.name.isEmpty())
         attributes.name = BaseNameOf(buffers->binName);
-    if (withDialog && !RunUploadDialogStep(*buffers, preview, attributes))
+    if (withDialog && !RunUploadDialogStep(*buffers, preview, attributes, replacement))
         return false;
+    // The cloud holds one model per SKU: a replacement goes up without it
+    // and takes it once the model it replaces is gone.
+    const int access = attributes.access;
+    if (replacement.IsWanted())
+        attributes.alias.clear();
 
     m_uploadService.SetUserInfo(m_user);
     if (showProgress)
@@ -92,15 +101,31 @@ bool CloudManager::RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, 
     const UploadService::FileStatus status =
         m_uploadService.UploadModel(*buffers, preview ? *preview : noPreview, attributes);
     const QString modelId = m_uploadService.GetModelId();
+    // Before the new model is processed the replaced one stays; the
+    // operator is told so beside the reason.
+    const auto failureText = [&] {
+        QString text = m_uploadService.GetLastError().GetUserMessage();
+        if (replacement.IsWanted())
+            text += QLatin1Char('\n') + cloud::ReplacedModelKeptText(replacement.sku);
+        return text;
+    };
     if (status == UploadService::Processed) {
+        const cloud::ReplacementResult replaced =
+            cloud::CompleteModelReplacement(m_uploadService, modelId, replacement, access);
+        // As the cloud browser does with a model it deletes.
+        if (replaced.code == cloud::ReplacementCode::replaced || replaced.code == cloud::ReplacementCode::skuNotSet)
+            CloudModelCache::Instance().Remove(replacement.oldModelId);
         CacheUploadedModel(modelId, preview.get());
         cloud::CloudUtils::CollectUploadStatistics(m_user, modelId);
+        const QString stoppedShort = cloud::ReplacementFailureText(replaced, replacement.sku);
+        if (!stoppedShort.isEmpty())
+            emit error(stoppedShort);
         emit uploadFinished(m_user, modelId);
     } else if (status == UploadService::Pending) {
         cloud::CloudUtils::CollectUploadStatistics(m_user, modelId);
-        emit error(m_uploadService.GetLastError().GetUserMessage());
+        emit error(failureText());
     } else if (!m_cancelled) {
-        emit error(m_uploadService.GetLastError().GetUserMessage());
+        emit error(failureText());
     }
     DisconnectServiceSignals();
     vprogress::HidePlate();
@@ -108,11 +133,11 @@ bool CloudManager::RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, 
 }
 
 bool CloudManager::RunUploadDialogStep(const ExportedMeshBuffers& buffers, std::unique_ptr<QImage>& preview,
-                                       CloudModelParams& attributes)
+                                       CloudModelParams& attributes, cloud::ModelReplacement& replacement)
 {
     const QString colourBefore = attributes.backgroundColor;
     SharedUserInfo account;
-    if (!cloud::CloudUtils::ShowUploadDialog(attributes, account, 0))
+    if (!cloud::CloudUtils::ShowUploadDialog(attributes, account, 0, replacement))
         return false;
     if (attributes.backgroundColor.compare(colourBefore, Qt::CaseInsensitive) != 0) {
         const bool noTextures = buffers.textureNames.isEmpty() || buffers.textureData.isEmpty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Module/Cloud/Common/CloudUtils/CloudDialogs.h"
+#include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 #include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
@@ -37,11 +38,17 @@ public:
 
     // Uploads the model under the attributes (an empty name becomes the
     // binary file's base name) and frees buffers and preview. A processed
-    // upload for the signed-in user is cached with a saved preview.
+    // upload for the signed-in user is cached with a saved preview. With a
+    // replaced model (the one that holds the attributes' SKU), the model
+    // goes up without the SKU; once it is processed the replaced model is
+    // deleted and the new one takes the SKU. A replacement that stops short
+    // emits error with what happened before uploadFinished; an upload that
+    // fails leaves the replaced model as it was and says so in its error.
     bool QuickUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
-                     CloudModelParams attributes, bool showProgress);
+                     CloudModelParams attributes, bool showProgress, const QString& replacedModelId = QString());
     // The same after the upload dialog, which may change the account and,
-    // with a new background colour, the preview.
+    // with a new background colour, the preview, and may choose to replace
+    // the model that holds the SKU.
     bool Upload3DModel(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
                        CloudModelParams attributes, bool showProgress);
     void CancelUpload();
@@ -95,10 +102,11 @@ public slots:
 
 private:
     bool RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
-                        CloudModelParams attributes, bool showProgress, bool withDialog);
+                        CloudModelParams attributes, bool showProgress, bool withDialog,
+                        cloud::ModelReplacement replacement);
     // The dialog step of Upload3DModel; false when the upload must not go on.
     bool RunUploadDialogStep(const ExportedMeshBuffers& buffers, std::unique_ptr<QImage>& preview,
-                             CloudModelParams& attributes);
+                             CloudModelParams& attributes, cloud::ModelReplacement& replacement);
     void CacheUploadedModel(const QString& modelId, const QImage* preview);
     bool RunExport(const std::function<bool(QString& modelId)>& request);
     bool WaitForExport(const QString& modelId, int format);

@@ -3,7 +3,6 @@
 #include "Module/Cloud/Common/CloudUtils/ClientTokens.h"
 #include "Module/Cloud/Common/CloudUtils/CloudDialogs.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
-#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -38,8 +37,10 @@ void TakePlayerSettings(const UploadDialogOptions& from, CloudModelParams& to)
 
 } // namespace
 
-bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialogKind)
+bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialogKind,
+                      ModelReplacement& replacement)
 {
+    replacement = ModelReplacement();
     const std::unique_ptr<clouddialogs::IUploadDialog> dialog = clouddialogs::MakeUploadDialog();
     if (!dialog)
         return false;
@@ -52,8 +53,10 @@ bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialog
         QString existingId;
         if (CheckSku(params.alias, user, existingId))
             return true;
-        if (AskReplaceModel(existingId, user, params.alias))
+        if (AskReplaceModel(existingId, user, params.alias)) {
+            replacement = ModelReplacement{existingId, params.alias};
             return true;
+        }
     }
     TakePlayerSettings(dialog->GetOptions(), params);
     return false;
@@ -80,18 +83,7 @@ bool CheckSku(const QString& sku, const SharedUserInfo& user, QString& modelId)
 
 bool AskReplaceModel(const QString& modelId, const SharedUserInfo& user, const QString& sku)
 {
-    if (!clouddialogs::AskOverrideModel(modelId, sku, user))
-        return false;
-    UploadService service;
-    service.SetUserInfo(user);
-    if (service.DeleteModel(modelId))
-        return true;
-    operatorprompt::MessagePrompt question;
-    question.text = TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel")) + QLatin1Char('\n') +
-                    service.GetLastError().GetUserMessage() + QLatin1Char('\n') +
-                    TranslatorMessage::Tr(QStringLiteral("#UploadModelAnyway"));
-    question.buttons = operatorprompt::PromptButtons::YesNo;
-    return operatorprompt::Ask(question) == MessageBoxYes;
+    return clouddialogs::AskOverrideModel(modelId, sku, user);
 }
 
 } // namespace CloudUtils

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Module/Cloud/Common/Model3DView/Polling.h"
+#include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 #include "Module/Cloud/Common/UploadService/UploadContent.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/RegService/UserInfo.h"
@@ -9,8 +10,8 @@
 #include <QString>
 
 // What the model and 3D View upload flows share. The dialogs and questions
-// run on the GUI thread, and so do the SKU look-up and the deletion, which
-// block it while their requests run; the colour matching and the statistics
+// run on the GUI thread, and so does the SKU look-up, which blocks it while
+// its request runs; the colour matching and the statistics
 // keep no state and may run on any thread.
 namespace cloud {
 namespace CloudUtils {
@@ -20,17 +21,21 @@ namespace CloudUtils {
 // chosen in the dialog. True when accepted and the upload may go on (also
 // when that account is missing or unusable: the caller reports it); false
 // when the dialog was left, which still takes the player settings and the AR
-// flag over from it.
-bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialogKind);
+// flag over from it. replacement receives the account's model that holds
+// the SKU when the user chose to replace it, else nothing: the caller
+// stores the new model without the SKU and completes the replacement once
+// it is stored whole (CompleteModelReplacement).
+bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialogKind,
+                      ModelReplacement& replacement);
 
 // True when the upload may go on: an empty SKU, no model with this SKU, or a
 // look-up that failed (other than by 404, with a message box). False when a
 // model with the SKU exists; modelId receives its id.
 bool CheckSku(const QString& sku, const SharedUserInfo& user, QString& modelId);
 
-// Asks whether to replace the model with the SKU and deletes it. True when
-// the upload may go on (deleted, or the user uploads anyway after a failed
-// deletion); false when the user declined.
+// Asks whether to replace the model with the SKU. Nothing is deleted here:
+// the model goes only once its replacement is stored. True when the user
+// chose to replace it; false when the user declined.
 bool AskReplaceModel(const QString& modelId, const SharedUserInfo& user, const QString& sku);
 
 // Field-by-field copies between the dialog's record and the view

@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/ConnectionChecks/ApiConnectionCheck.h"
 
+#include "Module/Cloud/Common/ConnectionChecks/ConnectionFailure.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -35,7 +36,19 @@ bool CheckConnection(int& bits, const RouteTables::Files& files)
 
 int ApiFailureBit(const VexaNetworkStatus& status)
 {
-    return status.IsTlsInitFailure() ? kTlsFailed : kApiFailed;
+    if (status.IsTlsInitFailure())
+        return kTlsFailed;
+    switch (FailureOf(status)) {
+    case ConnectionFailure::NoConnection:
+        return kApiFailed + kApiNoConnection;
+    case ConnectionFailure::HostNotFound:
+        return kApiFailed + kApiHostNotFound;
+    case ConnectionFailure::NoAnswer:
+        return kApiFailed + kApiNoAnswer;
+    case ConnectionFailure::None:
+        break;
+    }
+    return kApiFailed;
 }
 
 } // namespace NetworkCheck

@@ -16,7 +16,8 @@ namespace NetworkCheck {
 bool CheckConnection(int& bits);
 bool CheckConnection(int& bits, const RouteTables::Files& files);
 
-// The bit a failed API check adds.
+// The bits a failed API check adds: kTlsFailed, or kApiFailed with the bit
+// of what kept the API from answering (when it is one of those).
 int ApiFailureBit(const VexaNetworkStatus& status);
 
 } // namespace NetworkCheck

@@ -18,9 +18,10 @@ using LevelBounds = LevelBoundsSettings;
 
 // One upload of a 3D View session: the polling step on the caller's
 // thread, then on a thread of its own the AR boundary, preparing, packing,
-// uploading and checking, with progress to the progress delegate and one
-// result to the result callback. Each step also runs alone: it reads its
-// input record and returns its result record.
+// uploading, checking and the replacement by SKU the polling asked for,
+// with progress to the progress delegate and one result to the result
+// callback. Each step also runs alone: it reads its input record and
+// returns its result record.
 //
 // A generator runs once; the next upload uses a new one. Destroying it
 // waits for its thread, never from that thread itself.
@@ -85,6 +86,9 @@ private:
     void Finish(const GeneratorCargo& cargo, const GeneratorResult& result);
     void ReportFailure(const GeneratorCargo& cargo);
     void ReportSuccess(const GeneratorCargo& cargo);
+    // Once the new model is stored whole (and checked, when the run
+    // checks): the replaced model goes and the new one takes the SKU.
+    void CompleteReplacement(GeneratorCargo& cargo);
     PreparingInput MakePreparingInput(const PollingResult& polling, const GeneratorCargo& cargo) const;
     PackingInput MakePackingInput(const PreparingResult& prepared, const GeneratorCargo& cargo) const;
     UploadingInput MakeUploadingInput(const PackingResult& packed, const GeneratorCargo& cargo) const;

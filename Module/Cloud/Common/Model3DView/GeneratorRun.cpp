@@ -3,6 +3,7 @@
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
+#include "Module/Cloud/Common/UploadService/UploadService.h"
 
 namespace cloud {
 namespace model3dview {
@@ -48,6 +49,7 @@ GeneratorResult GeneratorCargo::CodesResult() const
     result.packingCode = packingCode;
     result.uploadingCode = uploadingCode;
     result.checkingCode = checkingCode;
+    result.replacement = replacement;
     return result;
 }
 
@@ -105,7 +107,6 @@ void Generator::Start(const GeneratorInput& input)
     cargo.firstSubPackImageCount = input.firstSubPackImageCount;
     cargo.progressDelegate = input.progressDelegate;
     cargo.resultCallback = input.resultCallback;
-    cargo.readyToUpload = input.readyToUpload;
 
     if (CheckCanceled(cargo)) {
         m_running.store(false);
@@ -146,6 +147,12 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     }
     cargo.viewDescription = polling.viewDescription;
     cargo.user = polling.user;
+    // The cloud holds one model per SKU: a replacement goes up without it
+    // and takes it once the model it replaces is gone.
+    if (polling.replacement.IsWanted()) {
+        cargo.replacement = polling.replacement;
+        cargo.viewDescription.alias.clear();
+    }
 
     PreparingResult prepared = Prepare(MakePreparingInput(polling, cargo));
     if (CheckCanceled(cargo))
@@ -171,17 +178,6 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     }
 
     const UploadingInput uploadingInput = MakeUploadingInput(packed, cargo);
-    // The caller's last word, with every file made and nothing sent: what
-    // must wait until the upload cannot fail short of the cloud (a model
-    // this one replaces) happens here.
-    if (cargo.readyToUpload && !cargo.readyToUpload(cargo.user)) {
-        // A cancel meanwhile is the operator's, whatever the caller said.
-        if (CheckCanceled(cargo))
-            return;
-        cargo.uploadingCode = UploadingUserCanceled;
-        cargo.code = static_cast<int>(GeneratorCode::uploadingFailed);
-        return ReportFailure(cargo);
-    }
     if (CheckCanceled(cargo))
         return;
     cargo.progressDelegate->OnStage(StageUploading);
@@ -217,6 +213,7 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     if (cargo.skipChecking) {
         cargo.checkingCode = 0;
         cargo.modelLink = cargo.user->MakeModelLink(cargo.modelId).toUtf8();
+        CompleteReplacement(cargo);
         cargo.progressDelegate->OnProgress(1.0);
         return ReportSuccess(cargo);
     }
@@ -234,8 +231,21 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
         return ReportFailure(cargo);
     }
     cargo.modelLink = checked.value.toUtf8();
+    CompleteReplacement(cargo);
     cargo.progressDelegate->OnProgress(1.0);
     ReportSuccess(cargo);
+}
+
+void Generator::CompleteReplacement(GeneratorCargo& cargo)
+{
+    if (!cargo.replacement.IsWanted() || !cargo.user)
+        return;
+    // Once begun it runs to its end, a cancel meanwhile included: the new
+    // model is stored, and the operator is told how far the replacement got.
+    UploadService service;
+    service.SetUserInfo(cargo.user);
+    cargo.replacementResult = CompleteModelReplacement(service, QString::fromUtf8(cargo.modelId), cargo.replacement,
+                                                       cargo.viewDescription.accessMode);
 }
 
 void Generator::Check(StepResult& result, const CheckingInput& input)
@@ -273,6 +283,8 @@ void Generator::ReportSuccess(const GeneratorCargo& cargo)
     result.user = cargo.user;
     result.modelLink = cargo.modelLink;
     result.modelId = cargo.modelId;
+    result.replacement = cargo.replacement;
+    result.replacementResult = cargo.replacementResult;
     Finish(cargo, result);
 }
 

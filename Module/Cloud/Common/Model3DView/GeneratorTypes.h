@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/Model3DView/Preparing.h"
 #include "Module/Cloud/Common/Model3DView/UploadRequestBody.h"
 #include "Module/Cloud/Common/OrbError.h"
+#include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 #include "Module/Cloud/Common/UploadFileProvider.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
@@ -95,6 +96,10 @@ struct GeneratorResult
     SharedUserInfo user;   // on success
     QByteArray modelLink;  // on success
     QByteArray modelId;    // on success, and on a cancel after the model exists
+    // The model the upload was to replace (empty when none), and on success
+    // how the replacement went; a failed run left the old model as it was.
+    ModelReplacement replacement;
+    ReplacementResult replacementResult;
 };
 
 // Registers GeneratorResult under "cloud::model3dview::GeneratorResult";
@@ -122,11 +127,6 @@ struct GeneratorInput
     std::shared_ptr<IPollingDelegate> pollingDelegate;
     std::shared_ptr<IUploadProgressDelegate> progressDelegate;
     std::function<void(const GeneratorResult&)> resultCallback;
-    // Asked on the pipeline's thread once the preview and the packs are
-    // made, right before anything is sent, with the user the upload is made
-    // for: false ends the run unsent (overall uploadingFailed, uploading
-    // userCanceled). Empty: always sent.
-    std::function<bool(const SharedUserInfo&)> readyToUpload;
 };
 
 // What travels between the stages of one run.
@@ -162,9 +162,10 @@ struct GeneratorCargo
     std::shared_ptr<vimage::IImageAction> colorFilterAction;
     std::shared_ptr<IUploadProgressDelegate> progressDelegate;
     std::function<void(const GeneratorResult&)> resultCallback;
-    std::function<bool(const SharedUserInfo&)> readyToUpload;
+    ModelReplacement replacement;
+    ReplacementResult replacementResult;
 
-    // The six codes; no error, user, link or id.
+    // The six codes and the replacement asked for; no error, user, link or id.
     GeneratorResult CodesResult() const;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/session/photo/ARSessionData.h"
+#include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 #include "imageprocessing/vimage/IImageArray.h"
 #include "Sources/Utils/Indexers/IIndexer.h"
 #include "Sources/Utils/RegService/UserInfo.h"
@@ -73,6 +74,10 @@ struct PollingResult
     vutil::IndexerPtr frameOrder;
     std::array<int, 2> firstImageSize{{0, 0}};
     std::array<double, 2> planeSize{{0.0, 0.0}};
+    // The account's model this upload replaces by its SKU, when the
+    // operator chose so: the pipeline stores the new model without the SKU
+    // and completes the replacement once the model is stored whole.
+    ModelReplacement replacement;
 };
 
 // The caller's presenter: lets the user review the upload and names its user.

@@ -4,6 +4,7 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Cloud/Common/NetworkServiceBase.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
 #include "Module/Cloud/Common/ResumableUploader.h"
@@ -211,6 +212,10 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
                                                  outcome.uploadId + QStringLiteral("\n") +
                                                  QStringLiteral("Error message: ") + outcome.errorMessage +
                                                  QStringLiteral("\n\n"));
+        // A proxy that stopped the upload is named to the operator, in the
+        // edition's language; the technical text stays for the log.
+        if (outcome.proxyFailure != Proxy::Failure::none)
+            result.error.SetTitle(Proxy::FailureMessage(outcome.proxyFailure, outcome.proxyName));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Module/Cloud/Common/ProxyFailure.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -37,6 +39,10 @@ struct HttpResponse
     bool isJson = false;
     int networkError = 0;             // QNetworkReply::NetworkError
     QString errorString;              // empty when networkError is 0
+    // The application proxy's part in a failure, and its name as shown
+    // (Proxy::ShownNameFor); none and empty when the proxy had none.
+    Proxy::Failure proxyFailure = Proxy::Failure::none;
+    QString proxyName;
 
     // 200 or 201 without a network error; every other 2xx fails too.
     bool Succeeded() const;

@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 
 #include "Module/Cloud/Common/MultiPart/MultiPartUploaderPrivate.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QThread>
 
@@ -71,7 +72,8 @@ void MultiPartUploader::Cancel()
     // upload ends without waiting for it. The worker outlives this call
     // (Upload clears m_running under the lock before deleting it), and an
     // event still queued when it is deleted is dropped with it.
-    QMetaObject::invokeMethod(m_running, &internal::MultiPartUploaderPrivate::OnCancelRequested, Qt::QueuedConnection);
+    internal::MultiPartUploaderPrivate* running = m_running;
+    vexathread::PostCall(running, [running] { running->OnCancelRequested(); });
 }
 
 } // namespace multipart

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Module/Cloud/Common/MultiPart/IDataProvider.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,8 +33,12 @@ struct UploadResult
 {
     bool success = false;
     bool cancelled = false;   // never together with success
-    QString uploadId;         // on a failure too, once the initial request created it
+    QString uploadId;         // on a failure or a cancel too, once the initial request created it
     QString errorMessage;     // empty on success and on cancellation
+    // When the application proxy stopped the failing request: how, and the
+    // proxy as it may be shown (Proxy::FailureMessage words both).
+    Proxy::Failure proxyFailure = Proxy::Failure::none;
+    QString proxyName;
 };
 
 // Sends files to the cloud file store in server-chosen parts through signed
@@ -42,6 +47,7 @@ struct UploadResult
 // Failed requests are sent again after 1, 2, 4 ... 32 s plus jitter (7 sends
 // at most; a 404 never). Every request gives up after 60 s without progress,
 // and a cancellation acts within 100 ms even while all requests stall.
+// Every request, the parts too, goes through the application proxy.
 class MultiPartUploader
 {
 public:

@@ -35,6 +35,19 @@ bool Retryable(const HttpResponse& reply)
     return reply.statusCode != 404;
 }
 
+// For the log, which is read in English.
+QString ProxyFailureWord(Proxy::Failure failure)
+{
+    switch (failure) {
+    case Proxy::Failure::refused: return QStringLiteral("refused the connection");
+    case Proxy::Failure::credentials: return QStringLiteral("asks for credentials the settings do not hold");
+    case Proxy::Failure::gone: return QStringLiteral("unreachable or closed the connection");
+    case Proxy::Failure::failed: return QStringLiteral("the connection through it failed");
+    case Proxy::Failure::none: break;
+    }
+    return QString();
+}
+
 } // namespace
 
 MultiPartUploaderPrivate::MultiPartUploaderPrivate()
@@ -170,7 +183,7 @@ bool MultiPartUploaderPrivate::CheckInitialReply(const HttpResponse& reply)
         Log(QStringLiteral("Trying request to initial upload. Current Attempt: %1").arg(m_initialAttempts));
         return false;
     }
-    Fail(FailureText(QStringLiteral("Fail at initial post request\n"), reply, Retryable(reply)));
+    Fail(FailureText(QStringLiteral("Fail at initial post request\n"), reply, Retryable(reply)), reply);
     return false;
 }
 
@@ -260,7 +273,7 @@ void MultiPartUploaderPrivate::OnChunkReply(int partIndex, int fileIndex, int pa
             ++chunk.attempts;
             Retried();
         } else {
-            return Fail(FailureText(QStringLiteral("Fail at chunk PUT upload\n"), reply, Retryable(reply)));
+            return Fail(FailureText(QStringLiteral("Fail at chunk PUT upload\n"), reply, Retryable(reply)), reply);
         }
     }
     if (m_unitsDone < m_unitsTotal - m_files.size())
@@ -317,7 +330,7 @@ void MultiPartUploaderPrivate::OnCompleteReply(int fileIndex, const HttpResponse
             ++file.completeAttempts;
             Retried();
         } else {
-            return Fail(FailureText(QStringLiteral("Fail at multipart complete request\n"), reply, Retryable(reply)));
+            return Fail(FailureText(QStringLiteral("Fail at multipart complete request\n"), reply, Retryable(reply)), reply);
         }
     } else {
         Log(QStringLiteral("Completed file %1/%2").arg(fileIndex + 1).arg(m_files.size()));
@@ -399,7 +412,9 @@ void MultiPartUploaderPrivate::EndCancelled()
     m_finished = true;
     result.success = false;
     result.cancelled = true;
-    result.uploadId.clear();
+    // As for a failure: the resource the initial request created (empty
+    // before it answered), which the caller removes.
+    result.uploadId = m_resourceId;
     result.errorMessage.clear();
     Finish();
 }
@@ -417,6 +432,15 @@ void MultiPartUploaderPrivate::Fail(const QString& text)
     result.uploadId = m_resourceId;
     result.errorMessage = text;
     Finish();
+}
+
+void MultiPartUploaderPrivate::Fail(const QString& text, const HttpResponse& reply)
+{
+    if (!m_finished && !cancelRequested.load()) {
+        result.proxyFailure = reply.proxyFailure;
+        result.proxyName = reply.proxyName;
+    }
+    Fail(text);
 }
 
 void MultiPartUploaderPrivate::Succeed()
@@ -483,6 +507,8 @@ QString MultiPartUploaderPrivate::FailureText(const QString& head, const HttpRes
     text += QStringLiteral("HTTP Status Code: %1\n").arg(reply.statusCode);
     text += QStringLiteral("Qt Network Reply Error Code: %1\n").arg(reply.networkError);
     text += QStringLiteral("Qt Network Reply Error Message: %1\n").arg(WithoutUrlQueries(reply.errorString));
+    if (reply.proxyFailure != Proxy::Failure::none)
+        text += QStringLiteral("Stopped at the proxy %1 (%2)\n").arg(reply.proxyName, ProxyFailureWord(reply.proxyFailure));
     if (attemptsExpired)
         text += QStringLiteral("Number of attempts expired\n");
     return text;

@@ -91,6 +91,8 @@ private:
     void StopLanes();
     void EndCancelled();
     void Fail(const QString& text);
+    // The failure of a request whose reply ended the upload.
+    void Fail(const QString& text, const HttpResponse& reply);
     void Succeed();
     void Finish();
     void Log(const QString& line);

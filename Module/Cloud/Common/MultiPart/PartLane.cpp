@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/MultiPart/PartLane.h"
 
 #include "Module/Cloud/Common/MultiPart/PartPut.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QThread>
 
@@ -19,6 +20,7 @@ PartLane::PartLane(int transferTimeoutMs)
     // there, unanswered.
     QObject::connect(m_thread.get(), &QThread::finished, m_home, [home = m_home]() { delete home; },
                      Qt::DirectConnection);
+    vexathread::PostThreadEnd(*m_thread);
     m_thread->start();
 }
 
@@ -26,6 +28,7 @@ PartLane::~PartLane()
 {
     m_thread->quit();
     m_thread->wait();
+    vexathread::ThreadJoined(*m_thread);
 }
 
 void PartLane::Stop()
@@ -41,18 +44,14 @@ bool PartLane::Send(const HttpRequest& request, QObject* receiver, RawReplyHandl
     ++m_inFlight;
     QObject* home = m_home;
     const int timeoutMs = m_transferTimeoutMs;
-    QMetaObject::invokeMethod(
-        home,
-        [home, timeoutMs, request, receiver, onReply = std::move(onReply)]() {
-            auto answer = [receiver, onReply](HttpResponse head, QByteArray bytes) {
-                QMetaObject::invokeMethod(
-                    receiver, [onReply, head = std::move(head), bytes = std::move(bytes)]() { onReply(head, bytes); },
-                    Qt::QueuedConnection);
-            };
-            auto* put = new PartPut(request, timeoutMs, std::move(answer), home);
-            put->Start();
-        },
-        Qt::QueuedConnection);
+    vexathread::PostCall(home, [home, timeoutMs, request, receiver, onReply = std::move(onReply)]() {
+        auto answer = [receiver, onReply](HttpResponse head, QByteArray bytes) {
+            vexathread::PostCall(receiver,
+                                 [onReply, head = std::move(head), bytes = std::move(bytes)]() { onReply(head, bytes); });
+        };
+        auto* put = new PartPut(request, timeoutMs, std::move(answer), home);
+        put->Start();
+    });
     return true;
 }
 

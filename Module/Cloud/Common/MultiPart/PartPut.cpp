@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/MultiPart/PartPut.h"
 
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 
 #include <QDeadlineTimer>
@@ -44,7 +45,10 @@ bool HasLineBreak(const QString& text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
 }
 
-// The access manager's codes for a socket's errors.
+// The access manager's codes for a socket's errors. It has none of its own
+// for a proxy that refuses the connection, cannot be found or speaks
+// wrongly: those are unknown network errors there too (the failure's
+// proxy kind tells them apart).
 int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
 {
     switch (error) {
@@ -53,12 +57,9 @@ int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
     case QAbstractSocket::HostNotFoundError: return QNetworkReply::HostNotFoundError;
     case QAbstractSocket::SocketTimeoutError: return QNetworkReply::TimeoutError;
     case QAbstractSocket::SslHandshakeFailedError: return QNetworkReply::SslHandshakeFailedError;
-    case QAbstractSocket::ProxyConnectionRefusedError: return QNetworkReply::ProxyConnectionRefusedError;
     case QAbstractSocket::ProxyConnectionClosedError: return QNetworkReply::ProxyConnectionClosedError;
-    case QAbstractSocket::ProxyNotFoundError: return QNetworkReply::ProxyNotFoundError;
     case QAbstractSocket::ProxyConnectionTimeoutError: return QNetworkReply::ProxyTimeoutError;
     case QAbstractSocket::ProxyAuthenticationRequiredError: return QNetworkReply::ProxyAuthenticationRequiredError;
-    case QAbstractSocket::ProxyProtocolError: return QNetworkReply::UnknownProxyError;
     case QAbstractSocket::TemporaryError: return QNetworkReply::TemporaryNetworkFailureError;
     default: return QNetworkReply::UnknownNetworkError;
     }
@@ -156,6 +157,8 @@ void PartPut::Start()
         return;
     }
     m_lastProgressMs = NowMs();
+    // The sockets take the application proxy as the access manager does.
+    m_proxyName = Proxy::ShownNameFor(m_url);
     if (m_transferTimeoutMs > 0) {
         m_watch = new QTimer(this);
         m_watch->setInterval(std::max(1, std::min(kWatchPeriodMs, m_transferTimeoutMs / 10)));
@@ -182,6 +185,9 @@ void PartPut::Start()
         connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
         m_socket->connectToHost(host, port);
     }
+    // Through a proxy, connected means the proxy's tunnel is open: a failure
+    // before it is the proxy's.
+    connect(m_socket, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
     connect(m_socket, &QAbstractSocket::bytesWritten, this, [this] {
         Progressed();
         WriteMore();
@@ -245,7 +251,7 @@ void PartPut::OnSocketError()
     const QAbstractSocket::SocketError error = m_socket->error();
     if (error == QAbstractSocket::RemoteHostClosedError)
         return OnClosed();
-    Fail(NetworkErrorOfSocket(error), m_socket->errorString());
+    Fail(NetworkErrorOfSocket(error), m_socket->errorString(), Proxy::FailureOfTunnel(error));
 }
 
 void PartPut::OnClosed()
@@ -258,13 +264,13 @@ void PartPut::OnClosed()
         return;
     if (m_reader.Closed() == PartReplyReader::State::Complete)
         return Answered();
-    Fail(QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed"));
+    Fail(QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed"), Proxy::Failure::gone);
 }
 
 void PartPut::CheckProgress()
 {
     if (!m_done && NowMs() - m_lastProgressMs >= m_transferTimeoutMs)
-        Fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+        Fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"), Proxy::Failure::gone);
 }
 
 void PartPut::Progressed()
@@ -287,11 +293,17 @@ void PartPut::Answered()
     Finish(std::move(head), m_reader.Body());
 }
 
-void PartPut::Fail(int networkError, const QString& text)
+void PartPut::Fail(int networkError, const QString& text, Proxy::Failure atProxy)
 {
     HttpResponse head;
     head.networkError = networkError;
     head.errorString = cloudlinks::WithoutLinkSecrets(text, m_url);
+    // Once the tunnel is open the proxy only carries bytes: what fails then
+    // may be the cloud's doing as well as the proxy's.
+    if (!m_tunnelOpen && !m_proxyName.isEmpty() && atProxy != Proxy::Failure::none) {
+        head.proxyFailure = atProxy;
+        head.proxyName = m_proxyName;
+    }
     Finish(std::move(head), QByteArray());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
 #include "Module/Cloud/Common/MultiPart/PartReplyReader.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 
 #include <QObject>
 #include <QUrl>
@@ -19,6 +20,12 @@ namespace internal {
 // the part goes to the socket in large writes from one thread. The answer
 // is read by PartReplyReader and told as the access manager tells it: the
 // same status, headers, network error codes and texts.
+//
+// The socket goes through the application proxy exactly as the access
+// manager's requests do (Qt's HTTP CONNECT and SOCKS5 with the proxy's
+// credentials; direct for this machine's own addresses). A failure before
+// the proxy's tunnel is open is told as the proxy's (HttpResponse's proxy
+// failure and name).
 //
 // A PUT that makes no progress for the transfer timeout is aborted
 // (OperationCanceledError). Deleting the object aborts the PUT unanswered.
@@ -47,7 +54,8 @@ private:
     void OnClosed();
     void CheckProgress();
     void Answered();
-    void Fail(int networkError, const QString& text);
+    // atProxy: what the failure is when it comes before the proxy's tunnel.
+    void Fail(int networkError, const QString& text, Proxy::Failure atProxy = Proxy::Failure::none);
     void Finish(HttpResponse head, QByteArray bytes);
     void Progressed();
 
@@ -59,8 +67,10 @@ private:
     PartReplyReader m_reader;
     int m_transferTimeoutMs = 0;
     qint64 m_lastProgressMs = 0;
+    QString m_proxyName; // empty when the part goes direct
     int m_written = 0; // of the body, handed to the socket
     bool m_sending = false;
+    bool m_tunnelOpen = false;
     bool m_done = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 
 namespace cloud {
 namespace {
@@ -14,6 +15,15 @@ namespace {
 orbqApi::OrbError FromText(const QString& text)
 {
     return MakeErrorFromReply(QByteArray(), VexaNetworkStatus(QVariant(), text, 0));
+}
+
+// The error of a status with no usable body: its reason as message and
+// title, its HTTP code, and what kept it from an answer.
+orbqApi::OrbError FromStatus(const VexaNetworkStatus& status)
+{
+    orbqApi::OrbError error(status.Reason(), status.Reason(), status.HttpCode());
+    error.SetNetworkError(status.NetworkError());
+    return error;
 }
 
 } // namespace
@@ -28,7 +38,7 @@ orbqApi::OrbError MakeErrorFromReply(const QByteArray& body, const VexaNetworkSt
             return decoded;
         }
     }
-    return orbqApi::OrbError(status.Reason(), status.Reason(), status.HttpCode());
+    return FromStatus(status);
 }
 
 orbqApi::OrbError MakeLastError(const QByteArray& body, const VexaNetworkStatus& status)
@@ -39,7 +49,11 @@ orbqApi::OrbError MakeLastError(const QByteArray& body, const VexaNetworkStatus&
         if (!decoded.IsEmpty())
             return decoded;
     }
-    return orbqApi::OrbError(status.Reason(), status.Reason(), status.HttpCode());
+    orbqApi::OrbError error = FromStatus(status);
+    // A request that got nothing at all before its time limit ran out.
+    if (status.IsEmpty())
+        error.SetNetworkError(QNetworkReply::TimeoutError);
+    return error;
 }
 
 orbqApi::OrbError MakeFailedModelError(const QByteArray& body, const VexaNetworkStatus& status)

@@ -15,8 +15,9 @@ namespace cloud {
 orbqApi::OrbError MakeErrorFromReply(const QByteArray& body, const VexaNetworkStatus& status);
 // The last error a cloud service keeps after a failed request: the JSON:API
 // error of the (inflated) body unchanged, else the status's reason as
-// message and title with its HTTP code. The upload, mail and account
-// services all record failures through this one rule.
+// message and title with its HTTP code and network error (a time-out for
+// a request that got nothing before its limit). The upload, mail and
+// account services all record failures through this one rule.
 orbqApi::OrbError MakeLastError(const QByteArray& body, const VexaNetworkStatus& status);
 // A model whose status is "failed": "data"/"attributes"/"error" of the
 // body as message and title, the HTTP code as code.

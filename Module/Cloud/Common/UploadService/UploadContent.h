@@ -31,7 +31,7 @@ struct UploadContent
         Texture = 2,
         Archive = 3,
         Background = 4,
-        Arbitrary = 5,
+        Arbitrary = 5, // the presets' ZIP archive
     };
 
     struct ContentData

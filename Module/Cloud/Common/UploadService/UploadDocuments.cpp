@@ -21,7 +21,9 @@ const ContentKind kKinds[] = {
     {"c-texture", "image/jpeg", false},
     {"c-archive", "application/orbiquant-archive", false},
     {"background", "image/jpeg", false},
-    {"arbitrary", "text/plain", true},
+    // The one arbitrary file the studio stores is the presets' ZIP archive:
+    // announced as what it is, so that no storage serves it back as gzip.
+    {"arbitrary", "application/zip", false},
 };
 
 const ContentKind* KindOf(UploadContent::ContentType type)

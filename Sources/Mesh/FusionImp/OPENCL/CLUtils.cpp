@@ -2,6 +2,7 @@
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/LibraryLoads/LibraryLoads.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 
@@ -344,7 +345,11 @@ void CLUtils::Release()
 
 bool CLUtils::BuildAndStore(cl_program program, const std::string& name, const QString& path)
 {
-    if (clBuildProgram(program, 1, &device_, "", nullptr, nullptr) != CL_SUCCESS) {
+    const cl_int built = clBuildProgram(program, 1, &device_, "", nullptr, nullptr);
+    // A build loads the device's compiler, whose own crash handlers go over
+    // the process's: what the program installed for that follows at once.
+    libraryloads::Loaded();
+    if (built != CL_SUCCESS) {
         size_t size = 0;
         std::string log;
         if (clGetProgramBuildInfo(program, device_, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size) == CL_SUCCESS) {

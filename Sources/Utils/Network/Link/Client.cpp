@@ -1,8 +1,8 @@
 #include "Sources/Utils/Network/Link/Client.h"
 
-#include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Device/RecDeviceInfo.h"
+#include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Devices/DevicesListener.h"
@@ -12,6 +12,7 @@
 #include "Sources/Utils/Network/NetLog.h"
 #include "Sources/Utils/Network/Server/Core/PeerAllowList.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -229,7 +230,7 @@ void Client::SetDeviceInfo(int count, const std::vector<std::string>& identifier
     if (m_link)
         m_link->Run(std::move(announce));
     else
-        QMetaObject::invokeMethod(this, [announce] { announce(nullptr); }, Qt::QueuedConnection);
+        vexathread::PostCall(this, [announce] { announce(nullptr); });
 }
 
 void Client::SendDeviceInfo()
@@ -288,12 +289,32 @@ void Client::StartRecordVideoFromSettings()
 
 void Client::SetRecVideo(RecVideo* video)
 {
-    m_clientTable->SetRecVideo(video);
+    OnTableThread([this, video] { m_clientTable->SetRecVideo(video); });
 }
 
 void Client::SetVideoShotSource(RecVideoFile* source)
 {
-    m_clientTable->SetVideoShotSource(source);
+    OnTableThread([this, source] { m_clientTable->SetVideoShotSource(source); });
+}
+
+void Client::OnTableThread(std::function<void()> change)
+{
+    // The connection's thread reads the table when the server asks; a
+    // change from another thread goes there, after what is queued now.
+    if (!m_link || !m_link->IsRunning() || QThread::currentThread() == m_link->Thread()) {
+        change();
+        return;
+    }
+    m_link->Run([change = std::move(change)](QTcpSocket*) { change(); });
+}
+
+void Client::ReadTable(const std::function<void(const NetDeviceTable&)>& read) const
+{
+    if (!m_link || !m_link->IsRunning() || QThread::currentThread() == m_link->Thread()) {
+        read(*m_clientTable);
+        return;
+    }
+    vexathread::CallBlocking(m_link.get(), [&] { read(*m_clientTable); });
 }
 
 void Client::SetShotInProgress(bool inProgress)

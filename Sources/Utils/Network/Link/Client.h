@@ -182,6 +182,10 @@ public:
     void AddNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
     void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
     NetDeviceTable* ClientTable() const { return m_clientTable.get(); }
+    // Runs `read` with the table on the connection's thread, which owns it,
+    // and returns once it has run (at once without a running connection):
+    // for an observer on another thread.
+    void ReadTable(const std::function<void(const NetDeviceTable&)>& read) const;
     // The flags and files shared with the receiver and sender.
     ClientState& State() { return m_clientState; }
     // The network listeners still alive, in registration order.
@@ -210,6 +214,9 @@ private:
     // From any thread: `write` runs on the listener thread while the server
     // is connected.
     void QueueOnLink(std::function<void()> write);
+    // Runs the change of the table on the connection's thread (at once on
+    // it or without a running connection).
+    void OnTableThread(std::function<void()> change);
     // Whether the socket is the link to the joined server and that server
     // is in this station's "AllowedPeers"; on the listener thread.
     bool TakesFrom(QTcpSocket* socket) const;

@@ -1,5 +1,7 @@
 #include "Sources/Utils/Network/Link/ClientListener.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -34,14 +36,14 @@ void ClientListener::Start()
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("ClientListener"));
     moveToThread(m_thread);
+    vexathread::PostThreadEnd(*m_thread);
     m_thread->start();
-    QMetaObject::invokeMethod(this, &ClientListener::SlotStartConnection, Qt::QueuedConnection);
+    vexathread::PostCall(this, [this] { SlotStartConnection(); });
 }
 
 void ClientListener::Run(std::function<void(QTcpSocket*)> write)
 {
-    QMetaObject::invokeMethod(
-        this, [this, write = std::move(write)] { write(m_connected ? m_socket : nullptr); }, Qt::QueuedConnection);
+    vexathread::PostCall(this, [this, write = std::move(write)] { write(m_connected ? m_socket : nullptr); });
 }
 
 void ClientListener::Close()
@@ -56,6 +58,7 @@ void ClientListener::Close()
     if (QThread::currentThread() == m_thread)
         return;
     m_thread->wait();
+    vexathread::ThreadJoined(*m_thread);
     delete m_thread;
     m_thread = nullptr;
 }
@@ -65,7 +68,7 @@ void ClientListener::Blocking(void (ClientListener::*slot)())
     if (QThread::currentThread() == thread())
         (this->*slot)();
     else
-        QMetaObject::invokeMethod(this, slot, Qt::BlockingQueuedConnection);
+        vexathread::CallBlocking(this, [this, slot] { (this->*slot)(); });
 }
 
 void ClientListener::SlotStartConnection()

@@ -1,5 +1,7 @@
 #include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 namespace vexathread {
 
 QtCallbackEvent::QtCallbackEvent(std::unique_ptr<ICallback> callback)
@@ -11,13 +13,26 @@ bool TaskCallbackHandler::event(QEvent* event)
 {
     // The event type is shared with the import's callback events: only this
     // runner's own events are invoked.
-    if (event->type() == RegisteredEventType()) {
+    if (DeliveredEventType(event) == RegisteredEventType()) {
+        // The callback's result and everything the worker wrote came through
+        // Qt's queue.
+        HandOffReceived(event);
         if (auto* callbackEvent = dynamic_cast<QtCallbackEvent*>(event)) {
             if (ICallback* callback = callbackEvent->GetCallback())
                 callback->Invoke();
         }
     }
     return QObject::event(event);
+}
+
+void PostCallbackEvent(QObject* handler, std::unique_ptr<ICallback> callback)
+{
+    // The event is Qt's to free once delivered: it is made, like Qt's own
+    // bookkeeping, out of the detector's sight.
+    const QtOwnBookkeeping bookkeeping;
+    auto* event = new QtCallbackEvent(std::move(callback));
+    HandOffPosted(event);
+    QCoreApplication::postEvent(handler, event, Qt::NormalEventPriority);
 }
 
 TaskRunner::TaskRunner()

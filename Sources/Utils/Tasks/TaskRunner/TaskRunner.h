@@ -64,6 +64,9 @@ public:
     bool event(QEvent* event) override;
 };
 
+// Hands the callback to the handler's thread as a posted event.
+void PostCallbackEvent(QObject* handler, std::unique_ptr<ICallback> callback);
+
 namespace details {
 
 // The result slot of a callback: R, or an int for work without a result.
@@ -228,7 +231,7 @@ void RunnerTask<R>::Run(F function, Target* target, Extra... extra)
         } else {
             callback->SetResult(Work());
         }
-        QCoreApplication::postEvent(handler, new QtCallbackEvent(std::move(callback)), Qt::NormalEventPriority);
+        PostCallbackEvent(handler, std::move(callback));
     }));
 }
 

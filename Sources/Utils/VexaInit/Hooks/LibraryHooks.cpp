@@ -1,12 +1,14 @@
 #include "Sources/Utils/VexaInit/Hooks/LibraryHooks.h"
 
+#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 #include "Module/Cloud/Common/ProgressHooks/ProgressHooks.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
+#include "screens/settings/updatedownload/DownloadNewVersionView.h"
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 #include "Sources/Utils/BiHashMap/BiHashMap.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/vstreams/ChunkedCopy.h"
-#include "screens/cloud/upload/CloudDialogsInstall.h"
-#include "screens/settings/updatedownload/DownloadNewVersionView.h"
 #include "widgets/messagebox/MessageBoxPromptHook.h"
 #include "widgets/progress/ProgressDialogHolder.h"
 #include "widgets/progress/ProgressDisplayHooks.h"
@@ -31,7 +33,7 @@ void OnGuiThread(std::function<void()> work)
     if (QThread::currentThread() == app->thread())
         work();
     else
-        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+        vexathread::PostCall(app, std::move(work));
 }
 
 // The one holder behind the cloud code's progress; it lives for the whole
@@ -68,4 +70,7 @@ void InstallLibraryHooks()
     InstallProgressDisplayHooks();
     InstallDownloadNewVersionView();
     InstallCloudDialogs();
+    // Half models a failed upload left in an earlier run go when their
+    // account signs in.
+    cloud::model3dview::RemoveIncompleteModelsAtSignIn();
 }

@@ -1,26 +1,13 @@
 #pragma once
-// The render system's OpenGL context for the texturing benchmarks: a
-// QApplication and the render system, made once; false without an X server
-// or an OpenGL 3.3 context.
-#include "render/system/RenderSystem.h"
-
-#include <QApplication>
+// The render system's OpenGL context for the benchmarks that draw on it.
+// Their program's main (BenchGlMain.cpp, built in with velmora_bench's
+// OWN_MAIN) holds the application and releases the render system before
+// the application goes, in the order the studio's own shut-down keeps.
 
 namespace benchgl {
 
-inline bool GlReady()
-{
-    static bool ready = [] {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return false;
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-        RenderSystem::Instance().Init();
-        return RenderSystem::Instance().Check();
-    }();
-    return ready;
-}
+// The render system on the application main made, initialised on first
+// use; false without an X server or an OpenGL 3.3 context.
+bool GlReady();
 
 } // namespace benchgl

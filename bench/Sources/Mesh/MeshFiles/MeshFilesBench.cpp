@@ -6,6 +6,10 @@
 // and the processor time of all their threads as a fraction of the plain
 // read's (x_plain_read_cpu), which a machine busy with other work changes
 // far less than the wall-clock figure.
+// Every benchmark of a studio OBJ reader also reads the file once more,
+// untimed, and fails when the mesh differs from what tinyobjloader read:
+// counts of positions, texture coordinates, normals, faces and corners,
+// each corner's indices and every position (max_position_diff).
 // BM_ObjReadPeakMemory reads an OBJ in a fresh process of this program and
 // reports its peak resident memory against the size of the mesh it built.
 // The writers are timed into the benchmark's folder and, for the
@@ -20,6 +24,7 @@
 #include "Sources/Mesh/MeshFiles/StlWriter.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "bench/Sources/Mesh/MeshFiles/MeshFileWorkloads.h"
+#include "bench/Sources/Mesh/MeshFiles/TinyObjReference.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -123,6 +128,26 @@ void SetRatio(benchmark::State& state, const char* name, const std::map<int, dou
         state.counters[name] = found->second / seconds;
 }
 
+// One more read of the file by a studio reader (read(mesh) -> success),
+// held to tinyobjloader's reading of it; a difference fails the benchmark.
+template <typename Read>
+void CheckAgainstTinyObj(benchmark::State& state, const MeshFiles& files, Read read)
+{
+    OrbTexturedMesh mesh;
+    if (!read(mesh)) {
+        state.SkipWithError("the check's read failed");
+        return;
+    }
+    double maxDifference = 0.0;
+    const std::string difference = meshbench::DifferenceFromTinyObj(
+        mesh, meshbench::TinyObjReferenceOf(files.objPath, files.folder), maxDifference);
+    if (!difference.empty()) {
+        state.SkipWithError(("not what tinyobjloader read: " + difference).c_str());
+        return;
+    }
+    state.counters["max_position_diff"] = maxDifference;
+}
+
 // tinyobjloader's LoadObj on the file; its face count, 0 when it fails.
 size_t TinyObjRead(const MeshFiles& files)
 {
@@ -170,28 +195,32 @@ void BM_LoadObj(benchmark::State& state)
 {
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
     const vmesh::ObjReadOptions options{static_cast<unsigned>(state.range(1)), vmesh::ObjReadOptions().chunkBytes};
+    const auto read = [&](OrbMesh& mesh) { return vmesh::LoadObjWith(mesh, files.objPath, options); };
     const double seconds = TimeReads(state, files, [&] {
         OrbMesh mesh;
-        if (!vmesh::LoadObjWith(mesh, files.objPath, options))
+        if (!read(mesh))
             return size_t(0);
         benchmark::DoNotOptimize(mesh.Faces().data());
         return mesh.Faces().size();
     });
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+    CheckAgainstTinyObj(state, files, read);
 }
 
 // The one-thread reader, as LoadObj read before it ran on all cores.
 void BM_LoadObjSerial(benchmark::State& state)
 {
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const auto read = [&](OrbMesh& mesh) { return vmesh::LoadObjSerial(mesh, files.objPath); };
     const double seconds = TimeReads(state, files, [&] {
         OrbMesh mesh;
-        if (!vmesh::LoadObjSerial(mesh, files.objPath))
+        if (!read(mesh))
             return size_t(0);
         benchmark::DoNotOptimize(mesh.Faces().data());
         return mesh.Faces().size();
     });
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+    CheckAgainstTinyObj(state, files, read);
 }
 
 // The import's OBJ loader on range(1) threads (0: one per core).
@@ -200,13 +229,15 @@ void BM_LoadObjFile(benchmark::State& state)
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
     const QFileInfo file(QString::fromStdString(files.objPath));
     const ObjLoader::ChunkOptions options{static_cast<unsigned>(state.range(1)), ObjLoader::ChunkOptions().chunkBytes};
+    const auto read = [&](OrbTexturedMesh& mesh) { return !LoadObjFileWith(file, &mesh, options).meshReadFailed; };
     const double seconds = TimeReads(state, files, [&] {
         OrbTexturedMesh mesh;
-        LoadObjFileWith(file, &mesh, options);
+        read(mesh);
         benchmark::DoNotOptimize(mesh.Faces().data());
         return mesh.Faces().size();
     });
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+    CheckAgainstTinyObj(state, files, read);
 }
 
 // tinyobjloader's LoadObj, the studio's LoadObj and the import's loader on
@@ -231,22 +262,29 @@ void BM_ObjReadersInTurn(benchmark::State& state)
         cpu.push_back(ProcessCpuSeconds() - cpuStart);
         return faces == 0 ? -1.0 : std::chrono::duration<double>(Clock::now() - start).count();
     };
+    const auto readStudio = [&](OrbMesh& mesh) {
+        return vmesh::LoadObjWith(mesh, files.objPath, vmesh::ObjReadOptions{threads, vmesh::ObjReadOptions().chunkBytes});
+    };
+    const auto readImport = [&](OrbTexturedMesh& mesh) {
+        return !LoadObjFileWith(file, &mesh, ObjLoader::ChunkOptions{threads, ObjLoader::ChunkOptions().chunkBytes})
+                    .meshReadFailed;
+    };
     std::vector<double> tiny, studio, import, tinyCpu, studioCpu, importCpu;
     for (auto _ : state) {
         tiny.push_back(seconds([&files] { return TinyObjRead(files); }, tinyCpu));
         studio.push_back(seconds([&] {
             OrbMesh mesh;
-            const vmesh::ObjReadOptions options{threads, vmesh::ObjReadOptions().chunkBytes};
-            return vmesh::LoadObjWith(mesh, files.objPath, options) ? mesh.Faces().size() : size_t(0);
+            return readStudio(mesh) ? mesh.Faces().size() : size_t(0);
         }, studioCpu));
         import.push_back(seconds([&] {
             OrbTexturedMesh mesh;
-            LoadObjFileWith(file, &mesh, ObjLoader::ChunkOptions{threads, ObjLoader::ChunkOptions().chunkBytes});
-            return mesh.Faces().size();
+            return readImport(mesh) ? mesh.Faces().size() : size_t(0);
         }, importCpu));
         if (tiny.back() < 0 || studio.back() < 0 || import.back() < 0)
             state.SkipWithError("read failed");
     }
+    CheckAgainstTinyObj(state, files, readStudio);
+    CheckAgainstTinyObj(state, files, readImport);
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
         return values.empty() ? 0.0 : values[values.size() / 2];
@@ -272,13 +310,15 @@ void BM_LoadObjFileByLines(benchmark::State& state)
 {
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
     const QFileInfo file(QString::fromStdString(files.objPath));
+    const auto read = [&](OrbTexturedMesh& mesh) { return !LoadObjFileByLines(file, &mesh).meshReadFailed; };
     const double seconds = TimeReads(state, files, [&] {
         OrbTexturedMesh mesh;
-        LoadObjFileByLines(file, &mesh);
+        read(mesh);
         benchmark::DoNotOptimize(mesh.Faces().data());
         return mesh.Faces().size();
     });
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+    CheckAgainstTinyObj(state, files, read);
 }
 
 // The bytes of the STL file into memory, nothing more: one buffer, reused

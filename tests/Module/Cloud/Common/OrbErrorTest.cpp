@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <zlib.h>
 
 #include <vector>
@@ -117,6 +119,14 @@ TEST(OrbError, UserMessagesAndDetailedTexts)
     EXPECT_EQ(OrbError(QStringLiteral("m"), QStringLiteral("t"), 400).GetUserMessage(), QStringLiteral("t"));
     EXPECT_EQ(OrbError(QStringLiteral("m"), QString(), 400).GetUserMessage(), QStringLiteral("m"));
     EXPECT_EQ(OrbError().GetUserMessage(), QStringLiteral("Сервис недоступен."));
+    // A refused or expired token: the studio's own sentence, not the
+    // server's words.
+    for (const auto& [title, code] : {std::pair<const char*, int>{"authorization required", 401},
+                                      {"invalid token", 403}, {"malformed token", 403},
+                                      {"forged or expired token", 403}})
+        EXPECT_EQ(OrbError(QStringLiteral("Unauthorized"), QString::fromLatin1(title), code).GetUserMessage(),
+                  QStringLiteral("Сеанс недействителен. Войдите снова."))
+            << title;
 
     EXPECT_EQ(OrbError(QStringLiteral("gone"), QStringLiteral("T"), 0).ToString(),
               QStringLiteral("Error code = 0 Status = gone\nDetails: Title = {T} Field = {} Description = {}"));

@@ -5,8 +5,10 @@
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,25 @@ TEST_F(ServiceBase, WaitingRetryShowsTheDialogAfterTheFailuresAndHidesItOnSucces
     EXPECT_EQ(request.calls, 5);
     EXPECT_EQ(m_dialog.shown, 1);
     EXPECT_EQ(m_dialog.hidden, 1);
+}
+
+// A retry on the application's thread pauses without holding it: what is
+// queued there runs between the attempts, in the bounded and in the waiting
+// retry alike (an attempt here is answered at once, without a loop of its own).
+TEST_F(ServiceBase, RetriesOnTheApplicationsThreadRunItsEventLoopBetweenAttempts)
+{
+    for (const bool waiting : {false, true}) {
+        SCOPED_TRACE(waiting ? "waiting" : "bounded");
+        ScriptedRequest request{{503, 503, 503, 200}};
+        int callsWhenRun = -1;
+        QTimer::singleShot(0, [&] { callsWhenRun = request.calls; });
+        const VexaNetworkStatus status = waiting ? m_service.RetryWithWaiting(request.Function(), false, 5)
+                                                 : m_service.RetryRequest(request.Function(), 5);
+        EXPECT_TRUE(status.IsOk());
+        EXPECT_GE(callsWhenRun, 1) << "the thread's queued work waited for the whole retry";
+        EXPECT_LT(callsWhenRun, 4);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(ServiceBase, WaitingRetryEndsOnAFinalStatusWithoutTheDialog)

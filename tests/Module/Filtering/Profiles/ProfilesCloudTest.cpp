@@ -1,20 +1,35 @@
 #include "tests/Module/Filtering/Profiles/ProfilesFixture.h"
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/OrbApiRequests.h"
+#include "Module/Cloud/Common/Proxy.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/LoopbackProxy.h"
+#include "tests/support/ProxiedRequests.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QNetworkProxy>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <vector>
 
 namespace profilestest {
 namespace {
@@ -33,7 +48,7 @@ protected:
     {
         ProfilesTest::SetUp();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        ASSERT_TRUE(m_peer.Start());
+        ASSERT_TRUE(m_proxied ? m_peer.StartProxied() : m_peer.Start());
         m_peer.Install();
         m_peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
         CloudEndpoints endpoints = CloudEndpoints::Current();
@@ -91,6 +106,7 @@ protected:
         return names;
     }
 
+    bool m_proxied = false; // the cloud under names only a proxy reaches
     CloudPeer m_peer;
     SharedUserInfo m_user;
 };
@@ -112,6 +128,21 @@ TEST_F(ProfilesCloudTest, ASaveUploadsTheZippedPresetsAndTheAccountRefersToThem)
     EXPECT_TRUE(initial.front().headers.value("user-agent").startsWith("OBQT-Desktop-WIN/"));
     EXPECT_TRUE(initial.front().body.contains("\"profile\"")) << initial.front().body.constData();
     EXPECT_FALSE(initial.front().body.contains(m_dir.Path().c_str())) << "no local folder reaches the cloud";
+    // The announcement says what follows: a ZIP archive, not gzip-compressed
+    // text (a storage serving it as gzip would break every download).
+    const QJsonArray files = QJsonDocument::fromJson(initial.front().body)
+                                 .object()
+                                 .value("data")
+                                 .toObject()
+                                 .value("attributes")
+                                 .toObject()
+                                 .value("files")
+                                 .toArray();
+    ASSERT_EQ(files.size(), 1) << initial.front().body.constData();
+    const QJsonObject file = files.at(0).toObject();
+    EXPECT_EQ(file.value("type").toString(), QStringLiteral("arbitrary"));
+    EXPECT_EQ(file.value("contentType").toString(), QStringLiteral("application/zip"));
+    EXPECT_FALSE(file.contains("contentEncoding")) << initial.front().body.constData();
     EXPECT_TRUE(m_peer.MultiPart().Complaints().isEmpty()) << m_peer.MultiPart().Complaints().join("; ").toStdString();
 
     // The stored object is a ZIP of one entry "profile.json" holding the
@@ -181,6 +212,57 @@ TEST_F(ProfilesCloudTest, ARefusedAccountUpdateKeepsTheChangeMark)
     EXPECT_FALSE(ProfileManager::Instance().SaveProfile(QStringLiteral("A"), 0));
     EXPECT_TRUE(FileDocument().value("WasChanged").toBool());
     EXPECT_EQ(m_user->settings, QStringLiteral("older")) << "the account still refers to the older copy";
+}
+
+// After the preset's upload the API cannot be reached: it refuses the
+// account update at once for a while, then takes it and never answers. The
+// update's retries wait off the GUI thread, whose loop goes on, and end with
+// the time-out once the update's own limit has gone by.
+TEST_F(ProfilesCloudTest, AnAccountUpdateTheApiCannotAnswerNeitherHoldsTheWindowNorOutlastsItsLimit)
+{
+    // The program's waiting dialog; its show request comes from the thread
+    // that waits.
+    QThread* const gui = QThread::currentThread();
+    std::atomic<int> shows{0}, hides{0};
+    std::atomic<bool> waitedOnGui{false};
+    CloudWaitingDialog::Install(
+        [&] {
+            ++shows;
+            if (QThread::currentThread() == gui)
+                waitedOnGui = true;
+        },
+        [&] { ++hides; });
+    std::vector<CloudPeer::Response> answers(20, CloudPeer::ApiError(503, "unavailable", 503));
+    answers.insert(answers.end(), 64, CloudPeer::NoAnswer());
+    m_peer.Users().FailNext(answers);
+    m_user->settings = QStringLiteral("older");
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    const bool saved = ProfileManager::Instance().SaveProfile(QStringLiteral("A"), 0);
+    const qint64 took = clock.elapsed();
+    tick.stop();
+    CloudWaitingDialog::Install(nullptr, nullptr);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(FileDocument().value("WasChanged").toBool());
+    EXPECT_EQ(m_user->settings, QStringLiteral("older")) << "the account still refers to the older copy";
+    EXPECT_TRUE(RegService::Instance().GetLastError().IsNoConnection()) << "it ended with its time-out";
+    EXPECT_GT(ticks, 0) << "the GUI thread's event loop stood still";
+    EXPECT_FALSE(waitedOnGui) << "the account update waited on the GUI thread";
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 1);
+    // The update's part of the save, the upload before it taken off by the
+    // peer's own clock; a generous margin that a second wait would pass.
+    const auto uploads = m_peer.RequestsTo("POST", "/multipart/api/files");
+    const auto updates = m_peer.RequestsTo("PATCH", "/api/users");
+    ASSERT_FALSE(uploads.empty());
+    ASSERT_FALSE(updates.empty());
+    const qint64 updating = took - (updates.front().receivedMs - uploads.front().receivedMs);
+    EXPECT_LT(updating, orbqApi::kUserLimitMs + orbqApi::kUserLimitMs / 2);
 }
 
 TEST_F(ProfilesCloudTest, NoLocalChangeAndACloudCopyDownloadsAndReloads)
@@ -325,6 +407,78 @@ TEST_F(ProfilesCloudTest, ABadCloudCopyLeavesThePresetsFileAsItWas)
         EXPECT_TRUE(Leftovers().isEmpty()) << c.what << ": " << Leftovers().join(", ").toStdString();
     }
     EXPECT_EQ(ProfileManager::Instance().GetProfileNames(), QStringList{"Local"});
+}
+
+// The presets behind the proxy of the proxy settings: a save goes up
+// through a SOCKS5 proxy, every request in its tunnels; a proxy that
+// refuses the storage ends the chosen upload with the proxy named.
+class ProxiedProfilesCloudTest : public ProfilesCloudTest
+{
+protected:
+    void SetUp() override
+    {
+        m_proxied = true;
+        ProfilesCloudTest::SetUp();
+        // The regional edition's language, in which the proxy is named.
+        ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    }
+    void TearDown() override
+    {
+        Proxy::SetType(2);
+        Proxy::ApplySettings();
+        Translator::Instance()->SetLanguage(QStringLiteral("en"));
+        ProfilesCloudTest::TearDown();
+    }
+    static void UseProxy(int type, quint16 port)
+    {
+        ASSERT_TRUE(Proxy::SetType(type));
+        ASSERT_TRUE(Proxy::SetAddress(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(Proxy::SetPort(port));
+        ASSERT_TRUE(Proxy::SetUser(QStringLiteral("presets")));
+        ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("tunnel-s3cret")));
+        Proxy::ApplySettings();
+    }
+};
+
+TEST_F(ProxiedProfilesCloudTest, ASaveGoesUpThroughTheProxy)
+{
+    velmoratest::LoopbackProxy proxy(velmoratest::LoopbackProxy::Protocol::Socks5, "presets", "tunnel-s3cret");
+    ASSERT_TRUE(proxy.Start());
+    UseProxy(1, proxy.Port());
+    ASSERT_TRUE(ProfileManager::Instance().SaveProfile(QStringLiteral("Vivid"), VexaImgProc::ProcessingVibrance));
+    EXPECT_EQ(m_user->settings, QStringLiteral("resource-1"));
+    const std::shared_ptr<QByteArray> entry =
+        ZipBuffer::UnzipSingleFile(m_peer.MultiPart().Object(QStringLiteral("key-0")), QStringLiteral("profile.json"));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(QJsonDocument::fromJson(*entry).object().contains("Vivid"));
+    ASSERT_FALSE(m_peer.RequestsTo("PUT", "/multipart/store/").empty());
+    for (const CloudPeer::Request& request : m_peer.Server().Requests())
+        EXPECT_TRUE(velmoratest::CameThroughTheProxy(proxy, request)) << request.requestLine.toStdString();
+}
+
+TEST_F(ProxiedProfilesCloudTest, AProxyRefusingTheStorageIsNamedInTheUploadsMessage)
+{
+    velmoratest::LoopbackProxy proxy(velmoratest::LoopbackProxy::Protocol::HttpConnect, "presets", "tunnel-s3cret");
+    proxy.Refuse(velmoratest::ProxiedStorageHost().toStdString(), 403, "Blocked by policy");
+    ASSERT_TRUE(proxy.Start());
+    UseProxy(3, proxy.Port());
+    Store().SaveProfile(QStringLiteral("Local"), 0);
+    Store().SetJsonFlag(true);
+    ServeCloudCopy(R"({"Cloudy": {}})");
+    // The conflict question: upload on the cloud.
+    velmoratest::ScopedAnswerer answerer(velmoratest::Answer::FirstButton);
+    int outcome = -1;
+    EXPECT_FALSE(SyncProfilesWithCloud(outcome, 0));
+    EXPECT_EQ(outcome, 1);
+    ASSERT_EQ(answerer->Seen().size(), 2u);
+    EXPECT_EQ(answerer->Seen()[1].text, TranslatorMessage::Tr(QStringLiteral("#ProfilesUploadingFailed")) +
+                                            QLatin1Char('\n') +
+                                            TranslatorMessage::Tr(QStringLiteral("#ProxyRefusedTheCloud"))
+                                                .arg(QStringLiteral("127.0.0.1:%1").arg(proxy.Port())));
+    EXPECT_TRUE(answerer->Seen()[1].text.contains(QStringLiteral("Прокси-сервер 127.0.0.1:")))
+        << answerer->Seen()[1].text.toStdString();
+    EXPECT_TRUE(m_peer.RequestsTo("PUT", "/multipart/store/").empty()) << "no part passed the proxy";
+    EXPECT_EQ(m_user->settings, QStringLiteral("copy-9")) << "the account still refers to its copy";
 }
 
 TEST(ProfilesTemporaryPath, SitsBesideTheFileWithTheTimeInMilliseconds)

@@ -348,6 +348,33 @@ TEST_F(NetworkFusionTest, TheCalibrationSearchLeavesTheEventLoopRunningAndAnAbor
     EXPECT_FALSE(QFile::exists(m_calibration));
 }
 
+// The coordinator owns its search thread: when it goes during a search (the
+// screen leaves, the program ends), the search has been stopped and waited
+// for, so nothing of it runs on after what it uses. The search here notices
+// the stop only once the frame under way is done, as a real one does.
+TEST_F(NetworkFusionTest, ACoordinatorGoneDuringASearchHasStoppedAndJoinedIt)
+{
+    auto network = Coordinator(true);
+    std::atomic<bool> searching{false}, stopSeen{false}, returned{false};
+    network->SetCalibrations(nullptr, [&](MultiFusionCalibration&, const Preset*, const QString&, const QString&,
+                                          const QString&, int, int, float&, const std::atomic<bool>* stop) {
+        searching = true;
+        while (!(stop && *stop))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopSeen = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the frame under way
+        returned = true;
+        return false;
+    });
+    network->RunCalibration3Desk();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(searching); }, 10000));
+    network.reset();
+    EXPECT_TRUE(stopSeen) << "the search was not told to stop";
+    EXPECT_TRUE(returned) << "the search ran on after its coordinator went";
+    // Whatever the outcome, no search may outlive the locals it reads.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(returned); }, 10000)) << "the search never ended";
+}
+
 // Three network cameras and a local colour camera; full-body data names the
 // middle camera, whose recording is opened first.
 TEST_F(NetworkFusionTest, FusionRecordsEveryNodeAndFusesTheRecordingsMiddleCameraFirst)

@@ -277,7 +277,7 @@ TEST_F(NetworkCheckTest, UnreachableApiAfterRetriesAddsBitTwo)
     PointApiAt(velmoratest::RefusingUrl());
     int bits = -1;
     EXPECT_FALSE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(kRouteHeader) + kRouteDefault, kRoute6Default)));
-    EXPECT_EQ(bits, 14);
+    EXPECT_EQ(bits, 14 + NetworkCheck::kApiNoConnection);
     EXPECT_EQ(Lines().filter(QStringLiteral("http code = 0")).size(), 1);
 }
 
@@ -292,7 +292,7 @@ TEST_F(NetworkCheckTest, SilentApiIsAskedThreeTimes)
     PointApiAt(server.Url());
     int bits = -1;
     EXPECT_FALSE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(kRouteHeader) + kRouteDefault, QByteArray())));
-    EXPECT_EQ(bits, 6);
+    EXPECT_EQ(bits, 6 + NetworkCheck::kApiNoAnswer);
     EXPECT_EQ(server.Requests().size(), 3u);
 }
 
@@ -304,6 +304,22 @@ TEST(NetworkCheck, TlsFailureIsTheOnlyReasonForBitSixteen)
               16);
     EXPECT_EQ(NetworkCheck::ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("SSL handshake failed"), 6)), 2);
     EXPECT_EQ(NetworkCheck::ApiFailureBit(VexaNetworkStatus(503, QStringLiteral("Service Unavailable"), 403)), 2);
+}
+
+// With no answer at all the check tells what kept it: the connection
+// refused or broken, the name not resolved, nothing within the limits.
+TEST(NetworkCheck, AnUnansweredCheckNamesItsCause)
+{
+    using NetworkCheck::ApiFailureBit;
+    EXPECT_EQ(ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("Connection refused"), 1)), 2 + 32);
+    EXPECT_EQ(ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("Connection closed"), 2)), 2 + 32);
+    EXPECT_EQ(ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("Host x.invalid not found"), 3)), 2 + 64);
+    EXPECT_EQ(ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("Socket operation timed out"), 4)), 2 + 128);
+    // The check's own limit ran out: nothing at all came.
+    EXPECT_EQ(ApiFailureBit(VexaNetworkStatus()), 2 + 128);
+    // An answer, or a proxy's failure, is no connection failure.
+    EXPECT_EQ(ApiFailureBit(VexaNetworkStatus(404, QStringLiteral("Not Found"), 203)), 2);
+    EXPECT_EQ(ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("Proxy refused"), 101)), 2);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
-// A program that logs through the log file, installs the crash reporter and
-// then crashes the way its argument names. Run by the crash suite with its
-// data folder pointed at a temporary folder.
+// A program that logs through the log file, installs the crash reporter as
+// the studio does and then crashes the way its argument names. Run by the
+// crash suite with its data folder pointed at a temporary folder.
 
+#include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/CrashReporter/CrashReporter.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/LogFile/LogFileManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Velmora/Entry/CrashReporting/ProgramCrashReporting.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -32,7 +35,7 @@ namespace {
 constexpr int kLinesBeforeInstall = 50;
 constexpr int kLinesAfterInstall = 50;
 
-enum ExitCode { kBadArguments = 10, kNoLogFile, kNotInstalled, kLineNeverWritten, kSurvived };
+enum ExitCode { kBadArguments = 10, kNoLogFile, kNotInstalled, kLineNeverWritten, kSurvived, kNoFusionPrograms };
 
 volatile bool g_neverTrue = false;
 
@@ -136,6 +139,14 @@ void PrepareFor(const char* mode)
         InstallLibraryHandler();
         CrashReporter::Reassert();
     }
+    // As a depth-camera screen first opens: the fusion programs built from
+    // their packed sources (the shipped setting) on the OpenCL device, which
+    // loads its compiler. Nothing else takes the handlers back here.
+    if (!std::strcmp(mode, "abort_after_fusion_programs")) {
+        CLUtils*& cl = CLUtils::Handle();
+        if (!LoadBuiltInDefaults() || !InitCLUtils(cl) || !cl->LoadProgramsFromPackedSources())
+            std::_Exit(kNoFusionPrograms);
+    }
 }
 
 std::function<void()> CrashOf(const char* mode)
@@ -150,7 +161,7 @@ std::function<void()> CrashOf(const char* mode)
         return [] { __builtin_trap(); };
     if (!std::strcmp(mode, "abort"))
         return [] { std::abort(); };
-    if (!std::strcmp(mode, "abort_under_library"))
+    if (!std::strcmp(mode, "abort_under_library") || !std::strcmp(mode, "abort_after_fusion_programs"))
         return [] { std::abort(); };
     if (!std::strcmp(mode, "heap"))
         return [] { CorruptTheHeap(); };
@@ -183,7 +194,7 @@ int main(int argc, char** argv)
         return kNoLogFile;
     for (int i = 0; i < kLinesBeforeInstall; ++i)
         LogHub::Log(QStringLiteral("before install %1").arg(i), false);
-    if (CrashReporter::Install() != CrashReporter::kInstalled)
+    if (programcrash::Start() != CrashReporter::kInstalled)
         return kNotInstalled;
     for (int i = 0; i < kLinesAfterInstall; ++i)
         LogHub::Log(QStringLiteral("after install %1").arg(i), i % 10 == 0);

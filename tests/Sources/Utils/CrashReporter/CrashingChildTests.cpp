@@ -109,15 +109,23 @@ TEST_P(CrashingChild, DiesWithItsSignalLeavingANoteAndAWholeLog)
     expected << QStringLiteral("CrashReporter init succeeded");
     for (int i = 0; i < 50; ++i)
         expected << QStringLiteral("after install %1").arg(i);
-    if (c.mode == std::string("abort_under_library"))
-        expected << QStringLiteral("CrashReporter | a library had put its own handler in place, taken back: SIGABRT");
+    // Which handlers a library takes is its own affair (the OpenCL
+    // compiler's LLVM takes every crash signal); the abort's must come back.
+    const QString takenBack = QStringLiteral("CrashReporter | a library had put its own handler in place, taken back: ");
+    const bool underLibrary = c.mode == std::string("abort_under_library") ||
+                              c.mode == std::string("abort_after_fusion_programs");
+    if (underLibrary)
+        expected << takenBack + QStringLiteral("SIGABRT");
     expected << QStringLiteral("about to crash");
     QStringList ordered;
     QString crashingThread;
     for (const LogLine& line : lines) {
-        if (line.text.startsWith(QStringLiteral("noise ")))
+        // The noise, and what the OpenCL layer says of its device.
+        if (line.text.startsWith(QStringLiteral("noise ")) || line.text.startsWith(QStringLiteral("No OpenCL GPU")))
             continue;
-        ordered << line.text;
+        const bool abortTakenBack = line.text.startsWith(takenBack) && line.text.split(QLatin1Char(' ')).contains(
+                                                                           QStringLiteral("SIGABRT"));
+        ordered << (abortTakenBack ? takenBack + QStringLiteral("SIGABRT") : line.text);
         if (line.text == QStringLiteral("about to crash"))
             crashingThread = line.thread;
     }
@@ -163,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"ill", "worker", SIGILL, "\nSignal: 4 SIGILL (code 2, address 0x", nullptr},
         CrashCase{"abort", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
         CrashCase{"abort_under_library", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
+        // The compiler the build loads puts its own handlers over the
+        // reporter's; the build takes them back before it returns.
+        CrashCase{"abort_after_fusion_programs", "main", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
         CrashCase{"heap", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
         CrashCase{"throw", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n",
                   "\nCause: uncaught exception of type std::runtime_error: unhandled in worker\n"},

@@ -1,6 +1,8 @@
 #include "Sources/Utils/GuiLog/LogManager.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
@@ -204,14 +206,39 @@ TEST_F(LogManagerTest, ErrorLineShowsInTheViewsThenInAStayOnTopTranslatedBox)
     EXPECT_TRUE(view.toPlainText().endsWith(": Unknown error\n"));
     const auto seen = answerer->Seen();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d: Неизвестная ошибка$"))
-                    .match(seen[0].text)
-                    .hasMatch())
-        << seen[0].text.toStdString();
+    // The box says what went wrong; the time is the log's, not the user's.
+    EXPECT_EQ(seen[0].text, QString::fromUtf8("Неизвестная ошибка"));
     EXPECT_EQ(seen[0].thread, qApp->thread());
     // The title speaks the program's language too.
     EXPECT_EQ(title, QString::fromUtf8("ОШИБКА"));
     EXPECT_TRUE(onTop);
+    LogManager::Instance()->RemoveLogView(&view);
+}
+
+// An error the user must see (a remeshing that could not run) shows in the
+// box as its message alone: the box's title already says it is an error,
+// and the log's time and level word stay in the log view.
+TEST_F(LogManagerTest, TheErrorBoxShowsTheMessageWithoutTheLogsTimeAndLevel)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage("ru"));
+    ScopedAnswerer answerer(Answer::FirstButton);
+    QTextEdit view;
+    LogManager::Instance()->AddLogView(&view);
+
+    LogTranslatedError(QStringLiteral("Couldn't complete remeshing of the mesh"));
+    Pump();
+
+    const QString message = TranslatorError::Tr(QStringLiteral("Couldn't complete remeshing of the mesh"));
+    ASSERT_NE(message, QStringLiteral("Couldn't complete remeshing of the mesh")) << "the catalogue has it";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d: ") +
+                                   TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ") +
+                                   QRegularExpression::escape(message) + QStringLiteral("\n$"))
+                    .match(view.toPlainText())
+                    .hasMatch())
+        << view.toPlainText().toStdString();
+    const auto seen = answerer->Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, message);
     LogManager::Instance()->RemoveLogView(&view);
 }
 

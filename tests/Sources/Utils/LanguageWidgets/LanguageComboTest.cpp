@@ -1,10 +1,12 @@
 #include "Sources/Utils/Languages/LanguageManager.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/Languages/LogRecorder.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -97,6 +99,24 @@ TEST_F(LanguageCombo, AFailingItemIsLoggedAndTheLanguageInForceShown)
     EXPECT_EQ(box.currentIndex(), 1);
     EXPECT_EQ(SavedLocale(), QStringLiteral("de"));
     EXPECT_EQ(changes.count, 0);
+}
+
+// No language ever chosen: either edition's default is shown and applied,
+// and nothing is stored, so the system's language is asked again next time.
+TEST_F(LanguageCombo, WithNothingSavedTheDefaultIsAppliedAndNothingStored)
+{
+    for (const bool regional : {true, false}) {
+        SCOPED_TRACE(regional);
+        SettingsStore::Instance()->RemoveNode(QStringLiteral("UserSettings/Locale"));
+        QComboBox box;
+        LanguageManager::Instance()->FillLanguageCombo(&box);
+        SelectionChanges changes(box);
+        LanguageManager::Instance()->SelectComboLanguage(&box, regional);
+        EXPECT_EQ(box.currentIndex(), 0);
+        EXPECT_EQ(Translator::Instance()->CurrentLanguage(), QStringLiteral("ru"));
+        EXPECT_EQ(SavedLocale(), QStringLiteral("<none>"));
+        EXPECT_EQ(changes.count, 0);
+    }
 }
 
 TEST_F(LanguageCombo, NullOrEmptyBoxesAreIgnored)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,8 @@ public:
     {
         Instance();
         std::lock_guard<std::mutex> lock(Mutex());
-        return Store();
+        // The threads that log go on appending to the store.
+        return vexathread::UnsharedCopy(Store());
     }
     static void Reset()
     {

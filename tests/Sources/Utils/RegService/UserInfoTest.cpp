@@ -223,6 +223,17 @@ TEST(UserInfo, ModelLinkFollowsTheEditionAndEncodesItsSegments)
         user.alias = QStringLiteral("a");
         EXPECT_TRUE(user.MakeModelLink(QString::fromLatin1(dots)).isEmpty());
     }
+    // A reply with neither alias nor id names no owner, and an empty model
+    // id no model: no page of a model is known, so no link is made.
+    for (const char* alias : {"", ".", ".."}) {
+        SCOPED_TRACE(alias);
+        UserInfo nobody;
+        nobody.alias = QString::fromLatin1(alias);
+        EXPECT_TRUE(nobody.MakeModelLink(QStringLiteral("m1")).isEmpty());
+        EXPECT_TRUE(nobody.MakeModelLink(QByteArray("m1")).isEmpty());
+    }
+    user.alias = QStringLiteral("a");
+    EXPECT_TRUE(user.MakeModelLink(QString()).isEmpty());
     WebSites::Install(WebSites::BuiltIn());
 }
 

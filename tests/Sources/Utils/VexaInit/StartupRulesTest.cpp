@@ -14,6 +14,10 @@ TEST(StartupRules, ConnectionMessageFollowsTheFirstBitInItsOrder)
     EXPECT_EQ(StartupRules::ConnectionFailureText(16 + 1), QStringLiteral("#OpenSSLInitError: #TLSInitError"));
     EXPECT_TRUE(StartupRules::ConnectionFailureText(0).isEmpty());
     EXPECT_TRUE(StartupRules::ConnectionFailureText(12).isEmpty());
+    // What kept the API from answering, when the check could tell.
+    EXPECT_EQ(StartupRules::ConnectionFailureText(4 + 2 + 64), QStringLiteral("#CloudHostNotFound"));
+    EXPECT_EQ(StartupRules::ConnectionFailureText(8 + 2 + 128), QStringLiteral("#CloudNoAnswer"));
+    EXPECT_EQ(StartupRules::ConnectionFailureText(4 + 2 + 32), QStringLiteral("#CloudNotReached\n#AppMightBeBlocked"));
 }
 
 TEST(StartupRules, FreeSpaceIsCheckedOncePerVolumeVxmFirst)

@@ -110,6 +110,19 @@ TEST(ModelLinkMessage, AnEmptyTextShowsTheTranslatedLinkSentence)
     EXPECT_EQ(shown.text, QStringLiteral("#YourModelLink"));
 }
 
+// No page is known (a reply named no owner): the message says the model is
+// uploaded, without a link to click and without an empty "Your model:".
+TEST(ModelLinkMessage, AnEmptyLinkWithoutTextSaysSoWithoutALink)
+{
+    const Rendered shown = Render(ModelLinkMessageText(QString(), QString()));
+    EXPECT_TRUE(shown.anchors.isEmpty());
+    EXPECT_EQ(shown.text, QStringLiteral("#YourModelNoLink"));
+    // A text of the caller's own stays, still without a link.
+    const Rendered labelled = Render(ModelLinkMessageText(QString(), QStringLiteral("Chair")));
+    EXPECT_TRUE(labelled.anchors.isEmpty());
+    EXPECT_EQ(labelled.text, QStringLiteral("Chair"));
+}
+
 struct MarkupCase
 {
     const char* name;

@@ -5,7 +5,6 @@
 // dialog, the mesh result screen with its restore question, a remeshing
 // that ends in the error box, and the sign-in question of an upload. Every
 // text, title and file filter is in Russian; pictures under screenshots/.
-#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/Languages/Edition.h"
@@ -13,8 +12,6 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Velmora/Entry/ProgramEntry.h"
-#include "formats/importedmodel/ImportedModelSession.h"
-#include "formats/session/file/MeshSessionFile.h"
 #include "screens/browser/VexaBrowserDialog.h"
 #include "screens/browser/items/BrowserItems.h"
 #include "screens/browser/items/SessionItemDelegate.h"
@@ -34,7 +31,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -56,6 +52,9 @@ using runsupport::ClickLater;
 using runsupport::LogLines;
 using runsupport::MainWindow;
 using runsupport::MainWindowReady;
+using runsupport::Pause;
+using runsupport::Step;
+using runsupport::Walk;
 using runsupport::When;
 
 // The session browser's component (its view mode is 35).
@@ -71,40 +70,6 @@ int RunProgram()
 QString ShotFile(const QString& name)
 {
     return QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/first-hour-") + name + QStringLiteral(".png");
-}
-
-// One step of a walk: what it waits for, then what the user does.
-struct Step
-{
-    const char* name;
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-// Runs the steps in turn from the event loop; the program is asked to end
-// after the last.
-void Walk(std::shared_ptr<std::vector<Step>> steps, size_t at = 0)
-{
-    if (at == steps->size()) {
-        std::raise(SIGTERM);
-        return;
-    }
-    When((*steps)[at].ready, (*steps)[at].name, [steps, at] {
-        (*steps)[at].act();
-        Walk(steps, at + 1);
-    });
-}
-
-// Ready once the milliseconds have passed since it was first asked: time
-// for a picture to be drawn before it is kept, never a check.
-std::function<bool()> Pause(int milliseconds)
-{
-    auto clock = std::make_shared<QElapsedTimer>();
-    return [clock, milliseconds] {
-        if (!clock->isValid())
-            clock->start();
-        return clock->elapsed() >= milliseconds;
-    };
 }
 
 // Runs next once the server shows window and it has painted.
@@ -192,32 +157,6 @@ QString WriteNonManifoldObj(const QString& folder)
     return path;
 }
 
-std::shared_ptr<OrbTexturedMesh> Triangle()
-{
-    auto mesh = std::make_shared<OrbTexturedMesh>();
-    for (int i = 0; i < 3; ++i) {
-        mesh->AddPosition({float(i), float(i % 2), 0});
-        mesh->AddNormal({0, 0, 1});
-        mesh->AddVertexRecord(i, i, -1, -1);
-    }
-    mesh->AddFace(0, 1, 2, -1);
-    return mesh;
-}
-
-// An imported model saved on an earlier visit, for the session browser.
-bool WriteSavedModel(const QString& path)
-{
-    orbsession::OrbImportedModelSession session;
-    session.SetImportedMesh(Triangle());
-    session.SetWorkingMesh(Triangle());
-    QImage picture(120, 90, QImage::Format_RGB32);
-    picture.fill(QColor(90, 140, 200));
-    session.SetPreview(picture);
-    session.sku = "K-17";
-    ImportedMeshSessionFile file;
-    return QDir().mkpath(QFileInfo(path).path()) && file.Create(path, 5) && session.SaveSession(&file) && file.Close();
-}
-
 } // namespace
 
 TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
@@ -231,7 +170,7 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
         GTEST_SKIP() << "needs Xvfb and openbox (scripts/install-deps.sh)";
     QDir().mkpath(QFileInfo(FixedDataPaths::UserSettingsFile()).path());
     ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false));
-    ASSERT_TRUE(WriteSavedModel(DataPaths::VXMDir() + QStringLiteral("/ImportedModels/Стул.vxm")));
+    ASSERT_TRUE(runsupport::WriteSavedModel(DataPaths::VXMDir() + QStringLiteral("/ImportedModels/Стул.vxm")));
     const QString obj = WriteNonManifoldObj(QDir::homePath());
     ASSERT_FALSE(obj.isEmpty());
 
@@ -375,6 +314,16 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
     const UiRecord& record = driver.Record();
     EXPECT_TRUE(connectDevicesSeen);
     EXPECT_TRUE(errorBoxSeen) << record.windowTitles.join(QLatin1Char('\n')).toStdString();
+    // The remeshing's error box says what went wrong, as the user reads it:
+    // no time of the log, no level word (its title says "error").
+    EXPECT_TRUE(record.messages.contains(QString::fromUtf8(
+        "Не удалось перестроить сетку: это возможно только для моделей без неманифолдных элементов")))
+        << record.messages.join(QLatin1Char('\n')).toStdString();
+    for (const QString& message : record.messages) {
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d"))))
+            << message.toStdString();
+        EXPECT_FALSE(message.startsWith(QString::fromUtf8("ОШИБКА"))) << message.toStdString();
+    }
     for (const char* shot : {"connect-devices", "sign-in", "session-browser", "mesh-file-dialog", "mesh-result",
                              "remeshing-options"})
         EXPECT_TRUE(shots.contains(QLatin1String(shot))) << shot << " in " << shots.join(QLatin1Char(' ')).toStdString();

@@ -1,13 +1,18 @@
 #include "tests/Sources/Velmora/Entry/RunSupport.h"
 
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "formats/importedmodel/ImportedModelSession.h"
+#include "formats/session/file/MeshSessionFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QColor>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -88,6 +93,28 @@ void When(std::function<bool()> ready, const char* step, std::function<void()> n
     poll->start(100);
 }
 
+std::function<bool()> Pause(int milliseconds)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, milliseconds] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed() >= milliseconds;
+    };
+}
+
+void Walk(std::shared_ptr<std::vector<Step>> steps, int ceilingMs, size_t at)
+{
+    if (at == steps->size()) {
+        std::raise(SIGTERM);
+        return;
+    }
+    When((*steps)[at].ready, (*steps)[at].name, [steps, ceilingMs, at] {
+        (*steps)[at].act();
+        Walk(steps, ceilingMs, at + 1);
+    }, ceilingMs);
+}
+
 void ClickLater(QAbstractButton* button)
 {
     QPointer<QAbstractButton> guarded(button);
@@ -95,6 +122,35 @@ void ClickLater(QAbstractButton* button)
         if (guarded)
             guarded->click();
     });
+}
+
+namespace {
+
+std::shared_ptr<OrbTexturedMesh> Triangle()
+{
+    auto mesh = std::make_shared<OrbTexturedMesh>();
+    for (int i = 0; i < 3; ++i) {
+        mesh->AddPosition({float(i), float(i % 2), 0});
+        mesh->AddNormal({0, 0, 1});
+        mesh->AddVertexRecord(i, i, -1, -1);
+    }
+    mesh->AddFace(0, 1, 2, -1);
+    return mesh;
+}
+
+} // namespace
+
+bool WriteSavedModel(const QString& path)
+{
+    orbsession::OrbImportedModelSession session;
+    session.SetImportedMesh(Triangle());
+    session.SetWorkingMesh(Triangle());
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(QColor(90, 140, 200));
+    session.SetPreview(picture);
+    session.sku = "K-17";
+    ImportedMeshSessionFile file;
+    return QDir().mkpath(QFileInfo(path).path()) && file.Create(path, 5) && session.SaveSession(&file) && file.Close();
 }
 
 bool ChooseFileIn(QWidget* window, const QString& path)
@@ -148,10 +204,10 @@ QString StderrCapture::Stop()
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
-FramedDesktop::FramedDesktop()
+FramedDesktop::FramedDesktop(const char* screen)
 {
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                                          QStringLiteral("0"), QString::fromLatin1(screen),
                                           QStringLiteral("+extension"), QStringLiteral("GLX"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_xvfb.waitForStarted(30000))

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QWidget;
@@ -44,9 +47,29 @@ bool MainWindowReady();
 // asked to end: the ceiling only bounds a hang.
 void When(std::function<bool()> ready, const char* step, std::function<void()> next, int ceilingMs = 180000);
 
+// Ready once the milliseconds have passed since it was first asked: time
+// for a picture to be drawn before it is kept, never a check.
+std::function<bool()> Pause(int milliseconds);
+
+// One step of a walk: what it waits for, then what the user does.
+struct Step
+{
+    const char* name;
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+// Runs the steps in turn from the event loop, each within ceilingMs of the
+// one before; the program is asked to end after the last.
+void Walk(std::shared_ptr<std::vector<Step>> steps, int ceilingMs = 180000, size_t at = 0);
+
 // Clicks the button from the event loop: a click that opens a modal window
 // would otherwise hold the caller until that window closes.
 void ClickLater(QAbstractButton* button);
+
+// An imported model (one triangle, SKU "K-17") saved at path, as an earlier
+// visit would have left it for the session browser.
+bool WriteSavedModel(const QString& path);
 
 // When window is a file dialog, picks path in it and accepts it; false for
 // any other window.
@@ -73,7 +96,8 @@ private:
 class FramedDesktop
 {
 public:
-    FramedDesktop();
+    // screen: the X server's screen, "<width>x<height>x<depth>".
+    explicit FramedDesktop(const char* screen = "1920x1080x24");
     ~FramedDesktop();
     bool Ready() const { return m_ready; }
 

@@ -2,6 +2,7 @@
 // input through the window, the engine's own per-frame task.
 #include "imageprocessing/VexaImgProc/viewer/HandlerSwitcher.h"
 #include "imageprocessing/VexaImgProc/viewer/ImageViewHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
 #include "imageprocessing/VexaImgProc/viewer/Zoomer.h"
 #include "render/multiview/View.h"
 #include "tests/imageprocessing/VexaImgProc/viewer/EngineGlFixture.h"
@@ -176,6 +177,50 @@ TEST_F(ViewerEndToEnd, TheCropScreenShowsTheTwoViews)
     ASSERT_TRUE(right);
     EXPECT_GT(right->GetX(), 0) << "the whole photo beside the crop";
     EXPECT_FALSE(shot.isNull());
+}
+
+// The crop screen's left view shows the crop as it will look while a handle
+// is dragged on the right one: after the drag it is the picture a fresh
+// layout of the same crop draws, not the crop the screen opened with.
+TEST_F(ViewerEndToEnd, TheCropAsItWillLookFollowsAHandleDragged)
+{
+    Context().HandleZoomAction(ModeCrop);
+    RenderFrame();
+    Renderer().Refresh();
+    // At rest: the frame on screen has been redrawn from the full-size
+    // cache, so no later redraw of the frame comes to the left view's help.
+    ASSERT_TRUE(RenderUntil([&] { return Renderer().View().IsDualView() && Renderer().IsUpgraded(); }));
+    const auto left = Renderer().View().View(2);
+    const auto right = Renderer().View().View(3);
+    const auto crop = engine->GetHandlers()->GetSelectCrop();
+    ASSERT_TRUE(left && right && crop);
+    const QRect leftRect(left->GetX(), left->GetTop(), left->GetWidth(), left->GetHeight());
+    RenderFrame();
+    const QImage opened = ReadSurface().copy(leftRect);
+
+    // The top-left handle halfway in, in small steps, as a hand moves.
+    const QPoint origin(right->GetX(), right->GetTop());
+    const QPoint from = origin + crop->Handle(0);
+    const QPoint to = origin + crop->PictureRect().center();
+    QWindow* window = widget->Window();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(window, from + (to - from) * i / 8);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_LT(engine->GetTransform().GetCropRect().width(), 0.75) << "the drag crops";
+    RenderFrame();
+    const QImage dragged = ReadSurface().copy(leftRect);
+    Save("viewer_crop_dragged");
+
+    Renderer().Refresh();
+    RenderFrame();
+    const QImage laidOut = ReadSurface().copy(leftRect);
+    EXPECT_NE(laidOut, opened) << "the crop changes what the left view shows";
+    int differing = 0;
+    for (int y = 0; y < dragged.height(); ++y)
+        for (int x = 0; x < dragged.width(); ++x)
+            differing += dragged.pixel(x, y) != laidOut.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "the left view after the drag is not the crop as it will look";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // link and the three pages on screen.
 #include "screens/account/accountinfo/VexaAccountInfo.h"
 
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
@@ -17,7 +18,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QClipboard>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +40,15 @@ using screentest::ScriptedBoxes;
 using velmoratest::CloudPeer;
 
 const QString kUser = QStringLiteral("ann@example.org");
+
+// The program's own sizes (message boxes, fields), read before any screen
+// of the suite is built.
+class BuiltInSizes : public ::testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(LoadBuiltInDefaults()); }
+};
+const auto* const g_sizes = ::testing::AddGlobalTestEnvironment(new BuiltInSizes);
 
 class AccountInfoTest : public ::testing::Test
 {
@@ -114,6 +129,81 @@ TEST_F(AccountInfoTest, ABirthdayIsRequiredAndFieldRulesStopTheSave)
             EXPECT_EQ(Patches(), before + 1);
             EXPECT_EQ(result, QDialog::Accepted);
         }
+    }
+}
+
+// A refused save shows the page of the field it complains of, with the
+// field focused, before its message is read: the birthday from the
+// Account page, the state from the Account page, the website from the
+// Personal page. The screen, box and form, is saved for the birthday.
+TEST_F(AccountInfoTest, ARefusedSaveShowsThePageOfTheFieldItComplainsOf)
+{
+    using namespace fieldvalidation;
+    using Page = VexaAccountInfo::Page;
+    struct Case
+    {
+        const char* name;
+        Page startPage;
+        std::function<void(const AccountInfoForm&)> edit;
+        std::function<QFrame*(const AccountInfoForm&)> page;
+        std::function<QWidget*(const AccountInfoForm&)> field;
+        FieldMask failure;
+    };
+    const Case cases[] = {
+        {"birthday", Page::Account,
+         [](const AccountInfoForm& f) { f.calendar->SetDate(QDate::currentDate().addYears(-5)); },
+         [](const AccountInfoForm& f) { return f.frPersonal; },
+         [](const AccountInfoForm& f) -> QWidget* { return f.calendar->DateField(); }, BirthDate},
+        {"state", Page::Account, [](const AccountInfoForm& f) { f.txtState->setText("A"); },
+         [](const AccountInfoForm& f) { return f.frCompany; },
+         [](const AccountInfoForm& f) -> QWidget* { return f.txtState; }, State},
+        {"website", Page::Personal, [](const AccountInfoForm& f) { f.txtWebSite->setText("example.org"); },
+         [](const AccountInfoForm& f) { return f.frAccount; },
+         [](const AccountInfoForm& f) -> QWidget* { return f.txtWebSite; }, Website},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Patches();
+        auto boxes = ScriptedBoxes::Install();
+        bool pageShown = false;
+        bool othersHidden = false;
+        bool fieldFocused = false;
+        const int result = RunEditor(m_user, [&](VexaAccountInfo& editor) {
+            const AccountInfoForm& f = editor.Form();
+            editor.ShowTab(c.startPage);
+            c.edit(f);
+            QApplication::setActiveWindow(&editor);
+            boxes->SetBeforeAnswer([&] {
+                QFrame* page = c.page(f);
+                pageShown = page->isVisible();
+                othersHidden = true;
+                for (QFrame* other : {f.frAccount, f.frPersonal, f.frCompany})
+                    othersHidden = othersHidden && (other == page || !other->isVisible());
+                fieldFocused = editor.focusWidget() == c.field(f);
+                if (c.failure == BirthDate) {
+                    // The form with the box over it, as the operator sees them.
+                    QWidget* box = QApplication::activeModalWidget();
+                    ASSERT_TRUE(box && box != &editor);
+                    QTest::qWait(50);
+                    QImage shot = editor.grab().toImage();
+                    QPainter painter(&shot);
+                    painter.drawImage(editor.mapFromGlobal(box->mapToGlobal(QPoint(0, 0))),
+                                      box->grab().toImage());
+                    painter.end();
+                    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+                    QDir().mkpath(folder);
+                    EXPECT_TRUE(shot.save(folder + QStringLiteral("/account-details-age-refused.png")));
+                }
+            });
+            QTest::mouseClick(f.btnSave, Qt::LeftButton);
+        });
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(boxes->Texts()[0], ErrorMessage(c.failure));
+        EXPECT_TRUE(pageShown);
+        EXPECT_TRUE(othersHidden);
+        EXPECT_TRUE(fieldFocused);
+        EXPECT_EQ(Patches(), before);
+        EXPECT_EQ(result, QDialog::Rejected);
     }
 }
 

@@ -142,6 +142,33 @@ TEST(RegErrorProcessing, ErrorKindsShowAskOrSignInAgain)
     }
 }
 
+// A request that got no answer: the booth's sign-in (and every other plain
+// error box) shows what kept it, an operation's message is followed by it;
+// an answered failure keeps its own text.
+TEST(RegErrorProcessing, AFailureWithoutAnAnswerNamesItsCause)
+{
+    NoProxy();
+    struct Case
+    {
+        int networkError;
+        const char* cause;
+    };
+    for (const Case& c : {Case{1, "#CloudNotReached"}, Case{2, "#CloudNotReached"}, Case{3, "#CloudHostNotFound"},
+                          Case{4, "#CloudNoAnswer"}}) {
+        SCOPED_TRACE(c.networkError);
+        orbqApi::OrbError error(QStringLiteral("Connection refused"), QStringLiteral("Connection refused"), 0);
+        error.SetNetworkError(c.networkError);
+        auto boxes = TypedBoxes::Install();
+        RegErrorProcessing processing(nullptr);
+        EXPECT_FALSE(processing.ProcessError(error, RegErrorProcessing::kSignInOnToken));
+        EXPECT_FALSE(processing.ProcessErrorKind(1, error));
+        EXPECT_EQ(boxes->Texts(), (QStringList{Tr(c.cause), Tr("#ServerErrorUnsuccessfulLogin") + "\n" + Tr(c.cause)}));
+    }
+    auto boxes = TypedBoxes::Install();
+    RegErrorProcessing(nullptr).ProcessError(ApiError(503, QStringLiteral("Service Unavailable")), 0);
+    EXPECT_EQ(boxes->Texts(), QStringList{QStringLiteral("Service Unavailable")});
+}
+
 TEST(Logout, SilentLogoutStillForgetsTheCurrentAccountAndSignAtStart)
 {
     SignInAs(QStringLiteral("ann@x.org"));

@@ -2,6 +2,8 @@
 #include "tests/Sources/Utils/RegService/AccountPeerFixture.h"
 #include "tests/screens/account/signin/DialogCloser.h"
 #include "tests/screens/account/signin/TypedBoxes.h"
+#include "tests/support/LoopbackWebServer.h"
+#include "tests/support/QtPrinters.h"
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
@@ -425,6 +427,46 @@ TEST_F(SignInDialogTest, EachRefusedSignInShowsItsMessageAndTheDialogStaysOpenAn
                   1);
         ASSERT_EQ(boxes->Texts().size(), 1);
         EXPECT_FALSE(boxes->Texts()[0].isEmpty());
+        EXPECT_EQ(SignInGate::Instance().State(), 0);
+    }
+}
+
+// A sign-in that gets no answer says what failed after "Could not sign
+// in.": a server that refuses the connection, an API host name that does
+// not resolve, a server that accepts and stays silent past the sign-in's
+// time limit. The dialog stays open for another try.
+TEST_F(SignInDialogTest, ASignInWithoutAnAnswerSaysWhatFailed)
+{
+    velmoratest::SilentPort silent;
+    ASSERT_TRUE(silent.IsOpen());
+    struct Case
+    {
+        const char* name;
+        QString api;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"refused", velmoratest::RefusingUrl(), "#CloudNotReached"},
+        {"host not found", QStringLiteral("https://velmora-api.invalid/"), "#CloudHostNotFound"},
+        {"silent", silent.Url(), "#CloudNoAnswer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = c.api;
+        CloudEndpoints::Install(endpoints);
+        SignInPresenter presenter;
+        SignInView* view = presenter.View();
+        auto boxes = TypedBoxes::Install();
+        Run(presenter, [&] {
+            view->LoginBox()->setCurrentText(kAnn);
+            view->PasswordEdit()->setText(kAnnPassword);
+            view->SignInButton()->click();
+            EXPECT_TRUE(view->isVisible());
+            view->reject();
+        });
+        m_peer.Install();
+        EXPECT_EQ(boxes->Texts(), QStringList{Tr("#ServerErrorUnsuccessfulLogin") + QLatin1Char('\n') + Tr(c.cause)});
         EXPECT_EQ(SignInGate::Instance().State(), 0);
     }
 }

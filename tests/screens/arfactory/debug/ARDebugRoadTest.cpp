@@ -9,7 +9,9 @@
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/arfactory/debug/DebugSession.h"
 #include "tests/screens/arfactory/removebg/RemoveBgPeer.h"
+#include "tests/screens/support/PhotoImportRoad.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/screens/support/XServerPlatform.h"
 #include "tests/support/QtPrinters.h"
 
 #include "GUI/ui/RevidovuzClass.h"
@@ -67,12 +69,7 @@ using velmoratest::RemoveBgRoutes;
 
 velmoratest::SandboxHome g_home;
 
-const bool kOnXServer = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    return true;
-}();
+const bool kOnXServer = screentest::DrawOnTheXServerWhenThere();
 
 constexpr int kPlayerComponent = 18;
 constexpr int kPhotos = 6;
@@ -179,26 +176,8 @@ TEST_F(ARDebugRoad, TheARDebugButtonEditsTheSessionsARDataAndTriesTheRemovalServ
 
         // Import -> crop -> editor -> player.
         auto boxes = ScriptedBoxes::Install({}, BoxAnswer::First);
-        {
-            DialogScript files("QFileDialog", {[&](QWidget* widget) {
-                                   auto* dialog = qobject_cast<QFileDialog*>(widget);
-                                   ASSERT_TRUE(dialog);
-                                   dialog->setDirectory(folder);
-                                   QStringList quoted;
-                                   for (const QString& name : names)
-                                       quoted << QStringLiteral("\"%1\"").arg(name);
-                                   dialog->selectFile(quoted.join(QLatin1Char(' ')));
-                                   static_cast<QDialog*>(dialog)->accept();
-                               }});
-            actions->OnClickImportPhotos();
-            ASSERT_EQ(files.StepsRun(), 1);
-        }
-        actions->PhotoImport()->View()->Form().btnImport->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 120000));
-        ui.btnContinueCrop->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 11; }, 30000));
-        ui.btnContinueEdit->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 12; }, 60000));
+        ASSERT_NO_FATAL_FAILURE(screentest::ImportPhotosToTheCrop(*actions, folder, names));
+        ASSERT_NO_FATAL_FAILURE(screentest::ContinueFromTheCropToThePlayer(ui));
         auto* player = GetModeScreen<VexaShowView>(kPlayerComponent);
         ASSERT_TRUE(player);
         auto session = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(player->Session());

@@ -88,10 +88,15 @@ TEST_F(RemoveBgClient, AccountFailuresAndRetries)
     const std::vector<Case> cases = {
         {"rejected key", {RemoveBgRoutes::Json(403, R"({"errors":[{"title":"Forbidden"}]})")}, 403, 1,
          QStringLiteral("Forbidden")},
-        {"busy, failing, silent, then OK",
+        {"busy, failing, then OK",
+         {RemoveBgRoutes::RetryAfter(429, 0), RemoveBgRoutes::Json(500, "{}"), RemoveBgRoutes::Json(200, kAccount)},
+         200, 3, QString()},
+        // A silent answer takes the request's whole time limit, which is
+        // also the retry's: it ends with the time-out, not asked again.
+        {"busy, failing, then silent",
          {RemoveBgRoutes::RetryAfter(429, 0), RemoveBgRoutes::Json(500, "{}"), CloudPeer::NoAnswer(),
           RemoveBgRoutes::Json(200, kAccount)},
-         200, 4, QString()},
+         0, 3, QString()},
         {"not JSON", {RemoveBgRoutes::Json(200, "<html>")}, 0, 1,
          QStringLiteral("The service's account reply is not readable")},
         {"cut JSON", {RemoveBgRoutes::Json(200, "{\"data\":{\"attr")}, 0, 1,

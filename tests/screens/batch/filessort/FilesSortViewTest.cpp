@@ -1,5 +1,6 @@
 #include "screens/batch/filessort/FilesSortView.h"
 
+#include "tests/screens/support/FileDialogAnswer.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/QtPrinters.h"
 
@@ -68,20 +69,6 @@ void WriteFile(const QString& path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("x");
-}
-
-DialogScript::Step ChooseFiles(QString folder, QStringList names)
-{
-    return [folder, names](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        ASSERT_TRUE(dialog);
-        dialog->setDirectory(folder);
-        QStringList quoted;
-        for (const QString& name : names)
-            quoted << QStringLiteral("\"%1\"").arg(name);
-        dialog->selectFile(quoted.join(QLatin1Char(' ')));
-        static_cast<QDialog*>(dialog)->accept();
-    };
 }
 
 } // namespace
@@ -199,7 +186,7 @@ TEST(FilesSortView, AddFilesSkipsListedNamesAndSaysSoWhenNothingIsLeft)
     emit view.SignalSetFiles({first + QStringLiteral("/IMG_1.JPG")});
     {
         auto boxes = ScriptedBoxes::Install();
-        DialogScript files("QFileDialog", {ChooseFiles(second, {"img_1.jpg"})});
+        DialogScript files("QFileDialog", {screentest::ChooseFilesAndAccept(second, {"img_1.jpg"})});
         view.Form().btnAddFiles->click();
         EXPECT_EQ(files.StepsRun(), 1);
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{QStringLiteral("#FilenamesAreNotUnique")});
@@ -207,7 +194,7 @@ TEST(FilesSortView, AddFilesSkipsListedNamesAndSaysSoWhenNothingIsLeft)
     }
     {
         auto boxes = ScriptedBoxes::Install();
-        DialogScript files("QFileDialog", {ChooseFiles(second, {"img_1.jpg", "img_2.jpg"})});
+        DialogScript files("QFileDialog", {screentest::ChooseFilesAndAccept(second, {"img_1.jpg", "img_2.jpg"})});
         view.Form().btnAddFiles->click();
         EXPECT_TRUE(boxes->Texts().empty());
         EXPECT_EQ(Rows(view), FileList({first + QStringLiteral("/IMG_1.JPG"), second + QStringLiteral("/img_2.jpg")}));
@@ -215,7 +202,7 @@ TEST(FilesSortView, AddFilesSkipsListedNamesAndSaysSoWhenNothingIsLeft)
     {
         // Without the check every chosen file goes in; a cancelled dialog adds nothing.
         view.SetCheckUniqueNames(false);
-        DialogScript files("QFileDialog", {ChooseFiles(second, {"img_1.jpg"}), [](QWidget* dialog) {
+        DialogScript files("QFileDialog", {screentest::ChooseFilesAndAccept(second, {"img_1.jpg"}), [](QWidget* dialog) {
                                                static_cast<QDialog*>(dialog)->reject();
                                            }});
         view.Form().btnAddFiles->click();

@@ -17,6 +17,7 @@
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/FileDialogAnswer.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/QtPrinters.h"
 #include "viewmodes/core/ModeHistory.h"
@@ -29,7 +30,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -200,20 +200,6 @@ protected:
         return names;
     }
 
-    // Picks the named files of the folder in an open-file dialog.
-    static DialogScript::Step Choose(const QString& folder, const QStringList& names)
-    {
-        return [folder, names](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            ASSERT_TRUE(dialog);
-            dialog->setDirectory(folder);
-            QStringList quoted;
-            for (const QString& name : names)
-                quoted << QStringLiteral("\"%1\"").arg(name);
-            dialog->selectFile(quoted.join(QLatin1Char(' ')));
-            static_cast<QDialog*>(dialog)->accept();
-        };
-    }
     static void Reject(QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }
 
     static FileList Paths(const QString& folder, const QStringList& names)
@@ -227,7 +213,7 @@ protected:
     // Chooses the photos through the common actions: the sorted list shows.
     void ChooseThroughTheActions(const QString& folder, const QStringList& names)
     {
-        DialogScript files("QFileDialog", {Choose(folder, names)});
+        DialogScript files("QFileDialog", {screentest::ChooseFilesAndAccept(folder, names)});
         m_actions->OnClickImportPhotos();
         ASSERT_EQ(files.StepsRun(), 1);
         ASSERT_TRUE(View().isVisible());
@@ -340,7 +326,7 @@ TEST_F(ImportPhotosTest, OnePhotoAsksForMoreAndACancelledDialogLeavesNothing)
     const QString folder = Folder(QStringLiteral("one"));
     const QStringList names = WriteSeries(folder, 1, 10.0, false, false);
     auto boxes = ScriptedBoxes::Install();
-    DialogScript files("QFileDialog", {Choose(folder, names), Reject});
+    DialogScript files("QFileDialog", {screentest::ChooseFilesAndAccept(folder, names), Reject});
     m_actions->OnClickImportPhotos();
     EXPECT_EQ(files.StepsRun(), 2);
     EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("#ImportPhotosHint")});
@@ -383,7 +369,8 @@ TEST_F(ImportPhotosTest, TheListCanBeReorderedExtendedAndPrunedBeforeContinue)
     QFile::copy(folder + QStringLiteral("/view1.png"), other + QStringLiteral("/VIEW1.PNG"));
     {
         auto boxes = ScriptedBoxes::Install();
-        DialogScript files("QFileDialog", {Choose(other, {"VIEW1.PNG"}), Choose(other, {"aaa.png"})});
+        DialogScript files("QFileDialog", {screentest::ChooseFilesAndAccept(other, {"VIEW1.PNG"}),
+                                            screentest::ChooseFilesAndAccept(other, {"aaa.png"})});
         View().Form().btnAddFiles->click();
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("#FilenamesAreNotUnique")});
         EXPECT_EQ(m_import->GetPhotos().size(), 3u);

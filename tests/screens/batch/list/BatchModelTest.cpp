@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,28 @@ TEST(BatchModelTest, ListOperations)
     EXPECT_TRUE(model.CheckIntegrity());
 }
 
+// The caption is what the painter is asked to draw; a recording subclass
+// would need the painter's engine, so pictures are compared: the tile's
+// caption against the two lines drawn where the caption goes.
+bool DrawsCaption(const BatchItemDelegate& delegate, const ItemData& record, const QFont& font, const QString& first,
+                  const QString& second)
+{
+    QImage drawn(150, 160, QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    QImage expected = drawn;
+    {
+        QPainter p(&drawn);
+        p.setFont(font);
+        delegate.DrawText(record, &p, QRect(0, 0, 150, 160));
+    }
+    {
+        QPainter p(&expected);
+        p.setFont(font);
+        p.drawText(QRect(9, 99, 131, 51), Qt::AlignCenter, first + QStringLiteral("\r\n") + second);
+    }
+    return drawn == expected;
+}
+
 // The tile caption: two lines in the box under the preview.
 TEST(BatchItemDelegateTest, CaptionOfATile)
 {
@@ -333,24 +356,34 @@ TEST(BatchItemDelegateTest, CaptionOfATile)
           Case{"Lamp", "L-1", QStringLiteral("Lamp"), QStringLiteral("SKU: L-1")},
           Case{nullptr, "L-1", SessionItemDelegate::ElideToWidth(longTitle, painter, 131), QStringLiteral("SKU: L-1")}}) {
         auto record = Record(row.title ? QString::fromLatin1(row.title) : longTitle, QString::fromLatin1(row.sku));
-        // The caption is what the painter is asked to draw; a recording
-        // subclass would need the painter's engine, so compare pictures.
-        QImage drawn(150, 160, QImage::Format_ARGB32);
-        drawn.fill(Qt::white);
-        QImage expected = drawn;
-        {
-            QPainter p(&drawn);
-            p.setFont(font);
-            delegate.DrawText(*record, &p, QRect(0, 0, 150, 160));
-        }
-        {
-            QPainter p(&expected);
-            p.setFont(font);
-            p.drawText(QRect(9, 99, 131, 51), Qt::AlignCenter, row.first + QStringLiteral("\r\n") + row.second);
-        }
-        EXPECT_EQ(drawn, expected) << row.first.toStdString();
+        EXPECT_TRUE(DrawsCaption(delegate, *record, font, row.first, row.second)) << row.first.toStdString();
     }
     EXPECT_TRUE(SessionItemDelegate::ElideToWidth(longTitle, painter, 131).endsWith(QStringLiteral("...")));
+}
+
+// The caption's SKU line speaks the catalogue's language: the regional
+// edition says "Артикул" wherever the world edition says "SKU".
+TEST(BatchItemDelegateTest, TheCaptionsSkuLineIsInTheCataloguesLanguage)
+{
+    BatchItemDelegate delegate;
+    QFont font;
+    font.setPixelSize(12);
+    struct Case
+    {
+        const char* catalogue;
+        const char* sku;
+        QString line;
+    };
+    for (const Case& row : {Case{"ru", "L-1", QStringLiteral("Артикул: L-1")}, Case{"ru", "", QStringLiteral("Артикул: нет")},
+                            Case{"en", "L-1", QStringLiteral("SKU: L-1")}, Case{"en", "", QStringLiteral("SKU: N/A")}}) {
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(VELMORA_CATALOGUE_DIR "/") + QLatin1String(row.catalogue)));
+        QCoreApplication::installTranslator(&catalogue);
+        auto record = Record(QStringLiteral("Lamp"), QString::fromLatin1(row.sku));
+        const bool drawn = DrawsCaption(delegate, *record, font, QStringLiteral("Lamp"), row.line);
+        QCoreApplication::removeTranslator(&catalogue);
+        EXPECT_TRUE(drawn) << row.catalogue << ": " << row.line.toStdString();
+    }
 }
 
 } // namespace

@@ -184,6 +184,21 @@ TEST_F(BatchLogTest, AnUploadedRowShowsALinkWidget)
                  });
 }
 
+// An uploaded entry without a page link (the cloud named no owner) shows
+// its text plainly: nothing to click or copy.
+TEST_F(BatchLogTest, AnUploadedRowWithoutALinkHasNoLinkWidget)
+{
+    VexaBatchLog log;
+    const QString note = QStringLiteral("Uploaded, page unknown");
+    ShowAndProbe(log, {Entry(QStringLiteral("Shoe"), QStringLiteral("S-1"), 1, note)}, [&] {
+        QTableWidget* table = log.Table();
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(table->cellWidget(0, 3), nullptr);
+        ASSERT_TRUE(table->item(0, 3));
+        EXPECT_EQ(table->item(0, 3)->text(), note);
+    });
+}
+
 TEST_F(BatchLogTest, ALinkWiderThanItsColumnEndsInAnEllipsis)
 {
     VexaBatchLog log;

@@ -8,6 +8,8 @@
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/presenter/BatchPresenter.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Raven/Raven.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QDir>
 #include <QEvent>
@@ -31,7 +33,10 @@ namespace {
 class HeldQueuedCalls : public QObject
 {
 public:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MetaCall; }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return vexathread::DeliveredEventType(event) == QEvent::MetaCall;
+    }
 };
 
 using velmoratest::FileSizeLimit;
@@ -49,6 +54,9 @@ protected:
         QDir(DataPaths::VXMDir()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(DataPaths::View3D()));
         boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::First);
+        // Made on the GUI thread as start-up does: a report sent first from
+        // an import's worker must not give the reporter to that thread.
+        Raven::Instance();
         ProgramModesTest::SetUp();
     }
     void TearDown() override

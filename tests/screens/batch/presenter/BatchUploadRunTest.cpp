@@ -3,6 +3,7 @@
 #include "tests/screens/batch/presenter/BatchViewFixture.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/LoopbackProxy.h"
 #include "tests/support/OpenClPresence.h"
 #include "tests/support/StubDiskSpace.h"
 #include "tests/support/WaitUntil.h"
@@ -14,6 +15,7 @@
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
+#include "Module/Cloud/Common/Proxy.h"
 #include "Module/Filtering/Device/FilterResources.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Module/Filtering/Device/GpuDevices.h"
@@ -38,6 +40,7 @@
 #include "screens/sku/VexaEditSKU.h"
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/Raven/Raven.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -339,7 +342,7 @@ protected:
         QDir(DataPaths::VXMDir()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(DataPaths::VXMDir()));
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        ASSERT_TRUE(peer.Start());
+        ASSERT_TRUE(proxied ? peer.StartProxied() : peer.Start());
         peer.Install();
         // The token chooser probes the connection when a user signs in.
         peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
@@ -538,6 +541,7 @@ protected:
 
     QString Link(int n) const { return user->MakeModelLink(QByteArray("m-") + QByteArray::number(n)); }
 
+    bool proxied = false; // the cloud under names only a proxy reaches
     std::mutex accountMutex;
     std::set<QByteArray> account; // the models of the account, as uploads and deletions leave it
     std::atomic<int> uploads{0};
@@ -761,9 +765,9 @@ TEST_F(BatchUploadRunTest, ScreenshotShowsTheProgressWindowWhileChecking)
 // The operator's road: five saved sessions in the batch, overwrite ticked,
 // the tool bar's upload. A 3D View and an imported model are uploaded and
 // checked; a session another process holds fails with its path; an
-// existing SKU is deleted first and uploaded without a question; one whose
-// old model cannot be deleted is skipped on No. Only the failed and the
-// skipped rows stay.
+// existing SKU's model goes once its replacement is stored, without a
+// question, and the SKU follows; one whose old model cannot be deleted is
+// stored without its SKU and its row says so. Only the failed rows stay.
 TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
 {
     const QString root = DataPaths::View3D();
@@ -802,9 +806,9 @@ TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
     peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "OLD-2"), {ModelFound("m-old2")});
     peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
     peer.ScriptDelete("m-old2", {CloudPeer::ApiError(403, "not yours", 403)});
-    // The locked session is told; the failed deletion's question: No.
-    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::First, screentest::BoxAnswer::Second},
-                                               screentest::BoxAnswer::First);
+    peer.ScriptUpdate({CloudPeer::Json(200, "{}")});
+    // The locked session is told.
+    boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::First);
 
     window->move(0, 0);
     window->resize(1400, 900);
@@ -833,18 +837,21 @@ TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
     EXPECT_EQ(Record(items[2])->statusInfo, TranslatorMessage::Tr(QStringLiteral("#FileMightBeLocked")).arg(locked));
     EXPECT_EQ(Record(items[3])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[3])->statusInfo.toStdString();
     EXPECT_EQ(Record(items[3])->statusInfo, Link(3));
-    EXPECT_EQ(Record(items[4])->status, int32_t(BatchItemStatus::Skipped));
-    EXPECT_EQ(Record(items[4])->statusInfo,
-              TranslatorStatus::Tr(QStringLiteral("The SKU \"%1\" already exists")).arg(QStringLiteral("OLD-2")));
-    EXPECT_EQ(uploads.load(), 3);
+    EXPECT_EQ(Record(items[4])->status, int32_t(BatchItemStatus::Failed));
+    EXPECT_TRUE(Record(items[4])->statusInfo.startsWith(
+        TranslatorMessage::Tr(QStringLiteral("#ReplacementOldModelKept")).arg(QStringLiteral("OLD-2"))))
+        << Record(items[4])->statusInfo.toStdString();
+    EXPECT_EQ(uploads.load(), 4);
 
-    // Both old models were asked to go; the lock was told and only the
-    // failed deletion asked.
+    // Both old models were asked to go, and only the one that went gave
+    // its SKU away; the lock was told and nothing asked.
     EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 2u);
-    ASSERT_EQ(boxes->Texts().size(), 2u);
+    const auto updates = peer.RequestsTo("PATCH", "/api/files/update");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_TRUE(updates[0].body.contains("\"OLD-1\"")) << updates[0].body.constData();
+    ASSERT_EQ(boxes->Texts().size(), 1u);
     EXPECT_TRUE(boxes->Texts()[0].contains(QStringLiteral("pid = %1").arg(holderPid)))
         << "the lock's holder is named";
-    EXPECT_TRUE(boxes->Texts()[1].startsWith(TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel"))));
 
     // The imported model went up on its own request, named after its
     // title; the 3D Views each as one multi-part upload.
@@ -857,7 +864,7 @@ TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
     size_t views = 0;
     for (const auto& request : peer.RequestsTo("POST", "/multipart/api/files"))
         views += request.target == "/multipart/api/files" ? 1 : 0;
-    EXPECT_EQ(views, 2u);
+    EXPECT_EQ(views, 3u);
 
     BatchModel* list = view->GetBatchModel();
     ASSERT_EQ(list->GetItemsCount(), 2);
@@ -904,58 +911,82 @@ TEST_F(BatchUploadRunTest, AnImportedModelThatCannotBeReadKeepsTheModelItWouldRe
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/files").empty());
 }
 
-// Overwrite ticked over two 3D Views whose SKUs the account holds: each old
-// model goes only once the new one's preview and packs are made, just
-// before they are sent. The view that fails before then, at its AR
-// boundary, leaves its old model in the cloud; the other replaces its old
-// model, and the account ends with the kept model and the new one.
-TEST_F(BatchUploadRunTest, AnOverwritten3DViewGoesOnlyWhenItsReplacementIsReadyToSend)
+// Overwrite ticked over two 3D Views and an imported model whose SKUs the
+// account holds: each old model goes only once its replacement is stored
+// whole, without the SKU, and the SKU follows. The view that fails, at its
+// AR boundary, leaves its old model in the cloud; the others replace
+// theirs, and the account ends with the kept model and the two new ones.
+TEST_F(BatchUploadRunTest, AnOverwrittenModelGoesOnlyOnceItsReplacementIsStored)
 {
     const QString root = DataPaths::View3D();
     ASSERT_TRUE(QDir().mkpath(root));
     const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
     const QString failing = root + QStringLiteral("/masked_away.vxm");
     const QString replacing = root + QStringLiteral("/replacing.vxm");
+    const QString model = root + QStringLiteral("/replacing_model.vxm");
     WriteMaskedAwayView3D(failing, QStringLiteral("VIEW-OLD-1"), temp);
     WriteView3D(replacing, QStringLiteral("VIEW-OLD-2"), temp);
+    WriteImportedModel(model, QStringLiteral("MODEL-OLD-3"));
     ServeUploads();
     peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "VIEW-OLD-1"), {ModelFound("m-old1")});
     peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "VIEW-OLD-2"), {ModelFound("m-old2")});
-    HoldModels({"m-old1", "m-old2"});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "MODEL-OLD-3"), {ModelFound("m-old3")});
+    peer.ScriptUpdate({CloudPeer::Json(200, "{}")});
+    HoldModels({"m-old1", "m-old2", "m-old3"});
     BatchPresenter* presenter = OpenBatch();
     ASSERT_TRUE(presenter);
-    const BatchItems items =
-        FillSessions(*presenter, {{failing, QStringLiteral("VIEW-OLD-1")}, {replacing, QStringLiteral("VIEW-OLD-2")}});
+    const BatchItems items = FillSessions(*presenter, {{failing, QStringLiteral("VIEW-OLD-1")},
+                                                       {replacing, QStringLiteral("VIEW-OLD-2")},
+                                                       {model, QStringLiteral("MODEL-OLD-3")}});
     presenter->GetView()->Form().chbOverwrite->setChecked(true);
-    EXPECT_EQ(RunUpload(*presenter, QStringLiteral("overwrite_log")), 2);
+    EXPECT_EQ(RunUpload(*presenter, QStringLiteral("overwrite_log")), 3);
 
     EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed)) << Record(items[0])->statusInfo.toStdString();
     EXPECT_EQ(Record(items[0])->statusInfo, QStringLiteral("#ARInvalidBoundary"));
     EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[1])->statusInfo.toStdString();
     EXPECT_EQ(Record(items[1])->statusInfo, Link(1));
+    EXPECT_EQ(Record(items[2])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[2])->statusInfo.toStdString();
+    EXPECT_EQ(Record(items[2])->statusInfo, Link(2));
     EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files/m-old1").empty()) << "the failed view's old model is kept";
     EXPECT_EQ(Account(), (std::set<QByteArray>{"m-old1", "m-1"}));
-    // The replaced model went after the run had made everything, before
-    // the upload was asked for.
-    int deletion = -1;
-    int upload = -1;
+    // Each replaced model went after its replacement was stored whole and
+    // before the replacement took its SKU; neither upload carried the SKU.
     const auto requests = peer.Server().Requests();
-    for (int k = 0; k < int(requests.size()); ++k) {
-        if (requests[k].method == "DELETE" && requests[k].target == "/api/files/m-old2")
-            deletion = k;
-        if (requests[k].method == "POST" && requests[k].target == "/multipart/api/files" && upload < 0)
-            upload = k;
-    }
-    EXPECT_GE(deletion, 0);
-    EXPECT_LT(deletion, upload);
+    // The last such request, or with first the first one.
+    const auto indexOf = [&requests](const char* method, const QByteArray& target, const QByteArray& body,
+                                     bool first = false) {
+        int found = -1;
+        for (int k = 0; k < int(requests.size()); ++k)
+            if (requests[k].method == method && requests[k].target.startsWith(target) && requests[k].body.contains(body)) {
+                found = k;
+                if (first)
+                    break;
+            }
+        return found;
+    };
+    // Every file of the view stored; the model processed at its first poll.
+    const int viewStored = indexOf("POST", "/multipart/api/files/multipart-complete", QByteArray());
+    const int viewGone = indexOf("DELETE", "/api/files/m-old2", QByteArray());
+    const int viewSku = indexOf("PATCH", "/api/files/update", "\"VIEW-OLD-2\"");
+    const int modelStored = indexOf("GET", CloudPeer::InfoPath(kUserId, "m-2"), QByteArray(), true);
+    const int modelGone = indexOf("DELETE", "/api/files/m-old3", QByteArray());
+    const int modelSku = indexOf("PATCH", "/api/files/update", "\"MODEL-OLD-3\"");
+    EXPECT_GE(viewStored, 0);
+    EXPECT_GT(viewGone, viewStored);
+    EXPECT_GT(viewSku, viewGone);
+    EXPECT_GE(modelStored, 0);
+    EXPECT_GT(modelGone, modelStored);
+    EXPECT_GT(modelSku, modelGone);
+    EXPECT_EQ(indexOf("POST", "/multipart/api/files", "VIEW-OLD-2"), -1) << "the view was sent without its SKU";
+    EXPECT_EQ(indexOf("POST", "/api/files", "MODEL-OLD-3"), -1) << "the model was sent without its SKU";
     EXPECT_TRUE(boxes->Texts().empty()) << "the deletion the cloud made asks nothing";
 }
 
 // Without overwrite ticked, each existing SKU is asked about. Rename, then
 // Cancel in the SKU dialog asks again; a free new SKU is uploaded and kept
-// on the row. Overwrite whose old model cannot be deleted, then Yes:
-// uploaded anyway.
-TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenAfterAFailedDeletion)
+// on the row. Overwrite whose old model cannot be deleted: the new model is
+// stored without the SKU, nothing more is asked, and the row says so.
+TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenWhoseOldModelCannotBeDeleted)
 {
     const QString root = DataPaths::View3D();
     ASSERT_TRUE(QDir().mkpath(root));
@@ -970,8 +1001,8 @@ TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenAfterAFailedDeletion)
     peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "DUP-2"), {ModelFound("m-dup2")});
     peer.ScriptDelete("m-dup2", {CloudPeer::ApiError(403, "not yours", 403)});
     using screentest::BoxAnswer;
-    // Rename, Rename, then Overwrite and Yes to the failed deletion.
-    boxes = screentest::ScriptedBoxes::Install({BoxAnswer::Second, BoxAnswer::Second, BoxAnswer::First, BoxAnswer::First},
+    // Rename, Rename, then Overwrite.
+    boxes = screentest::ScriptedBoxes::Install({BoxAnswer::Second, BoxAnswer::Second, BoxAnswer::First},
                                                BoxAnswer::Third);
     QString offered;
     screentest::DialogScript skuDialog("VexaEditSKU", {[&](QWidget* w) {
@@ -996,15 +1027,16 @@ TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenAfterAFailedDeletion)
     EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded));
     EXPECT_EQ(Record(items[0])->statusInfo, Link(1));
     EXPECT_EQ(std::dynamic_pointer_cast<CloudItemData>(items[0])->sku, QStringLiteral("FREE-1"));
-    EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded));
-    EXPECT_EQ(Record(items[1])->statusInfo, Link(2));
-    const std::vector<QString> texts = boxes->Texts();
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_TRUE(texts[3].startsWith(TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel"))));
+    EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Failed));
+    EXPECT_TRUE(Record(items[1])->statusInfo.startsWith(
+        TranslatorMessage::Tr(QStringLiteral("#ReplacementOldModelKept")).arg(QStringLiteral("DUP-2"))))
+        << Record(items[1])->statusInfo.toStdString();
+    EXPECT_EQ(boxes->Texts().size(), 3u) << "nothing is asked after the overwrite";
     EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files/m-dup1").empty()) << "a renamed row deletes nothing";
     EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 1u);
-    // The SKUs looked up, and the two models checked after the run.
-    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1", "m-2"}));
+    EXPECT_TRUE(peer.RequestsTo("PATCH", "/api/files/update").empty()) << "the SKU stays with the old model";
+    // The SKUs looked up, and the model checked after the run.
+    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1"}));
 }
 
 // A cancel while a row's upload runs, in the 3D View pipeline or in the
@@ -1441,6 +1473,78 @@ TEST_F(BatchUploadRunTest, ASavedEditedViewIsStoredCroppedAndBrightened)
 }
 
 // Private wins over unlisted; neither is public.
+// A row's 3D View behind a proxy that lets the cloud's API through and
+// refuses the storage: the row fails with the proxy named in the regional
+// edition's language, no part passes, and the model the cloud had created
+// for the row goes.
+class ProxiedBatchUploadRunTest : public BatchUploadRunTest
+{
+protected:
+    void SetUp() override
+    {
+        proxied = true;
+        BatchUploadRunTest::SetUp();
+    }
+    void TearDown() override
+    {
+        Proxy::SetType(2);
+        Proxy::ApplySettings();
+        Translator::Instance()->SetLanguage(QStringLiteral("en"));
+        BatchUploadRunTest::TearDown();
+    }
+};
+
+TEST_F(ProxiedBatchUploadRunTest, AProxyRefusingTheStorageFailsTheRowNamingItAndLeavesNoModel)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    velmoratest::LoopbackProxy proxy(velmoratest::LoopbackProxy::Protocol::HttpConnect, "operator", "tunnel-s3cret");
+    proxy.Refuse(velmoratest::ProxiedStorageHost().toStdString(), 403, "Blocked by policy");
+    ASSERT_TRUE(proxy.Start());
+    // As the proxy options store and apply them, in the settings file start-up has made room for.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(FixedDataPaths::UserSettingsFile()).absolutePath()));
+    ASSERT_TRUE(Proxy::SetType(3));
+    ASSERT_TRUE(Proxy::SetAddress(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(Proxy::SetPort(proxy.Port()));
+    ASSERT_TRUE(Proxy::SetUser(QStringLiteral("operator")));
+    ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("tunnel-s3cret")));
+    Proxy::ApplySettings();
+
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const QString view = root + QStringLiteral("/proxied.vxm");
+    WriteView3D(view, QStringLiteral("PROXY-1"), vstreams::MakeTempFolder(scratch.File("sessions")));
+    ServeUploads();
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "PROXY-1"), {CloudPeer::ApiError(404, "not found", 404)});
+    peer.Route("DELETE", "/api/files/m-1", [this](const CloudPeer::Request&) {
+        std::lock_guard<std::mutex> held(accountMutex);
+        account.erase("m-1");
+        return CloudPeer::Json(204, QByteArray());
+    });
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items = FillSessions(*presenter, {{view, QStringLiteral("PROXY-1")}});
+    // The part is refused seven times, the last a minute after the first.
+    screentest::DialogScript log("VexaBatchLog", {[](QWidget* w) {
+                                     auto* batchLog = static_cast<VexaBatchLog*>(w);
+                                     SaveShot(batchLog, QStringLiteral("proxy_refused_log"));
+                                     batchLog->Form().btnOk->click();
+                                 }});
+    presenter->Upload();
+    const auto ended = [&] {
+        QApplication::processEvents();
+        return !presenter->IsJobRunning() && log.StepsRun() == 1;
+    };
+    ASSERT_TRUE(velmoratest::WaitUntil(ended) || velmoratest::WaitUntil(ended));
+
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed));
+    EXPECT_EQ(Record(items[0])->statusInfo, TranslatorMessage::Tr(QStringLiteral("#ProxyRefusedTheCloud"))
+                                                 .arg(QStringLiteral("127.0.0.1:%1").arg(proxy.Port())));
+    EXPECT_EQ(uploads.load(), 1);
+    EXPECT_TRUE(peer.RequestsTo("PUT", "/multipart/store/").empty()) << "no part passed the proxy";
+    EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files/m-1").size(), 1u);
+    EXPECT_TRUE(Account().empty()) << "no half model is left";
+}
+
 TEST(BatchUploadVisibility, PrivateUnlistedOrPublic)
 {
     const struct
@@ -1467,7 +1571,8 @@ TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
     } keys[] = {{"TranslatorMessage", "#SKUAlreadyInBatchList"}, {"TranslatorMessage", "#SKUAlreadyInUse"},
                 {"TranslatorMessage", "#SKUCheckFinished"},      {"TranslatorMessage", "#SKUCheckCanceled"},
                 {"TranslatorMessage", "#SKUCheckProblem"},       {"TranslatorMessage", "#UploadingNotSupported"},
-                {"TranslatorMessage", "#CantDeleteModel"},       {"TranslatorMessage", "#UploadModelAnyway"},
+                {"TranslatorMessage", "#ReplacedModelKept"},     {"TranslatorMessage", "#ReplacementOldModelKept"},
+                {"TranslatorMessage", "#ReplacementSkuNotSet"},
                 {"TranslatorMessage", "#PendingStatusString"},   {"TranslatorMessage", "#CantCreatePreview"},
                 {"TranslatorMessage", "#CantCreateBinBuf"},   {"TranslatorStatus", "Upload canceled by user"},
                 {"TranslatorStatus", "The SKU \"%1\" already exists"}};

@@ -269,7 +269,7 @@ TEST_F(BatchViewTest, ALanguageChangeRetranslatesTheScreen)
         {f.chbCheckAll->text(), "Выбрать все"},
         {f.btnRemoveAll->text(), "Удалить все"},
         {f.lblUpload->text(), "Загрузить в аккаунт"},
-        {f.chbOverwrite->text(), "Перезаписать, если SKU уже существует"},
+        {f.chbOverwrite->text(), "Перезаписать, если артикул уже существует"},
         {f.chbEnableZoom->text(), "Включить масштабирование"},
         {f.chbEnableHDZoom->text(), "Включить HD-масштабирование"},
         {f.chbApplyPreset->text(), "Применить пресет"},

@@ -46,7 +46,7 @@ void BrowserScreenFixture::SetUp()
     m_screen = std::make_unique<VexaBrowserDialog>(std::move(listeners));
     m_screen->resize(1073, 642);
     QObject::connect(m_screen.get(), &IBrowserDialog::SignalCloseBrowser, [this] { ++m_closeRequests; });
-    Journal().clear();
+    ClearJournal();
 }
 
 void BrowserScreenFixture::TearDown()
@@ -58,7 +58,7 @@ void BrowserScreenFixture::TearDown()
     DestroyViewModeManager();
     viewmode::SetComponentBuilder(nullptr);
     ModeHistory::Global().Reset();
-    Journal().clear();
+    ClearJournal();
     QDir(m_root).removeRecursively();
 }
 

@@ -159,7 +159,7 @@ TEST_F(BrowserScreenTest, DeletingSeveralGoesFromTheHighestAndSkipsALockedFile)
     Enter(16);
     ASSERT_EQ(m_screen->BrowsingManager()->GetItemsCount(), 4);
     Select({0, 2, 3});
-    viewmodetest::Journal().clear();
+    viewmodetest::ClearJournal();
     m_screen->OnDelete();
 
     ASSERT_GE(boxes->Texts().size(), 2u);

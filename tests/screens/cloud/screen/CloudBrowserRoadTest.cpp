@@ -254,9 +254,14 @@ TEST_F(CloudBrowserRoadTest, ARefusedTokenSignsOutAndEachAccountActionLeadsToThe
         return velmoratest::CloudPeer::Json(
             200, R"({"data":[{"id":"a","attributes":{"alias":"a","title":"A","subs":[{"name":"month","definition":{"amount":{"value":"0"}}}]}}],"meta":{"pages":1}})");
     });
-    // Now the cloud refuses that token.
+    // Now the cloud refuses that token, with its own words.
     m_peer.Users().ExpireToken(refused);
-    m_peer.Models().SetFailure(401);
+    const QByteArray refusedListing = "JWT " + refused.toUtf8();
+    m_peer.Route("GET", "/api/files", [this, refusedListing](const velmoratest::CloudPeer::Request& request) {
+        if (request.headers.value("authorization") == refusedListing)
+            return velmoratest::CloudPeer::ApiError(401, "authorization required", 401);
+        return m_peer.Models().Handle(request);
+    });
 
     static const bool logged = [] {
         LogHub::AddLogListener(&KeepLogLine);
@@ -271,7 +276,6 @@ TEST_F(CloudBrowserRoadTest, ARefusedTokenSignsOutAndEachAccountActionLeadsToThe
         view->LoginBox()->setEditText(ann.username);
         view->PasswordEdit()->setText(ann.password);
         EXPECT_TRUE(view->grab().save(shots + QStringLiteral("/refused_sign_in_%1.png").arg(++step)));
-        m_peer.Models().SetFailure(0);
         view->SignInButton()->click();
     });
     Revidovuz window(nullptr);
@@ -282,6 +286,7 @@ TEST_F(CloudBrowserRoadTest, ARefusedTokenSignsOutAndEachAccountActionLeadsToThe
 
     // Open Cloud: the refused count says so (not "no models"), the user is
     // signed out and signs in again, and the browser lists the models.
+    const QString refusalSentence = TranslatorMessage::Tr(QStringLiteral("#ServerErrorTokenInvalid"));
     window.Ui()->btnCloud->click();
     ASSERT_TRUE(velmoratest::WaitUntil([&] {
         VexaCloudDialog* screen = CloudScreen();
@@ -290,8 +295,10 @@ TEST_F(CloudBrowserRoadTest, ARefusedTokenSignsOutAndEachAccountActionLeadsToThe
     })) << boxes->Texts().size() << "; log: " << LastLogLines();
     EXPECT_EQ(signIn.shown, 1);
     ASSERT_GE(boxes->Texts().size(), 2u);
-    EXPECT_NE(boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("#NoCloudModels")));
-    EXPECT_FALSE(boxes->Texts()[0].isEmpty());
+    // The studio's own sentence, not the server's "authorization required"
+    // (in the language of that moment: the sign-in that follows applies the
+    // program's own).
+    EXPECT_EQ(boxes->Texts()[0], refusalSentence);
     EXPECT_EQ(CloudScreen()->BrowsingManager()->GetItemsCount(), 5);
     ASSERT_TRUE(RegService::Instance().GetCurrentUser());
     EXPECT_NE(RegService::Instance().GetCurrentUser()->jwt, refused);

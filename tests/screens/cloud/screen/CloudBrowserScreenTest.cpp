@@ -472,6 +472,26 @@ TEST_F(CloudBrowserScreenTest, EmbedAndOpenUrlRefuseSeveralModels)
     EXPECT_EQ(m_links.front(), QUrl(RegService::Instance().GetCurrentUser()->MakeModelLink(QStringLiteral("m2"))));
 }
 
+// A signed-in record the cloud named with neither alias nor id: no model
+// page is known, so Open URL opens nothing and says why.
+TEST_F(CloudBrowserScreenTest, OpenUrlWithoutAnOwnerOpensNothing)
+{
+    Enter();
+    const SharedUserInfo user = RegService::Instance().GetCurrentUser();
+    ASSERT_TRUE(user);
+    const QString alias = user->alias;
+    const QString id = user->id;
+    user->alias.clear();
+    user->id.clear();
+    Select({2});
+    m_screen->Form().btnOpenUrl->click();
+    user->alias = alias;
+    user->id = id;
+    EXPECT_TRUE(m_links.isEmpty()) << m_links.front().toString().toStdString();
+    ASSERT_EQ(m_boxes->Texts().size(), 1u);
+    EXPECT_EQ(m_boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("#ModelLinkUnknown")));
+}
+
 TEST_F(CloudBrowserScreenTest, TheEmbedFormFollowsTheUploadKindAndVersion)
 {
     Enter();

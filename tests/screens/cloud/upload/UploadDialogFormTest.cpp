@@ -3,7 +3,10 @@
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/Translator.h"
+#include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
+#include "tests/screens/support/KeyboardTyping.h"
+#include "tests/support/QtPrinters.h"
 #include "widgets/choosers/ColorWidget.h"
 #include "widgets/choosers/ComboBoxAccess.h"
 #include "widgets/controls/ComboBox.h"
@@ -11,6 +14,7 @@
 #include "widgets/inputs/ToggleButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColor>
@@ -107,6 +111,48 @@ TEST_F(UploadDialogFormTest, UploadIsRefusedWithTheFirstBadFieldsMessage)
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_TRUE(texts[0].startsWith(QString::fromLatin1(c.message))) << texts[0].toStdString();
         }
+    }
+}
+
+// Upload clicked in the same event pass as the SKU's last key, as on a
+// loaded machine: the scanner of the SKU field still holds keys then. The
+// upload loop checks at the cloud and keeps for sending the SKU as typed,
+// at a reader's pace and at a person's.
+TEST_F(UploadDialogFormTest, UploadRightAfterTheLastSkuKeyKeepsEveryKey)
+{
+    struct Case
+    {
+        const char* sku;
+        int paceMs;
+    };
+    const Case cases[] = {{"HOLO-T5", 0}, {"HOLO-T5", 8}, {"HOLO-T5", 150}, {"MESH-0001-XL", 8}};
+    for (const Case& row : cases) {
+        const QString sku = QString::fromLatin1(row.sku);
+        SCOPED_TRACE(testing::Message() << row.sku << " " << row.paceMs << " ms");
+        m_peer.ScriptInfo("user-7", row.sku, {velmoratest::CloudPeer::ApiError(404, "Not found", 404)});
+        const QByteArray lookup = velmoratest::CloudPeer::InfoPath("user-7", row.sku);
+        const size_t lookupsBefore = CountRequests("GET", lookup);
+        auto boxes = ScriptedBoxes::Install();
+        QString shownAtUpload;
+        ShowScript script("UploadDialogView", {[&](QWidget* widget) {
+                              auto* view = static_cast<UploadDialogView*>(widget);
+                              QObject::connect(view->UploadButton(), &QPushButton::clicked, view,
+                                               [&, view] { shownAtUpload = view->SkuEdit()->text(); });
+                              view->TitleEdit()->setText(QStringLiteral("Chair"));
+                              QApplication::setActiveWindow(view);
+                              view->SkuEdit()->setFocus();
+                              screentest::TypeKeys(view->SkuEdit(), sku, row.paceMs);
+                              QTest::mouseClick(view->UploadButton(), Qt::LeftButton);
+                          }});
+        CloudModelParams params;
+        SharedUserInfo chosen;
+        cloud::ModelReplacement replacement;
+        EXPECT_TRUE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0, replacement));
+        EXPECT_EQ(script.StepsRun(), 1);
+        EXPECT_EQ(shownAtUpload, sku);
+        EXPECT_EQ(params.alias, sku);
+        EXPECT_EQ(CountRequests("GET", lookup), lookupsBefore + 1);
+        EXPECT_TRUE(boxes->Texts().empty()) << boxes->Texts().front().toStdString();
     }
 }
 

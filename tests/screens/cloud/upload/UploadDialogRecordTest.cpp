@@ -432,7 +432,8 @@ TEST_F(UploadDialogPresenterTest, TheUploadGoesToTheAccountOfTheChosenClientToke
                       }});
     CloudModelParams params;
     SharedUserInfo chosen;
-    EXPECT_TRUE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 1));
+    cloud::ModelReplacement replacement;
+    EXPECT_TRUE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 1, replacement));
     EXPECT_EQ(script.StepsRun(), 1);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->alias, QStringLiteral("other"));

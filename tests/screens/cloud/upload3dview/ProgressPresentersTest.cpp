@@ -3,12 +3,16 @@
 // the per-file log lines.
 #include "screens/cloud/upload3dview/Upload3DViewBatchProgressPresenter.h"
 #include "screens/cloud/upload3dview/Upload3DViewProgressPresenter.h"
+#include "Module/Cloud/Common/Model3DView/Uploading.h"
+#include "Module/Cloud/Common/UploadFileProvider.h"
+#include "tests/support/CloudPeer.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/support/WaitUntil.h"
 #include "widgets/progress/ProgressPlate.h"
 #include "widgets/progress/ProgressPlatePresenter.h"
 
 #include <QApplication>
+#include <QNetworkProxy>
 #include <QThread>
 #include <QWidget>
 
@@ -171,10 +175,12 @@ TEST_F(PlateFixture, EachFileLogsTwoLinesWhenItWentThroughAndFourWithAnError)
     const Case cases[] = {
         {"player, went through", &player, {}, QStringLiteral("Ok"), false},
         {"player, error", &player, ErrorWithCode(502), QStringLiteral("Error"), true},
-        {"player, code 200 is still an error", &player, ErrorWithCode(200), QStringLiteral("Error"), true},
+        // What the storage answered for a stored file: its status reads Ok.
+        {"player, code 200 reads Ok", &player, ErrorWithCode(200), QStringLiteral("Ok"), false},
+        {"player, code 201 reads Ok", &player, ErrorWithCode(201), QStringLiteral("Ok"), false},
         {"batch, went through", &batch, {}, QStringLiteral("Ok"), false},
         {"batch, error", &batch, ErrorWithCode(502), QStringLiteral("Error"), true},
-        {"batch, code 200 reads Ok", &batch, ErrorWithCode(200), QStringLiteral("Ok"), true},
+        {"batch, code 200 reads Ok", &batch, ErrorWithCode(200), QStringLiteral("Ok"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +196,62 @@ TEST_F(PlateFixture, EachFileLogsTwoLinesWhenItWentThroughAndFourWithAnError)
             expected += QStringLiteral("Status: ") + c.error.ToString() + QStringLiteral("\nHuman Desc: ") +
                         c.error.GetUserMessage() + QStringLiteral("\n");
         EXPECT_EQ(logged[0], expected);
+    }
+}
+
+// The world edition's storage-links upload against the loopback cloud and
+// storage, its file reports going to the player's presenter as the pipeline
+// sends them: every file the storage stored is logged "Ok", one the storage
+// refuses "Error" with its reason.
+TEST(UploadFileLog, EachFileOfAStorageUploadIsLoggedWithItsRealStatus)
+{
+    using namespace cloud::model3dview;
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    velmoratest::CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        const QString tag = refused ? QStringLiteral("refused") : QStringLiteral("stored");
+        std::vector<velmoratest::StoragePeer::Step> faults;
+        if (refused)
+            faults.push_back(velmoratest::StoragePeer::Sticky(velmoratest::StoragePeer::Answer(403)));
+        peer.ScriptFiles({velmoratest::CloudPeer::Json(
+            201, R"({"data":{"id":"model-)" + tag.toUtf8() + R"(","links":[")" +
+                     peer.OpenStorageSession(tag + "-preview").toUtf8() + R"(",")" +
+                     peer.OpenStorageSession(tag + "-pack", faults).toUtf8() + R"("]}})")});
+        Upload3DViewProgressPresenter player;
+        UploadingInput input;
+        input.fileProviders = {std::make_shared<cloud::PreviewFileProvider>(QByteArray(3000, 'p')),
+                               std::make_shared<cloud::MemoryUploadFileProvider>(QByteArray(5000, 'k'),
+                                                                                 cloud::UploadFileDescription::Pack())};
+        auto user = std::make_shared<UserInfo>();
+        user->id = QStringLiteral("user-7");
+        user->jwt = QStringLiteral("tok-7");
+        user->tokenType = QStringLiteral("JWT");
+        input.user = user;
+        input.fileCallback = [&player](std::shared_ptr<cloud::UploadFileProviderBase> provider, uint64_t index,
+                                       uint64_t count, const orbqApi::OrbError& error) {
+            player.OnFileUploaded(std::move(provider), index, count, error);
+        };
+        velmoratest::TakeLogLines();
+        StepResult result;
+        Uploading uploading(UploadPath::storageLinks);
+        uploading.SetRetryDelayUnit(1);
+        uploading.Upload(result, input, true);
+        EXPECT_EQ(result.code, refused ? UploadingFailed : UploadingOk);
+        const QStringList files = velmoratest::TakeLogLines().filter(QStringLiteral(" of 2. Status: "));
+        ASSERT_EQ(files.size(), 2) << files.join("|").toStdString();
+        const QString preview = files.filter(QStringLiteral("Type: preview")).value(0);
+        const QString pack = files.filter(QStringLiteral("Type: pack")).value(0);
+        EXPECT_TRUE(preview.startsWith(QStringLiteral("File 1 of 2. Status: Ok\n"))) << preview.toStdString();
+        EXPECT_FALSE(preview.contains(QStringLiteral("Human Desc"))) << preview.toStdString();
+        if (refused) {
+            EXPECT_TRUE(pack.startsWith(QStringLiteral("File 2 of 2. Status: Error\n"))) << pack.toStdString();
+            EXPECT_TRUE(pack.contains(QStringLiteral("Human Desc"))) << pack.toStdString();
+        } else {
+            EXPECT_TRUE(pack.startsWith(QStringLiteral("File 2 of 2. Status: Ok\n"))) << pack.toStdString();
+        }
     }
 }
 

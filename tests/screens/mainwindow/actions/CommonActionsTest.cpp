@@ -385,7 +385,8 @@ TEST_F(CommonActionsTest, TheMeshWarningWithItsSupportLinkComesBeforeTheFileDial
     int at = 0;
     for (const QString& line : order) {
         at = g_lines.indexOf(line, at);
-        ASSERT_GE(at, 0) << line.toStdString();
+        ASSERT_GE(at, 0) << line.toStdString() << " not after the lines before it in:\n"
+                         << g_lines.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -47,6 +47,8 @@
 #include "screens/sku/VexaEditSKU.h"
 #include "screens/videoplayer/VexaVideoPlayerDialog.h"
 #include "screens/videoplayer/VideoGUI.h"
+#include "tests/screens/support/StudioIds.h"
+#include "tests/screens/support/XServerPlatform.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/controls/VexaSlider.h"
@@ -84,30 +86,16 @@ using screentest::ScriptedBoxes;
 // A fresh home: no saved sessions, settings or accounts from earlier runs.
 velmoratest::SandboxHome g_home;
 
-// Drawn on the X server the test command starts, so the window takes that
-// screen's size; offscreen without one.
+// The encoders' statistics would bury a failure's message in the output.
 const bool kOnXServer = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     av_log_set_level(AV_LOG_ERROR);
-    return true;
+    return screentest::DrawOnTheXServerWhenThere();
 }();
 
-constexpr int kShowMeshComponent = 12;
-constexpr int kVideoComponent = 16;
-constexpr int kEditorComponent = 17;
-constexpr int kPlayerComponent = 18;
-constexpr int kBrowserComponent = 10;
+using namespace studioids;
 
 constexpr int kHomeMode = Revidovuz::kHomeViewMode;
 constexpr int kImportedMeshMode = 18;
-constexpr int kBrowserMode = 35;
-constexpr int kVideoMode = 10;
-constexpr int kCropMode = 13;
-constexpr int kEditorMode = 11;
-constexpr int kPlayerMode = 12;
-constexpr int kReopenedPlayerMode = 34;
 
 QString Tool(const char* name)
 {

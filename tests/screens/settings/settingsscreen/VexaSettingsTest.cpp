@@ -5,6 +5,7 @@
 #include "Sources/Utils/FileLocks/VexaLockFile.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
@@ -16,6 +17,7 @@
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/WebLinks/UrlRecorder.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/QtPrinters.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "widgets/controls/ComboBox.h"
 
@@ -151,6 +153,47 @@ TEST(VexaSettings, TheWorldChooserShowsAndAppliesTheSavedLanguage)
     ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("Locale"), QStringLiteral("RU")));
     VexaSettings regional(nullptr, nullptr, true);
     EXPECT_EQ(UserSettings::Instance()->GetString(QStringLiteral("Locale"), QString()), QStringLiteral("RU"));
+}
+
+// The world edition's Help & Options with no language ever chosen: the
+// chooser shows the language in force and stores nothing; the user's own
+// choice is stored and shown at the next opening. The regional screen has
+// no chooser and stores nothing either.
+TEST(VexaSettings, NothingIsStoredAsLocaleUntilTheUserChooses)
+{
+    ASSERT_TRUE(QDir().mkpath(FixedDataPaths::DataRoot()));
+    Translator* translator = Translator::Instance();
+    translator->ReloadCatalogueList();
+    ASSERT_TRUE(translator->AvailableLanguages().contains(QStringLiteral("en")));
+    ASSERT_TRUE(translator->AvailableLanguages().contains(QStringLiteral("ru")));
+    const QString locale = QStringLiteral("Locale");
+    const QString none = QStringLiteral("<none>");
+    SettingsStore::Instance()->RemoveNode(QStringLiteral("UserSettings/Locale"));
+    ASSERT_EQ(UserSettings::Instance()->GetString(locale, none), none);
+    {
+        VexaSettings regional(nullptr, nullptr, true);
+        EXPECT_EQ(UserSettings::Instance()->GetString(locale, none), none);
+    }
+    {
+        VexaSettings world(nullptr, nullptr, false);
+        const QComboBox* chooser = world.Form().cmbLanguages;
+        ASSERT_EQ(chooser->count(), 2);
+        EXPECT_EQ(chooser->currentData().toString(), translator->CurrentLanguage());
+        EXPECT_EQ(UserSettings::Instance()->GetString(locale, none), none) << "shown, not chosen";
+    }
+    {
+        VexaSettings world(nullptr, nullptr, false);
+        QComboBox* chooser = world.Form().cmbLanguages;
+        const int russian = chooser->findData(QStringLiteral("ru"));
+        ASSERT_GE(russian, 0);
+        chooser->setCurrentIndex(russian == chooser->currentIndex() ? 1 - russian : russian);
+        chooser->setCurrentIndex(russian);
+        EXPECT_EQ(UserSettings::Instance()->GetString(locale, none), QStringLiteral("ru"));
+        EXPECT_EQ(translator->CurrentLanguage(), QStringLiteral("ru"));
+    }
+    VexaSettings reopened(nullptr, nullptr, false);
+    EXPECT_EQ(reopened.Form().cmbLanguages->currentData().toString(), QStringLiteral("ru"));
+    EXPECT_EQ(UserSettings::Instance()->GetString(locale, none), QStringLiteral("ru"));
 }
 
 TEST(VexaSettings, ClearingLocksDeletesNestedOnesAndReportsOnce)

@@ -1,6 +1,8 @@
 #include "screens/showmesh/measurementtexts/MeasurementTexts.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,22 @@ TEST_P(MeasurementTexts, BodyDimensionAndCountLinesHaveTheirFixedForm)
 
 INSTANTIATE_TEST_SUITE_P(Locales, MeasurementTexts,
                          ::testing::Values(QLocale::C, QLocale::German, QLocale::Russian, QLocale::Arabic));
+
+// The lines the mesh result screen draws over the model speak the
+// catalogue's language, their units too.
+TEST(MeasurementTextsLanguage, TheLinesAndTheirUnitsAreInTheCataloguesLanguage)
+{
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(VELMORA_CATALOGUE_DIR "/ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    const QString dimension = DimensionLine(Length(), double(0.3f));
+    const QString body = BodyLines({SliceRecord()}, 1.75)[1].text;
+    const QString failed = BodyLines({SliceRecord()}, 1.75)[2].text;
+    QCoreApplication::removeTranslator(&russian);
+    EXPECT_EQ(dimension, QString::fromUtf8("Длина = 300 мм/11.811 дюйм.\t\t"));
+    EXPECT_EQ(body, QString::fromUtf8("Высота: 175.00 см/68.898 дюйм.\t\t"));
+    EXPECT_EQ(failed, QString::fromUtf8("Шея: невозможно вычислить\t\t\t"));
+}
 
 SliceRecord Measured(double girth, QVector3D centre = {}, QVector3D extent = {})
 {

@@ -1,17 +1,24 @@
 // The imported model's flip strip and the import chooser, offscreen: one
-// signal per click, the strip kept while its buttons hide, the chooser's
-// answers; with screenshots of both forms.
+// signal per click, the strip kept while its buttons hide and fitting a
+// 1280x720 screen in each catalogue, the chooser's answers; with
+// screenshots of both forms.
 #include "screens/showmesh/importedmeshsettings/VexaImportedMeshSettings.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "screens/showmesh/importway/ChooseImportWay.h"
 #include "tests/screens/support/ChooserScreenshot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +27,21 @@
 #include <vector>
 
 namespace {
+
+// The studio's sizes and text size, as start-up sets them, before any
+// strip is made.
+class StudioSizes : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        QFont font = QApplication::font();
+        font.setPixelSize(Settings::Sizes().NormalTextPx);
+        QApplication::setFont(font);
+    }
+};
+const ::testing::Environment* const g_sizes = ::testing::AddGlobalTestEnvironment(new StudioSizes);
 
 QString ShotFolder()
 {
@@ -71,6 +93,53 @@ TEST(ImportedMeshSettings, HidingTheButtonsKeepsTheWhiteStrip)
     EXPECT_LT(choosertest::CountColour(shown, all, Qt::white), choosertest::CountColour(hidden, all, Qt::white));
     panel.SetButtonsVisible(true);
     EXPECT_FALSE(ui.btnFlipX->isHidden());
+}
+
+// The strip under the model on a 1280x720 screen: the mesh result page
+// leaves it about 1010 px, and about 900 with the right tool bar beside it.
+// At both widths, in each catalogue, every button shows whole inside the
+// page with all the room it asks for its text.
+TEST(ImportedMeshSettings, EveryButtonShowsWholeAtTheWidthsOfA1280x720Screen)
+{
+    for (const char* name : {"ru", "en"}) {
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(VELMORA_CATALOGUE_DIR "/") + QLatin1String(name)));
+        QCoreApplication::installTranslator(&catalogue);
+        // The page the strip is laid into, as the mesh result screen lays
+        // it: a child whose width the window sets, whatever its content asks.
+        QWidget window;
+        window.resize(1200, 100);
+        auto* page = new QWidget(&window);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new VexaImportedMeshSettings(page);
+        column->addWidget(panel);
+        panel->Retranslate();
+        const ImportedMeshSettingsForm& ui = panel->Form();
+        // About 1010 px is what the mesh result page leaves the strip at
+        // 1280x720; it must keep fitting when a longer left-bar text or a
+        // wider window frame takes some 100 px more.
+        for (const int width : {1010, 900}) {
+            page->setGeometry(0, 0, width, 65);
+            window.show();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            column->activate();
+            panel->layout()->activate();
+            for (QPushButton* button : {ui.btnFlipX, ui.btnFlipY, ui.btnFlipZ, ui.btnVerticalX, ui.btnVerticalZ}) {
+                const std::string where = std::string(name) + " at " + std::to_string(width) + ": " +
+                                          button->text().toStdString();
+                const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(page->rect().contains(onPage)) << where;
+                // Narrower than it asks for, its padding would eat its text.
+                EXPECT_GE(button->width(), button->sizeHint().width()) << where;
+            }
+        }
+        const QImage shot = choosertest::GrabPage(page, ShotFolder(),
+                                                  QStringLiteral("imported_mesh_settings_900_") + QLatin1String(name));
+        EXPECT_FALSE(shot.isNull());
+        QCoreApplication::removeTranslator(&catalogue);
+    }
 }
 
 // The dialog runs modally; `answer` acts once it is shown.

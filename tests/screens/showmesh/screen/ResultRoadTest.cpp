@@ -34,12 +34,14 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <condition_variable>
 #include <mutex>
@@ -390,13 +392,21 @@ TEST_F(ResultRoad, AnImportedTexturedModelReachesTheCloudAsItsPackageAndLinksIts
     RegService::Instance().SetCurrentUser(user);
     SignInGate::Instance().SetState(1);
 
-    // Upload from the screen: the texture quality is kept at its proposal,
-    // the upload dialog sends the model as it proposes it.
+    // Upload from the screen in the regional edition's language: the
+    // texture quality is kept at its proposal, the upload dialog sends the
+    // model as it proposes it.
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(VELMORA_CATALOGUE_DIR "/ru.qm")));
+    QCoreApplication::installTranslator(&russian);
     auto boxes = ScriptedBoxes::Install({}, BoxAnswer::First);
     int quality = -1;
+    QStringList qualityTexts;
     DialogScript qualityDialog("VexaNumericDlg", {[&](QWidget* widget) {
                                    auto* dialog = static_cast<VexaNumericDlg*>(widget);
                                    quality = dialog->Slider()->value();
+                                   qualityTexts << dialog->windowTitle();
+                                   for (QLabel* label : dialog->findChildren<QLabel*>())
+                                       qualityTexts << label->text();
                                    dialog->OkButton()->click();
                                }});
     QString proposedTitle;
@@ -412,8 +422,13 @@ TEST_F(ResultRoad, AnImportedTexturedModelReachesTheCloudAsItsPackageAndLinksIts
     screen->UploadModel(QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return built; }, 120000));
     manager->SetUpdateMode(updateMode);
+    QCoreApplication::removeTranslator(&russian);
     EXPECT_EQ(qualityDialog.StepsRun(), 1);
     EXPECT_EQ(upload.shown, 1);
+    EXPECT_TRUE(qualityTexts.contains(QString::fromUtf8("Качество текстуры")))
+        << qualityTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(qualityTexts.contains(QString::fromUtf8("Выберите качество текстуры (%)")))
+        << qualityTexts.join(QLatin1Char('|')).toStdString();
     Save(WindowPicture(), "road_6_uploaded");
 
     // The link shown is the model's page, as every upload road builds it.
@@ -448,8 +463,10 @@ TEST_F(ResultRoad, AnImportedTexturedModelReachesTheCloudAsItsPackageAndLinksIts
     for (int k = 0; k < expected->textureData.size(); ++k)
         wanted << QStringLiteral("c-texture");
     EXPECT_EQ(types, wanted);
-    EXPECT_EQ(proposedTitle, QStringLiteral("My 3D model"));
-    EXPECT_EQ(attributes["meta"].toObject()["name"].toString(), QStringLiteral("My 3D model"));
+    // The title is proposed in the program's language; the package keeps
+    // its file name in Latin letters (above).
+    EXPECT_EQ(proposedTitle, QString::fromUtf8("Моя 3D-модель"));
+    EXPECT_EQ(attributes["meta"].toObject()["name"].toString(), QString::fromUtf8("Моя 3D-модель"));
     ASSERT_FALSE(files.isEmpty());
     const QJsonObject binEntry = files[0].toObject();
     EXPECT_EQ(binEntry["decompressedLength"].toVariant().toLongLong(), expected->binSize)

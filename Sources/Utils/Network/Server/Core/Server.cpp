@@ -1,10 +1,11 @@
 #include "Sources/Utils/Network/Server/Core/Server.h"
 
+#include "recorder/CaptureVideoSettings.h"
+#include "recorder/RecVideo.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Packets/PacketFormat.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
@@ -16,8 +17,8 @@
 #include "Sources/Utils/Network/Server/Core/ServerReceiver.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
-#include "recorder/CaptureVideoSettings.h"
-#include "recorder/RecVideo.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -132,26 +134,28 @@ bool Server::StartConnection()
 
 void Server::ShowProgress(const QString& title, const QString& label)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, title, label] {
-            if (!m_progress)
-                m_progress = vprogress::MakeDisplay();
-            m_progress->Show(title, label, true, 0, 100);
-            LogHub::Progress(0.0f, nullptr);
-        },
-        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    auto show = [this, title, label] {
+        if (!m_progress)
+            m_progress = vprogress::MakeDisplay();
+        m_progress->Show(title, label, true, 0, 100);
+        LogHub::Progress(0.0f, nullptr);
+    };
+    if (QThread::currentThread() == thread())
+        show();
+    else
+        vexathread::PostCall(this, std::move(show));
 }
 
 void Server::CloseProgress()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_progress)
-                m_progress->Close();
-        },
-        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    auto close = [this] {
+        if (m_progress)
+            m_progress->Close();
+    };
+    if (QThread::currentThread() == thread())
+        close();
+    else
+        vexathread::PostCall(this, std::move(close));
 }
 
 std::int64_t Server::PendingClients() const
@@ -628,9 +632,12 @@ void Server::OnClientDisconnected(QTcpSocket* socket)
 
 void Server::QueueCommand(QTcpSocket* socket, NetStatus command, const std::string& serial, int parameter)
 {
+    // The guard moves into the call: a copy kept here would be let go of
+    // after the hand-off, while the socket's end on the listener thread frees
+    // the guard's count inside Qt, unseen by the race detector.
     QPointer<QTcpSocket> target(socket);
     const bool everyone = socket == nullptr;
-    m_listener->Post([this, target, everyone, command, serial, parameter] {
+    m_listener->Post([this, target = std::move(target), everyone, command, serial, parameter] {
         if (everyone || target)
             SendCommandPacket(target.data(), command, serial, parameter);
     });
@@ -648,7 +655,7 @@ void Server::QueueVideoSettings(QTcpSocket* socket, const std::vector<std::strin
     record.isTimer = settings.byTime ? 1 : 0;
     record.dampingSensors = settings.stepMode ? 1 : 0;
     QPointer<QTcpSocket> target(socket);
-    m_listener->Post([this, target, serials, record] {
+    m_listener->Post([this, target = std::move(target), serials, record] {
         if (target && !m_closing)
             m_writer->SendVideoSettings(target.data(), serials, record);
     });

@@ -3,6 +3,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/NetLog.h"
 #include "Sources/Utils/Network/Server/Core/Server.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -13,6 +14,7 @@ ServerListener::ServerListener(quint16 port, Server* server)
     , m_port(port)
 {
     moveToThread(&m_thread);
+    vexathread::PostThreadEnd(m_thread);
     m_thread.start();
 }
 
@@ -24,17 +26,15 @@ ServerListener::~ServerListener()
     });
     m_thread.quit();
     m_thread.wait();
+    vexathread::ThreadJoined(m_thread);
 }
 
 void ServerListener::Post(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, work = std::move(work)] {
-            if (m_listening)
-                work();
-        },
-        Qt::QueuedConnection);
+    vexathread::PostCall(this, [this, work = std::move(work)] {
+        if (m_listening)
+            work();
+    });
 }
 
 void ServerListener::Run(const std::function<void()>& work)
@@ -43,7 +43,7 @@ void ServerListener::Run(const std::function<void()>& work)
         work();
         return;
     }
-    QMetaObject::invokeMethod(this, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    vexathread::CallBlocking(this, work);
 }
 
 bool ServerListener::StartConnection(QString& error)

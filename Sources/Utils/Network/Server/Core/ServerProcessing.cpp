@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/NetLog.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -509,7 +510,17 @@ bool ServerProcessing::WaitForRecording(int ms)
 ServerProcessing::RecordingReport ServerProcessing::LastRecording() const
 {
     std::lock_guard<std::mutex> lock(m_waitLock);
-    return m_report;
+    // The server's thread goes on adding to its own report: the lists are
+    // copied without ever sharing theirs.
+    RecordingReport report;
+    report.running = m_report.running;
+    report.complete = m_report.complete;
+    report.stations = m_report.stations;
+    report.readBack = vexathread::UnsharedCopy(m_report.readBack);
+    report.files = vexathread::UnsharedCopy(m_report.files);
+    report.lost = vexathread::UnsharedCopy(m_report.lost);
+    report.lostSerials = m_report.lostSerials;
+    return report;
 }
 
 void ServerProcessing::JoinRecording()

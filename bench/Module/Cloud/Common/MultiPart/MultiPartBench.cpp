@@ -6,11 +6,16 @@
 // whether the sink stored the same bytes for every part from both.
 // A second run times Cancel while all 4 parts in flight stall: from the call
 // to Upload's return (the uploader promises 100 ms), the worst of its runs.
+// A third sends the same file over HTTPS through the loopback proxy of the
+// proxy suites (HTTP CONNECT or SOCKS5, with a user and password) beside
+// curl --proxy through the same proxy, the peer under names only the proxy
+// reaches; counters add the tunnels each side opened to the storage.
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "bench/Module/Cloud/Common/MultiPart/PutSink.h"
+#include "tests/support/LoopbackProxy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,8 +23,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QProcess>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -33,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -58,15 +66,29 @@ QString PartUrl(uint16_t port, int number)
     return QStringLiteral("http://127.0.0.1:%1/store/0/%2?X-Signature=bench").arg(port).arg(number);
 }
 
+// Behind the proxy: the storage under a name only the proxy reaches.
+const char kProxiedApiHost[] = "cloud.proxied.test";
+const char kProxiedStorageHost[] = "storage.proxied.test";
+const char kProxyUser[] = "bench";
+const char kProxyPassword[] = "tunnel-s3cret";
+
+QString ProxiedPartUrl(uint16_t port, int number)
+{
+    return QStringLiteral("https://%1:%2/store/0/%3?X-Signature=bench")
+        .arg(QLatin1String(kProxiedStorageHost))
+        .arg(port)
+        .arg(number);
+}
+
 // The initial reply: one file cut into kPartSize parts.
-std::string InitialReply(uint16_t port)
+std::string InitialReply(uint16_t port, QString (*partUrl)(uint16_t, int) = PartUrl)
 {
     QJsonArray parts;
     int number = 1;
     for (int start = 0; start < kFileSize; start += kPartSize, ++number) {
         const int end = std::min(kFileSize, start + kPartSize);
         parts.append(QJsonObject{{"ContentLength", end - start}, {"PartNumber", number}, {"startByte", start},
-                                 {"endByte", end}, {"signedUrl", PartUrl(port, number)}});
+                                 {"endByte", end}, {"signedUrl", partUrl(port, number)}});
     }
     const QJsonObject file{{"Bucket", "bench"}, {"Key", "key-0"}, {"UploadId", "upload-0"}, {"MultipartUpload", parts}};
     const QJsonObject data{{"id", "resource-1"}, {"attributes", QJsonObject{{"files", QJsonArray{file}}}}};
@@ -76,6 +98,63 @@ std::string InitialReply(uint16_t port)
 double MegabytesPerSecond(double seconds)
 {
     return seconds > 0 ? kFileSize / 1e6 / seconds : 0;
+}
+
+multipart::UploadConfig ConfigFor(const QByteArray& file)
+{
+    multipart::UploadConfig config;
+    config.dataProviders = {std::make_shared<multipart::FileProvider>(file, QStringLiteral("file"),
+                                                                      QStringLiteral("application/octet-stream"))};
+    config.jsonBody = QStringLiteral("{}");
+    config.authToken = QStringLiteral("bench");
+    config.maxConcurrentChunks = kInFlight;
+    return config;
+}
+
+// curl reads the same parts from files (in the page cache after the first
+// run), written into dir; each is added to the arguments with its address.
+bool AddCurlParts(const QByteArray& file, const QTemporaryDir& dir, QString (*partUrl)(uint16_t, int), uint16_t port,
+                  QStringList& arguments)
+{
+    int number = 1;
+    for (int start = 0; start < kFileSize; start += kPartSize, ++number) {
+        const QString path = dir.filePath(QStringLiteral("part%1").arg(number));
+        QFile part(path);
+        if (!part.open(QIODevice::WriteOnly) || part.write(file.mid(start, kPartSize)) != std::min(kPartSize, kFileSize - start))
+            return false;
+        arguments << "-T" << path << "-o" << "/dev/null" << partUrl(port, number);
+    }
+    return true;
+}
+
+// One upload of the file: its seconds, or a negative value with the error
+// when it failed or the sink did not get every byte.
+double TimedUpload(const QByteArray& file, const multipartbench::PutSink& sink, std::string& error)
+{
+    multipart::MultiPartUploader uploader;
+    const uint64_t before = sink.PutBytes();
+    const auto start = std::chrono::steady_clock::now();
+    const multipart::UploadResult result = uploader.Upload(ConfigFor(file));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!result.success || sink.PutBytes() - before != uint64_t(kFileSize)) {
+        error = "upload failed: " + result.errorMessage.toStdString();
+        return -1;
+    }
+    return seconds;
+}
+
+// One curl run with the arguments, timed as TimedUpload.
+double TimedCurl(const QStringList& arguments, const multipartbench::PutSink& sink, std::string& error)
+{
+    QProcess curl;
+    const uint64_t before = sink.PutBytes();
+    const auto start = std::chrono::steady_clock::now();
+    curl.start(QStringLiteral("curl"), arguments);
+    if (!curl.waitForFinished(600000) || curl.exitCode() != 0 || sink.PutBytes() - before != uint64_t(kFileSize)) {
+        error = "curl failed: " + curl.readAllStandardError().toStdString();
+        return -1;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void MultiPartUploadBesideCurl(benchmark::State& state)
@@ -103,19 +182,12 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
     CloudEndpoints::Install(endpoints);
 
     const QByteArray file = Pattern();
-    // curl reads the same parts from files (in the page cache after the first run).
     QTemporaryDir partsDir;
     QStringList curlArguments{"--parallel", "--parallel-max", QString::number(kInFlight), "-s", "-S", "-f",
                               "-H", "Expect:"};
-    int number = 1;
-    for (int start = 0; start < kFileSize; start += kPartSize, ++number) {
-        const QString path = partsDir.filePath(QStringLiteral("part%1").arg(number));
-        QFile part(path);
-        if (!part.open(QIODevice::WriteOnly) || part.write(file.mid(start, kPartSize)) != std::min(kPartSize, kFileSize - start)) {
-            state.SkipWithError("cannot write the parts for curl");
-            return;
-        }
-        curlArguments << "-T" << path << "-o" << "/dev/null" << PartUrl(port, number);
+    if (!AddCurlParts(file, partsDir, PartUrl, port, curlArguments)) {
+        state.SkipWithError("cannot write the parts for curl");
+        return;
     }
 
     double uploaderSeconds = 0;
@@ -123,34 +195,22 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
     bool sameBytes = true;
     sink.TakeDigests();
     for (auto _ : state) {
-        multipart::UploadConfig config;
-        config.dataProviders = {std::make_shared<multipart::FileProvider>(file, QStringLiteral("file"),
-                                                                          QStringLiteral("application/octet-stream"))};
-        config.jsonBody = QStringLiteral("{}");
-        config.authToken = QStringLiteral("bench");
-        config.maxConcurrentChunks = kInFlight;
-        multipart::MultiPartUploader uploader;
-        const uint64_t before = sink.PutBytes();
-        const auto start = std::chrono::steady_clock::now();
-        const multipart::UploadResult result = uploader.Upload(config);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!result.success || sink.PutBytes() - before != uint64_t(kFileSize)) {
-            state.SkipWithError(("upload failed: " + result.errorMessage.toStdString()).c_str());
+        std::string error;
+        const double seconds = TimedUpload(file, sink, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
             return;
         }
         state.SetIterationTime(seconds);
         uploaderSeconds += seconds;
         const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
 
-        QProcess curl;
-        const uint64_t curlBefore = sink.PutBytes();
-        const auto curlStart = std::chrono::steady_clock::now();
-        curl.start(QStringLiteral("curl"), curlArguments);
-        if (!curl.waitForFinished(600000) || curl.exitCode() != 0 || sink.PutBytes() - curlBefore != uint64_t(kFileSize)) {
-            state.SkipWithError(("curl failed: " + curl.readAllStandardError().toStdString()).c_str());
+        const double curlRun = TimedCurl(curlArguments, sink, error);
+        if (curlRun < 0) {
+            state.SkipWithError(error.c_str());
             return;
         }
-        curlSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - curlStart).count();
+        curlSeconds += curlRun;
         sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
     }
     const double runs = double(state.iterations());
@@ -187,12 +247,7 @@ void CancelWhilePartsStall(benchmark::State& state)
     double worstMs = 0;
     int over = 0;
     for (auto _ : state) {
-        multipart::UploadConfig config;
-        config.dataProviders = {std::make_shared<multipart::FileProvider>(file, QStringLiteral("file"),
-                                                                          QStringLiteral("application/octet-stream"))};
-        config.jsonBody = QStringLiteral("{}");
-        config.authToken = QStringLiteral("bench");
-        config.maxConcurrentChunks = kInFlight;
+        const multipart::UploadConfig config = ConfigFor(file);
         multipart::MultiPartUploader uploader;
         const uint64_t before = sink.PutsReceived();
         multipart::UploadResult result;
@@ -219,10 +274,127 @@ void CancelWhilePartsStall(benchmark::State& state)
     state.counters["over_100ms"] = over;
 }
 
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The tunnels to the storage opened since the log was last looked at.
+size_t StorageTunnels(const velmoratest::LoopbackProxy& proxy, size_t& seen)
+{
+    const auto log = proxy.Log();
+    size_t tunnels = 0;
+    for (size_t i = seen; i < log.size(); ++i)
+        tunnels += log[i].target.rfind(kProxiedStorageHost, 0) == 0 && (log[i].answer == 0 || log[i].answer == 200);
+    seen = log.size();
+    return tunnels;
+}
+
+// state.range(0): 0 an HTTP CONNECT proxy, 1 a SOCKS5 proxy.
+void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) {
+        state.SkipWithError("curl is not installed");
+        return;
+    }
+    const bool socks = state.range(0) == 1;
+    state.SetLabel(socks ? "SOCKS5" : "HTTP CONNECT");
+    uint16_t port = 0;
+    multipartbench::PutSink sink([&port](const std::string& method, const std::string& path, const std::string&) {
+        if (method == "POST" && path == "/api/files")
+            return InitialReply(port, ProxiedPartUrl);
+        if (method == "POST" && path == "/api/files/multipart-complete")
+            return std::string("{\"data\":{\"Key\":\"key-0\"}}");
+        return std::string();
+    });
+    const std::string certificate = VELMORA_TEST_DATA_DIR "/support/proxied-peer-cert.pem";
+    if (!sink.UseTls(certificate, VELMORA_TEST_DATA_DIR "/support/proxied-peer-key.pem") || !sink.Start()) {
+        state.SkipWithError("the HTTPS sink does not listen");
+        return;
+    }
+    port = sink.Port();
+    velmoratest::LoopbackProxy proxy(socks ? velmoratest::LoopbackProxy::Protocol::Socks5
+                                           : velmoratest::LoopbackProxy::Protocol::HttpConnect,
+                                     kProxyUser, kProxyPassword);
+    if (!proxy.Start()) {
+        state.SkipWithError("the proxy does not listen");
+        return;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QString::fromStdString(certificate));
+    QSslConfiguration::setDefaultConfiguration(tls);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
+                                                     QStringLiteral("127.0.0.1"), proxy.Port(),
+                                                     QString::fromLatin1(kProxyUser),
+                                                     QString::fromLatin1(kProxyPassword)));
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.multipartHost = QStringLiteral("https://%1:%2/").arg(QLatin1String(kProxiedApiHost)).arg(port);
+    CloudEndpoints::Install(endpoints);
+
+    const QByteArray file = Pattern();
+    QTemporaryDir partsDir;
+    QStringList curlArguments{"--parallel", "--parallel-max", QString::number(kInFlight), "-s", "-S", "-f",
+                              "-H", "Expect:", "--cacert", QString::fromStdString(certificate),
+                              "--proxy", QString::fromStdString(proxy.Url()),
+                              "--proxy-user", QStringLiteral("%1:%2").arg(kProxyUser, kProxyPassword)};
+    const int parts = (kFileSize + kPartSize - 1) / kPartSize;
+    if (!AddCurlParts(file, partsDir, ProxiedPartUrl, port, curlArguments)) {
+        state.SkipWithError("cannot write the parts for curl");
+        return;
+    }
+
+    std::vector<double> uploaderRuns;
+    std::vector<double> curlRuns;
+    std::vector<double> ratios; // pair by pair, so a drift of the machine's speed cancels
+    bool sameBytes = true;
+    bool everyPartTunnelled = true;
+    size_t seen = 0;
+    sink.TakeDigests();
+    for (auto _ : state) {
+        std::string error;
+        const double seconds = TimedUpload(file, sink, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+        uploaderRuns.push_back(seconds);
+        everyPartTunnelled = everyPartTunnelled && StorageTunnels(proxy, seen) == size_t(parts);
+        const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
+
+        const double curlRun = TimedCurl(curlArguments, sink, error);
+        if (curlRun < 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        curlRuns.push_back(curlRun);
+        ratios.push_back(seconds / curlRun);
+        sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
+        // curl keeps a tunnel open for several parts: counted, not compared.
+        state.counters["curl_storage_tunnels"] = double(StorageTunnels(proxy, seen));
+    }
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
+    state.counters["uploader_median_ms"] = Median(uploaderRuns) * 1000;
+    state.counters["curl_median_ms"] = Median(curlRuns) * 1000;
+    state.counters["uploader_MBps"] = MegabytesPerSecond(Median(uploaderRuns));
+    state.counters["curl_MBps"] = MegabytesPerSecond(Median(curlRuns));
+    state.counters["time_over_curl_median"] = Median(ratios);
+    state.counters["same_bytes"] = sameBytes ? 1 : 0;
+    state.counters["every_part_tunnelled"] = everyPartTunnelled ? 1 : 0;
+}
+
 } // namespace
 
 BENCHMARK(CancelWhilePartsStall)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MultiPartUploadBesideCurl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MultiPartUploadThroughProxyBesideCurl)->Arg(0)->Arg(1)->Iterations(9)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The uploader's worker thread and Qt's network stack want an application.
 int main(int argc, char** argv)

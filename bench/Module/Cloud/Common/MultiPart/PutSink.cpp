@@ -1,6 +1,10 @@
 #include "bench/Module/Cloud/Common/MultiPart/PutSink.h"
+#include "tests/support/LoopbackProxy.h"
 
 #include <QCryptographicHash>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,19 +18,63 @@
 #include <utility>
 
 namespace multipartbench {
-namespace {
 
-bool SendAll(int socket, const std::string& bytes)
+// A connection's bytes, in the clear or through TLS.
+class PutSink::Connection
 {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += size_t(n);
+public:
+    Connection(int socket, SSL_CTX* tls) : m_socket(socket)
+    {
+        if (!tls)
+            return;
+        m_ssl = SSL_new(tls);
+        if (!m_ssl || SSL_set_fd(m_ssl, socket) != 1 || SSL_accept(m_ssl) != 1) {
+            m_broken = true;
+            ERR_clear_error();
+        }
     }
-    return true;
-}
+    ~Connection()
+    {
+        if (m_ssl) {
+            if (!m_broken)
+                SSL_shutdown(m_ssl);
+            SSL_free(m_ssl);
+        }
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool Usable() const { return !m_broken; }
+    // Some bytes; 0 or less at the end or on an error.
+    ssize_t Read(char* data, size_t size)
+    {
+        if (!m_ssl)
+            return ::recv(m_socket, data, size, 0);
+        const int n = SSL_read(m_ssl, data, int(std::min<size_t>(size, 1 << 30)));
+        if (n <= 0)
+            m_broken = true;
+        return n;
+    }
+    bool SendAll(const std::string& bytes)
+    {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = m_ssl ? SSL_write(m_ssl, bytes.data() + sent, int(bytes.size() - sent))
+                                    : ::send(m_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += size_t(n);
+        }
+        return true;
+    }
+
+private:
+    int m_socket;
+    SSL* m_ssl = nullptr;
+    bool m_broken = false;
+};
+
+namespace {
 
 std::string Lower(std::string text)
 {
@@ -48,6 +96,18 @@ PutSink::PutSink(JsonRoute route)
 {
 }
 
+bool PutSink::UseTls(const std::string& certificateFile, const std::string& keyFile)
+{
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (!context || SSL_CTX_use_certificate_chain_file(context, certificateFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context, keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+        SSL_CTX_free(context);
+        return false;
+    }
+    m_tls = context;
+    return true;
+}
+
 PutSink::~PutSink()
 {
     m_stopping = true;
@@ -64,6 +124,7 @@ PutSink::~PutSink()
     }
     for (std::thread& connection : m_connections)
         connection.join();
+    SSL_CTX_free(static_cast<SSL_CTX*>(m_tls));
 }
 
 std::map<std::string, std::string> PutSink::TakeDigests()
@@ -76,18 +137,9 @@ std::map<std::string, std::string> PutSink::TakeDigests()
 
 bool PutSink::Start()
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    m_listener = velmoratest::ListenOnLoopback(m_port);
     if (m_listener < 0)
         return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(m_listener, 64) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return false;
-    m_port = ntohs(address.sin_port);
     m_acceptor = std::thread([this] { AcceptLoop(); });
     return true;
 }
@@ -110,7 +162,10 @@ void PutSink::Serve(int socket)
 {
     std::vector<char> chunk(1 << 18);
     std::string pending;
-    while (ServeOne(socket, chunk, pending)) {
+    {
+        Connection connection(socket, static_cast<SSL_CTX*>(m_tls));
+        while (connection.Usable() && ServeOne(connection, chunk, pending)) {
+        }
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -119,12 +174,12 @@ void PutSink::Serve(int socket)
     ::close(socket);
 }
 
-bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pending)
+bool PutSink::ServeOne(Connection& connection, std::vector<char>& chunk, std::string& pending)
 {
     // The header block.
     size_t end;
     while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
-        const ssize_t n = ::recv(socket, chunk.data(), chunk.size(), 0);
+        const ssize_t n = connection.Read(chunk.data(), chunk.size());
         if (n <= 0)
             return false;
         pending.append(chunk.data(), size_t(n));
@@ -144,7 +199,7 @@ bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pendin
     if (lengthAt != std::string::npos)
         contentLength = std::strtoull(headers.c_str() + lengthAt + 17, nullptr, 10);
     if (headers.find("\r\nexpect: 100-continue") != std::string::npos &&
-        !SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
+        !connection.SendAll("HTTP/1.1 100 Continue\r\n\r\n"))
         return false;
 
     // The body: PUTs through MD5 only, others kept for the route.
@@ -163,7 +218,7 @@ bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pendin
     pending.erase(0, fromPending);
     left -= fromPending;
     while (left > 0) {
-        const ssize_t n = ::recv(socket, chunk.data(), size_t(std::min<uint64_t>(left, chunk.size())), 0);
+        const ssize_t n = connection.Read(chunk.data(), size_t(std::min<uint64_t>(left, chunk.size())));
         if (n <= 0)
             return false;
         take(chunk.data(), size_t(n));
@@ -179,14 +234,14 @@ bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pendin
         m_putBytes += contentLength;
         ++m_putsReceived;
         if (m_stallPuts) {
-            while (::recv(socket, chunk.data(), chunk.size(), 0) > 0) {
+            while (connection.Read(chunk.data(), chunk.size()) > 0) {
             }
             return false;
         }
-        return SendAll(socket, Answer(200, "ETag: \"" + digest + "\"\r\n", std::string()));
+        return connection.SendAll(Answer(200, "ETag: \"" + digest + "\"\r\n", std::string()));
     }
     const std::string json = m_route(method, path, body);
-    return SendAll(socket, json.empty() ? Answer(404, std::string(), std::string()) : Answer(200, std::string(), json));
+    return connection.SendAll(json.empty() ? Answer(404, std::string(), std::string()) : Answer(200, std::string(), json));
 }
 
 } // namespace multipartbench

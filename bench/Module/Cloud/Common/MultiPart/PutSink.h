@@ -15,6 +15,7 @@ namespace multipartbench {
 // connection, keep-alive, PUT bodies streamed through MD5 and dropped (the
 // answer carries ETag "<md5>"), other requests answered by a callback. It
 // keeps nothing of what it receives, so hundreds of MiB cost no memory.
+// With a certificate it speaks HTTPS (OpenSSL, as curl does).
 class PutSink
 {
 public:
@@ -27,6 +28,8 @@ public:
     PutSink(const PutSink&) = delete;
     PutSink& operator=(const PutSink&) = delete;
 
+    // HTTPS with the certificate and key (PEM files); call before Start.
+    bool UseTls(const std::string& certificateFile, const std::string& keyFile);
     bool Start();
     uint16_t Port() const { return m_port; }
     uint64_t PutBytes() const { return m_putBytes.load(); }
@@ -42,10 +45,12 @@ public:
 private:
     void AcceptLoop();
     void Serve(int socket);
+    class Connection;
     // One request and its answer; false when the connection is done.
-    bool ServeOne(int socket, std::vector<char>& chunk, std::string& pending);
+    bool ServeOne(Connection& connection, std::vector<char>& chunk, std::string& pending);
 
     JsonRoute m_route;
+    void* m_tls = nullptr; // the OpenSSL server context, when HTTPS
     int m_listener = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stopping{false};

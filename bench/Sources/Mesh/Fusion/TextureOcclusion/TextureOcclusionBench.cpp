@@ -18,8 +18,6 @@
 #include <open3d/core/Tensor.h>
 #include <open3d/t/geometry/RaycastingScene.h>
 
-#include <QApplication>
-
 #include <chrono>
 #include <cmath>
 #include <limits>

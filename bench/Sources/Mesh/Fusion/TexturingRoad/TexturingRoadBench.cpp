@@ -2,13 +2,20 @@
 // shots with their own gains and a pixel or two out of register with their
 // poses) through the fusion's entry, every step on, beside meshlabserver's
 // "Parameterization + texturing from registered rasters" on the same mesh
-// and shots given as a MeshLab project with their cameras. Counters: both
-// wall times and their ratio, and both results' held-out PSNR against the
-// true colours and mean colour jump across texture seams.
+// and shots given as a MeshLab project with their cameras.
 //
-// MeshLab's time includes its start and the reading of the PNG shots and
-// the mesh; ours starts from shots already in memory. Every round runs
-// both sides one after the other; both print the threads they may use.
+// Both sides are timed over the texturing alone: ours from the mesh and
+// shots in memory to the textured mesh in memory; MeshLab's from its
+// filter's start to the end of its texture painting, read from its log as
+// it runs, so its start-up, the reading of the project, shots and mesh and
+// the writing of its texture and mesh stay out (meshlab_whole_s gives its
+// whole run beside). Counters: both times and their ratio, both results'
+// held-out PSNR against the true colours and mean colour jump across
+// texture seams, and the PSNR of our held-out renders against MeshLab's
+// (results_agree_psnr_db): when the two textures disagree on the colours
+// of the held-out views (below kAgreementDb) the benchmark fails. Every
+// round runs both sides one after the other; both print the threads they
+// may use.
 #include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
 
 #include "Sources/Mesh/Fusion/OrbFusion.h"
@@ -121,8 +128,13 @@ const Fixture& TheFixture()
 struct Result
 {
     TexturedResult textured;
-    double seconds = 0.0;
+    double seconds = 0.0;      // the texturing alone
+    double wholeSeconds = 0.0; // the program's whole run (MeshLab's)
 };
+
+// Two textures of the same scene from the same shots that agree on the
+// held-out views' colours to within an RMS of 10 % of the range.
+constexpr double kAgreementDb = 20.0;
 
 Result TextureOurs(int mode)
 {
@@ -267,19 +279,44 @@ std::optional<Result> TextureWithMeshLab(QString& error)
         " </filter>\n</FilterScript>\n");
     WriteText(dir.filePath("scene.mlp"), project);
     WriteText(dir.filePath("texturing.mlx"), script);
-    const QString command = QStringLiteral("cd '%1' && OMP_NUM_THREADS=%2 xvfb-run -a meshlabserver -p scene.mlp -s texturing.mlx "
-                                           "-o result.obj -m wt > meshlab.log 2>&1")
+    // Its output line by line as it comes (stdbuf), each line timed on
+    // arrival and kept in meshlab.log.
+    const QString command = QStringLiteral("cd '%1' && OMP_NUM_THREADS=%2 xvfb-run -a stdbuf -oL -eL meshlabserver "
+                                           "-p scene.mlp -s texturing.mlx -o result.obj -m wt 2>&1")
                                 .arg(folder.path())
                                 .arg(OurThreads());
     Result result;
     const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.toLocal8Bit().constData());
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::optional<std::chrono::steady_clock::time_point> filterStart, paintingEnd;
+    QFile log(dir.filePath("meshlab.log"));
+    log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    std::FILE* output = ::popen(command.toLocal8Bit().constData(), "r");
+    if (output) {
+        char line[4096];
+        while (std::fgets(line, sizeof(line), output)) {
+            const auto now = std::chrono::steady_clock::now();
+            log.write(line);
+            const QByteArray text(line);
+            if (!filterStart && text.contains("filter: Parameterization + texturing from registered rasters"))
+                filterStart = now;
+            if (filterStart && !paintingEnd && text.startsWith("LOG: 2 TEXTURE PAINTING"))
+                paintingEnd = now;
+        }
+    }
+    const int status = output ? ::pclose(output) : -1;
+    log.close();
+    result.wholeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (status != 0 || !vmesh::LoadObj(result.textured.mesh, dir.filePath("result.obj").toStdString())) {
         error = "meshlabserver failed, see " + dir.filePath("meshlab.log");
         folder.setAutoRemove(false);
         return std::nullopt;
     }
+    if (!filterStart || !paintingEnd) {
+        error = "meshlabserver's log shows no start or end of its texturing, see " + dir.filePath("meshlab.log");
+        folder.setAutoRemove(false);
+        return std::nullopt;
+    }
+    result.seconds = std::chrono::duration<double>(*paintingEnd - *filterStart).count();
     QImage texture(dir.filePath("meshlab_texture.png"));
     if (texture.isNull()) {
         error = "no texture from meshlabserver";
@@ -302,6 +339,22 @@ std::optional<Result> TextureWithMeshLab(QString& error)
         mesh.SetFaceTag(f, textured ? 0 : -1);
     }
     return result;
+}
+
+// The PSNR of MeshLab's held-out renders against ours, over the pixels
+// ours covers, averaged over the held-out views.
+double HeldOutAgreementPsnr(const TexturedResult& ours, const TexturedResult& theirs, const Scene& scene)
+{
+    const auto shots = [](const TexturedResult& result) {
+        std::vector<const Image*> images;
+        for (const Image& image : result.images)
+            images.push_back(&image);
+        return images;
+    };
+    double sum = 0.0;
+    for (const View& view : scene.heldOut)
+        sum += Psnr(RenderTextured(ours.mesh, view, shots(ours)), RenderTextured(theirs.mesh, view, shots(theirs)));
+    return sum / double(scene.heldOut.size());
 }
 
 void TexturingBesideMeshLab(benchmark::State& state)
@@ -329,9 +382,16 @@ void TexturingBesideMeshLab(benchmark::State& state)
             continue;
         }
         state.counters["meshlab_s"] = meshLab->seconds;
+        state.counters["meshlab_whole_s"] = meshLab->wholeSeconds;
         state.counters["time_ratio_ours_to_meshlab"] = ours->seconds / meshLab->seconds;
         state.counters["meshlab_psnr_db"] = MeanHeldOutPsnr(meshLab->textured, scene);
         state.counters["meshlab_seam_jump"] = MeanSeamJump(meshLab->textured);
+        const double agreement = HeldOutAgreementPsnr(ours->textured, meshLab->textured, scene);
+        state.counters["results_agree_psnr_db"] = agreement;
+        if (agreement < kAgreementDb) {
+            state.SkipWithError("our texture and MeshLab's disagree on the held-out views' colours");
+            break;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "widgets/progress/ProgressPlate.h"
 #include "widgets/progress/ProgressPlateDialog.h"
 #include "widgets/progress/ProgressPlatePresenter.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -280,6 +282,129 @@ TEST_F(ModelUploadTest, ScreenshotOfTheProgressPlateDuringAnUpload)
     EXPECT_EQ(caption, VexaPhrases::Uploading());
     EXPECT_FALSE(GetProgressPlate().Presenter()->Plate()->isVisible());
     DestroyProgressPlate(GetProgressPlate());
+}
+
+// The mesh result's upload onto a SKU the account holds, "Yes" to replace
+// it. The cloud refuses the first upload: the old model stays, and the
+// operator is told so. The next upload is stored whole without the SKU,
+// then the old model goes, then the new one takes the SKU. A failure of
+// either step after a stored upload says what happened and keeps the new
+// model.
+TEST_F(ModelUploadTest, AModelReplacedByItsSkuGoesOnlyOnceTheNewOneIsStored)
+{
+    const QString sku = QStringLiteral("CH-9");
+    const auto ofModel = [](const QByteArray& id) {
+        return CloudPeer::Json(200, R"({"data":{"id":")" + id + R"(","attributes":{"status":"processed"}}})");
+    };
+    const auto enterSku = [&sku](QWidget* widget) {
+        auto* view = static_cast<UploadDialogView*>(widget);
+        view->TitleEdit()->setText(QStringLiteral("Chair"));
+        view->SkuEdit()->setText(sku);
+        view->UploadButton()->click();
+    };
+    // The dialog's own background colour: the given preview is uploaded.
+    CloudModelParams attributes;
+    attributes.backgroundColor = QStringLiteral("#FFFFFF");
+    attributes.previewSize = QSize(32, 24);
+    m_peer.ScriptInfo("user-7", sku.toUtf8(), {ofModel("m-old")});
+    m_peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
+    m_peer.ScriptUpdate({CloudPeer::Json(200, "{}")});
+    auto boxes = ScriptedBoxes::Install();
+
+    // Refused: nothing stored, nothing deleted.
+    m_peer.ScriptFiles({CloudPeer::ApiError(400, "Upload refused", 400)});
+    {
+        ShowScript script("UploadDialogView", {enterSku});
+        EXPECT_FALSE(m_manager->Upload3DModel(ChairBuffers(), Preview(), attributes, false));
+        EXPECT_EQ(script.StepsRun(), 1);
+    }
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_TRUE(boxes->Texts()[0].startsWith(QStringLiteral("#OverrideModelQuestion"))) << "the replace question";
+    EXPECT_EQ(CountRequests("DELETE", "/api/files/m-old"), 0u) << "the old model stays";
+    EXPECT_EQ(CountRequests("PATCH", "/api/files/update"), 0u);
+    ASSERT_EQ(m_signals.errors.size(), 1);
+    EXPECT_TRUE(m_signals.errors[0].contains(TranslatorMessage::Tr(QStringLiteral("#ReplacedModelKept")).arg(sku)))
+        << m_signals.errors[0].toStdString();
+    EXPECT_TRUE(m_signals.finished.empty());
+
+    // Stored: without the SKU, then the old model goes, then the SKU follows.
+    m_signals.errors.clear();
+    CloudModelCache::Instance().Add(std::make_shared<CloudModelData>(QStringLiteral("m-old"), QString(),
+                                                                     QStringLiteral("ann-a")));
+    ScriptUpload("user-7", "m-new", {"bin", "preview"}, {CloudPeer::ModelStatus("processed")});
+    {
+        ShowScript script("UploadDialogView", {enterSku});
+        EXPECT_TRUE(m_manager->Upload3DModel(ChairBuffers(), Preview(), attributes, false));
+    }
+    EXPECT_TRUE(m_signals.errors.isEmpty()) << m_signals.errors.join('\n').toStdString();
+    ASSERT_EQ(m_signals.finished.size(), 1u);
+    EXPECT_EQ(m_signals.finished[0].second, QStringLiteral("m-new"));
+    const auto posts = m_peer.RequestsTo("POST", "/api/files");
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(QJsonDocument::fromJson(posts.back().body)
+                  .object()["data"].toObject()["attributes"].toObject()["postAction"].toObject()["update"]
+                  .toObject()["alias"].toString(),
+              QString()) << "the cloud holds one model per SKU: the new one comes without it";
+    int stored = -1;
+    int deleted = -1;
+    int skuSet = -1;
+    const auto& requests = m_peer.Server().Requests();
+    for (int k = 0; k < int(requests.size()); ++k) {
+        const auto& request = requests[size_t(k)];
+        if (request.method == "GET" && request.target.startsWith(CloudPeer::InfoPath("user-7", "m-new")))
+            stored = k;
+        if (request.method == "DELETE" && request.target == "/api/files/m-old")
+            deleted = k;
+        if (request.method == "PATCH" && request.target == "/api/files/update") {
+            skuSet = k;
+            const QJsonObject data = QJsonDocument::fromJson(request.body).object()["data"].toObject();
+            EXPECT_EQ(data["id"].toString(), QStringLiteral("m-new"));
+            EXPECT_EQ(data["attributes"].toObject()["meta"].toObject()["alias"].toString(), sku);
+        }
+    }
+    EXPECT_GE(stored, 0);
+    EXPECT_GT(deleted, stored) << "the old model goes once the new one is processed";
+    EXPECT_GT(skuSet, deleted) << "the SKU follows once the old model is gone";
+    const std::vector<CloudModelData> cached = CloudModelCache::Instance().Models();
+    EXPECT_TRUE(std::none_of(cached.begin(), cached.end(), [](const CloudModelData& model) {
+        return model.Id == QStringLiteral("m-old");
+    })) << "the deleted model leaves the cache";
+
+    // The old model cannot be deleted: the new one stays without the SKU,
+    // and the operator is told.
+    struct Step
+    {
+        const char* name;
+        CloudPeer::Response deletion;
+        CloudPeer::Response update;
+        const char* key;
+    };
+    const Step steps[] = {
+        {"old model refused", CloudPeer::ApiError(403, "Not yours", 403), CloudPeer::Json(200, "{}"),
+         "#ReplacementOldModelKept"},
+        {"SKU refused", CloudPeer::Json(204, QByteArray()), CloudPeer::ApiError(409, "Alias already taken by x", 409),
+         "#ReplacementSkuNotSet"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_signals.errors.clear();
+        m_signals.finished.clear();
+        const size_t updates = CountRequests("PATCH", "/api/files/update");
+        m_peer.ScriptDelete("m-old", {step.deletion});
+        m_peer.ScriptUpdate({step.update});
+        ScriptUpload("user-7", "m-next", {"bin", "preview"}, {CloudPeer::ModelStatus("processed")});
+        {
+            ShowScript script("UploadDialogView", {enterSku});
+            EXPECT_TRUE(m_manager->Upload3DModel(ChairBuffers(), Preview(), attributes, false));
+        }
+        ASSERT_EQ(m_signals.finished.size(), 1u) << "the new model is stored";
+        ASSERT_EQ(m_signals.errors.size(), 1);
+        EXPECT_TRUE(m_signals.errors[0].startsWith(TranslatorMessage::Tr(QString::fromLatin1(step.key)).arg(sku)))
+            << m_signals.errors[0].toStdString();
+        const bool deletionRefused = std::string(step.key) == "#ReplacementOldModelKept";
+        EXPECT_EQ(CountRequests("PATCH", "/api/files/update"), updates + (deletionRefused ? 0u : 1u))
+            << "no SKU is asked for while the old model holds it";
+    }
 }
 
 } // namespace

@@ -55,36 +55,32 @@ CloudPeer::Response ModelWithId(const QByteArray& id)
 
 using UploadDialogLoopTest = CloudDialogFixture;
 
-TEST_F(UploadDialogLoopTest, SkuLookupsQuestionsAndDeletionDecideWhetherTheDialogComesBack)
+// The SKU look-up and the replace question decide whether the dialog
+// comes back; "Yes" names the model to replace and deletes nothing: it
+// goes only once its replacement is stored.
+TEST_F(UploadDialogLoopTest, SkuLookupsAndTheReplaceQuestionDecideWhetherTheDialogComesBack)
 {
     struct Case
     {
         const char* name;
         QByteArray sku;
         QByteArray existingId;
-        std::vector<CloudPeer::Response> deletion;
         std::deque<BoxAnswer> answers;
         bool expected;
         int dialogShows;
         std::vector<QString> boxPrefixes;
         size_t lookups;
-        size_t deletes;
+        QByteArray replaced;
     };
-    const std::vector<CloudPeer::Response> refused{CloudPeer::ApiError(403, "Not yours", 403)};
     const Case cases[] = {
-        {"empty SKU: no lookup", "", "", {}, {}, true, 1, {}, 0, 0},
-        {"SKU in use, No: dialog again, then left", "CH-1", "m-1", {}, {BoxAnswer::Second}, false, 2,
-         {QStringLiteral("#OverrideModelQuestion")}, 1, 0},
-        {"Yes, deletion fails, No: dialog again, then left", "CH-2", "m-2", refused,
-         {BoxAnswer::First, BoxAnswer::Second}, false, 2,
-         {QStringLiteral("#OverrideModelQuestion"), QStringLiteral("#CantDeleteModel\n")}, 1, 1},
-        {"Yes, deletion fails, Yes: uploads anyway", "CH-3", "m-3", refused, {BoxAnswer::First, BoxAnswer::First},
-         true, 1, {QStringLiteral("#OverrideModelQuestion"), QStringLiteral("#CantDeleteModel\n")}, 1, 1},
-        {"Yes, deleted: upload goes on", "CH-4", "m-4", {CloudPeer::Json(204, "")}, {BoxAnswer::First}, true, 1,
-         {QStringLiteral("#OverrideModelQuestion")}, 1, 1},
-        {"lookup answers 500: problem box, upload goes on", "CH-5", "", {}, {}, true, 1,
-         {QStringLiteral("#SKUCheckProblem\n")}, 5, 0},
-        {"lookup answers 404: nothing shown", "CH-6", "", {}, {}, true, 1, {}, 1, 0},
+        {"empty SKU: no lookup", "", "", {}, true, 1, {}, 0, ""},
+        {"SKU in use, No: dialog again, then left", "CH-1", "m-1", {BoxAnswer::Second}, false, 2,
+         {QStringLiteral("#OverrideModelQuestion")}, 1, ""},
+        {"SKU in use, Yes: the upload goes on to replace it", "CH-4", "m-4", {BoxAnswer::First}, true, 1,
+         {QStringLiteral("#OverrideModelQuestion")}, 1, "m-4"},
+        {"lookup answers 500: problem box, upload goes on", "CH-5", "", {}, true, 1,
+         {QStringLiteral("#SKUCheckProblem\n")}, 5, ""},
+        {"lookup answers 404: nothing shown", "CH-6", "", {}, true, 1, {}, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,8 +90,6 @@ TEST_F(UploadDialogLoopTest, SkuLookupsQuestionsAndDeletionDecideWhetherTheDialo
             m_peer.ScriptInfo("user-7", c.sku, {CloudPeer::Json(500, "{}")});
         else if (c.lookups == 1)
             m_peer.ScriptInfo("user-7", c.sku, {CloudPeer::ApiError(404, "Not found", 404)});
-        if (!c.deletion.empty())
-            m_peer.ScriptDelete(c.existingId, c.deletion);
         auto boxes = ScriptedBoxes::Install(c.answers);
         Seen second;
         ShowScript script("UploadDialogView", {Enter(QString::fromUtf8(c.sku), nullptr, QStringLiteral("Chair")),
@@ -103,7 +97,8 @@ TEST_F(UploadDialogLoopTest, SkuLookupsQuestionsAndDeletionDecideWhetherTheDialo
         CloudModelParams params;
         params.name = QStringLiteral("before");
         SharedUserInfo chosen;
-        EXPECT_EQ(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0), c.expected);
+        cloud::ModelReplacement replacement{QStringLiteral("stale"), QStringLiteral("stale")};
+        EXPECT_EQ(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0, replacement), c.expected);
         EXPECT_EQ(script.StepsRun(), c.dialogShows);
         ASSERT_TRUE(chosen);
         EXPECT_EQ(chosen->id, QStringLiteral("user-7"));
@@ -115,6 +110,8 @@ TEST_F(UploadDialogLoopTest, SkuLookupsQuestionsAndDeletionDecideWhetherTheDialo
             EXPECT_EQ(params.alias, QString::fromUtf8(c.sku));
             EXPECT_EQ(params.name, QStringLiteral("Chair"));
         }
+        EXPECT_EQ(replacement.oldModelId, QString::fromUtf8(c.replaced));
+        EXPECT_EQ(replacement.sku, c.replaced.isEmpty() ? QString() : QString::fromUtf8(c.sku));
         if (!c.sku.isEmpty()) {
             EXPECT_EQ(CountRequests("GET", CloudPeer::InfoPath("user-7", c.sku)), c.lookups);
         }
@@ -122,12 +119,10 @@ TEST_F(UploadDialogLoopTest, SkuLookupsQuestionsAndDeletionDecideWhetherTheDialo
         ASSERT_EQ(texts.size(), c.boxPrefixes.size());
         for (size_t i = 0; i < texts.size(); ++i)
             EXPECT_TRUE(texts[i].startsWith(c.boxPrefixes[i])) << texts[i].toStdString();
-        if (!c.existingId.isEmpty()) {
-            EXPECT_EQ(CountRequests("DELETE", "/api/files/" + c.existingId), c.deletes);
-        }
     }
-    // The empty SKU asked nothing at all.
-    EXPECT_EQ(CountRequests("GET", "/api/files/info/user-7/"), 1u + 1u + 1u + 1u + 5u + 1u);
+    // The empty SKU asked nothing at all, and nothing was deleted.
+    EXPECT_EQ(CountRequests("GET", "/api/files/info/user-7/"), 1u + 1u + 5u + 1u);
+    EXPECT_EQ(CountRequests("DELETE", "/api/files/"), 0u);
 }
 
 TEST_F(UploadDialogLoopTest, ALeftDialogKeepsTheParamsButTakesTheAdvancedChoices)
@@ -147,7 +142,8 @@ TEST_F(UploadDialogLoopTest, ALeftDialogKeepsTheParamsButTakesTheAdvancedChoices
     params.name = QStringLiteral("kept");
     params.startViewFrame = 12;
     SharedUserInfo chosen;
-    EXPECT_FALSE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 1));
+    cloud::ModelReplacement replacement;
+    EXPECT_FALSE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 1, replacement));
     EXPECT_EQ(params.name, QStringLiteral("kept"));
     EXPECT_TRUE(params.arEnabled);
     EXPECT_EQ(params.startViewFrame, 12);
@@ -163,7 +159,8 @@ TEST_F(UploadDialogLoopTest, WithoutAUsableAccountTheLoopLetsTheCallerReport)
     ShowScript script("UploadDialogView", {Enter(QStringLiteral("CH-9"))});
     CloudModelParams params;
     SharedUserInfo chosen = velmoratest::MakeCloudUser(QStringLiteral("stale"), QString());
-    EXPECT_TRUE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0));
+    cloud::ModelReplacement replacement;
+    EXPECT_TRUE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0, replacement));
     EXPECT_FALSE(chosen);
     EXPECT_EQ(CountRequests("GET", "/api/files/info/"), 0u);
 }
@@ -185,7 +182,8 @@ TEST_F(UploadDialogLoopTest, ScreenshotOfTheUploadDialog)
     params.backgroundColor = QStringLiteral("#FFFFFF");
     params.zoom = true;
     SharedUserInfo chosen;
-    EXPECT_FALSE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0));
+    cloud::ModelReplacement replacement;
+    EXPECT_FALSE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0, replacement));
     EXPECT_EQ(script.StepsRun(), 1);
 }
 

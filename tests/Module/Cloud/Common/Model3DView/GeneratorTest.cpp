@@ -254,50 +254,94 @@ TEST_F(GeneratorTest, SkipCheckingBuildsTheLinkWithoutARequest)
                                                                  "finished"}));
 }
 
-// The caller's last word before anything is sent: asked once, on the
-// pipeline's thread, after packing, with the upload's user. Refused, the
-// run ends unsent as an uploading failure; agreed, the upload goes on.
-TEST_F(GeneratorTest, TheReadyToUploadAnswerComesAfterPackingAndDecidesWhetherAnythingIsSent)
+// A run that replaces the model holding its SKU: the new model goes up
+// without the SKU; only once it is stored and checked does the old model
+// go, and then the new one takes the SKU. A run whose upload fails leaves
+// the old model as it was; one whose old model the cloud keeps is still a
+// stored upload, without the SKU, and says so.
+TEST_F(GeneratorTest, AModelReplacedByItsSkuGoesOnlyOnceTheNewOneIsStored)
 {
     ASSERT_TRUE(StartPeer());
-    for (const bool ready : {false, true}) {
-        SCOPED_TRACE(ready);
-        Outcome outcome;
-        GeneratorInput input = m_rig.Input(outcome);
-        input.skipChecking = true;
-        const size_t stepsBefore = m_rig.progress->Steps().size();
-        std::vector<std::string> stepsWhenAsked;
-        std::thread::id askedOn;
-        SharedUserInfo askedFor;
-        int asked = 0;
-        input.readyToUpload = [&](const SharedUserInfo& user) {
-            ++asked;
-            askedOn = std::this_thread::get_id();
-            askedFor = user;
-            const auto steps = m_rig.progress->Steps();
-            stepsWhenAsked.assign(steps.begin() + long(stepsBefore), steps.end());
-            return ready;
+    m_peer.NumberModels();
+    m_peer.KeepSkus();
+    m_peer.AddModel("old-1", "CH-9");
+    const auto replacing = [this](const QString& oldId, const QString& sku) {
+        m_rig.polling->edit = [oldId, sku](PollingResult& result) {
+            result.viewDescription.alias = sku.toUtf8();
+            result.replacement = ModelReplacement{oldId, sku};
         };
-        const size_t uploadsBefore = m_peer.RequestsTo("POST", "/").size();
-        {
-            Generator generator(UploadPath::multiPart);
-            generator.Start(input);
-        }
-        const GeneratorResult result = outcome.Only();
-        EXPECT_EQ(asked, 1);
-        EXPECT_NE(askedOn, std::this_thread::get_id());
-        ASSERT_TRUE(askedFor);
-        EXPECT_EQ(askedFor->id, MakeUser()->id);
-        EXPECT_EQ(stepsWhenAsked, std::vector<std::string>({"started 1", "stage 1", "stage 2"}));
-        if (ready) {
-            EXPECT_EQ(result.code, int(GeneratorCode::ok));
-            EXPECT_GT(m_peer.RequestsTo("POST", "/").size(), uploadsBefore);
-        } else {
-            EXPECT_EQ(result.code, int(GeneratorCode::uploadingFailed));
-            EXPECT_EQ(result.uploadingCode, int(UploadingUserCanceled));
-            EXPECT_EQ(m_peer.RequestsTo("POST", "/").size(), uploadsBefore) << "nothing is sent";
-        }
+    };
+    const auto skuSent = [this] {
+        const auto bodies = m_peer.UploadBodies();
+        return bodies.back()["data"]["attributes"]["postAction"]["update"]["alias"].toString();
+    };
+
+    // The first pack's store is gone: nothing of the old model changes.
+    replacing(QStringLiteral("old-1"), QStringLiteral("CH-9"));
+    m_peer.MultiPart().SetFault([](const QByteArray& path, int, velmoratest::MultiPartStore::Response& answer) {
+        if (!path.startsWith("PUT /store/1/"))
+            return false;
+        answer.status = 404;
+        return true;
+    });
+    const GeneratorResult failed = Run(UploadPath::multiPart);
+    EXPECT_EQ(failed.code, int(GeneratorCode::uploadingFailed));
+    EXPECT_EQ(failed.replacement.oldModelId, QStringLiteral("old-1")) << "the failure knows what it was to replace";
+    EXPECT_EQ(failed.replacementResult.code, ReplacementCode::none);
+    EXPECT_EQ(skuSent(), QString()) << "sent without the SKU the old model holds";
+    EXPECT_EQ(m_peer.ModelsWithSku("CH-9"), std::vector<QByteArray>{"old-1"});
+    EXPECT_TRUE(m_peer.RequestsTo("DELETE", "/api/files/old-1").empty());
+    EXPECT_TRUE(m_peer.RequestsTo("PATCH", "/").empty());
+
+    // Stored and checked: the old model goes, then the SKU moves.
+    m_peer.MultiPart().SetFault(nullptr);
+    Outcome stored;
+    {
+        Generator generator(UploadPath::multiPart);
+        generator.Start(m_rig.Input(stored));
     }
+    const GeneratorResult replaced = stored.Only();
+    ASSERT_EQ(replaced.code, int(GeneratorCode::ok));
+    EXPECT_EQ(replaced.replacementResult.code, ReplacementCode::replaced);
+    EXPECT_EQ(m_peer.ModelsWithSku("CH-9"), std::vector<QByteArray>{replaced.modelId});
+    EXPECT_EQ(m_peer.Models(), std::vector<QByteArray>{replaced.modelId});
+    const auto& requests = m_peer.Server().Requests();
+    int checked = -1;
+    int deleted = -1;
+    int moved = -1;
+    for (int k = 0; k < int(requests.size()); ++k) {
+        if (requests[size_t(k)].method == "GET" && requests[size_t(k)].target.endsWith("/" + replaced.modelId))
+            checked = k;
+        if (requests[size_t(k)].method == "DELETE" && requests[size_t(k)].target == "/api/files/old-1")
+            deleted = k;
+        if (requests[size_t(k)].method == "PATCH")
+            moved = k;
+    }
+    EXPECT_GE(checked, 0);
+    EXPECT_GT(deleted, checked);
+    EXPECT_GT(moved, deleted);
+
+    // The cloud keeps the old model: the new one is stored without the SKU.
+    m_peer.AddModel("old-2", "CH-8");
+    replacing(QStringLiteral("old-2"), QStringLiteral("CH-8"));
+    m_peer.RefuseDeletes(1000);
+    const GeneratorResult oldKept = m_rig.RunUnchecked(UploadPath::multiPart);
+    ASSERT_EQ(oldKept.code, int(GeneratorCode::ok));
+    EXPECT_EQ(oldKept.replacementResult.code, ReplacementCode::oldModelKept);
+    EXPECT_FALSE(oldKept.replacementResult.error.GetUserMessage().isEmpty());
+    EXPECT_EQ(oldKept.replacement.sku, QStringLiteral("CH-8"));
+    EXPECT_EQ(m_peer.ModelsWithSku("CH-8"), std::vector<QByteArray>{"old-2"});
+    EXPECT_EQ(m_peer.Sku(oldKept.modelId), QByteArray());
+    m_peer.RefuseDeletes(0);
+
+    // The world edition's path replaces in the same order.
+    m_peer.AddModel("old-3", "CH-7");
+    replacing(QStringLiteral("old-3"), QStringLiteral("CH-7"));
+    const GeneratorResult linked = m_rig.RunUnchecked(UploadPath::storageLinks);
+    ASSERT_EQ(linked.code, int(GeneratorCode::ok));
+    EXPECT_EQ(linked.replacementResult.code, ReplacementCode::replaced);
+    EXPECT_EQ(skuSent(), QString());
+    EXPECT_EQ(m_peer.ModelsWithSku("CH-7"), std::vector<QByteArray>{linked.modelId});
 }
 
 TEST_F(GeneratorTest, AFailedModelIsACheckingFailureWithItsError)
@@ -331,6 +375,9 @@ TEST_F(GeneratorTest, ADialogCancelDuringTheUploadIsACancelWithUploadingCodeFive
     EXPECT_TRUE(result.error.Text().isEmpty());
     EXPECT_TRUE(result.modelId.isEmpty());
     EXPECT_EQ(StatusRequests(), 0u);
+    // The model the cloud created for the try does not outlive the cancel.
+    EXPECT_EQ(m_peer.RequestsTo("DELETE", "/api/files/model-9").size(), 1u);
+    EXPECT_TRUE(m_peer.Models().empty());
 }
 
 TEST_F(GeneratorTest, CancelWhileCheckingEndsTheWaitsAndKeepsTheModelId)
@@ -368,11 +415,7 @@ protected:
         network::BackoffClock::SetScale(0.001);
         ASSERT_TRUE(StartPeer());
         m_peer.NumberModels();
-        m_peer.SetStorageFaults([](int request, int file) {
-            if (request == 1 && file == 1)
-                return std::vector<StoragePeer::Step>{StoragePeer::Sticky(StoragePeer::Drop(0))};
-            return std::vector<StoragePeer::Step>();
-        });
+        m_peer.SetStorageFaults(&FirstTryBreaksOffAtItsSecondFile);
     }
     void TearDown() override
     {
@@ -380,17 +423,7 @@ protected:
         GeneratorTest::TearDown();
     }
 
-    GeneratorResult Try()
-    {
-        Outcome outcome;
-        GeneratorInput input = m_rig.Input(outcome);
-        input.skipChecking = true;
-        {
-            Generator generator(UploadPath::storageLinks);
-            generator.Start(input);
-        }
-        return outcome.Only();
-    }
+    GeneratorResult Try() { return m_rig.RunUnchecked(UploadPath::storageLinks); }
 };
 
 TEST_F(HalfStoredUploadTest, TheFailedTryLeavesNoModelAndTheNextTryStoresExactlyOne)

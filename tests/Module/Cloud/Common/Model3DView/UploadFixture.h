@@ -12,6 +12,7 @@
 #include "Module/Cloud/Common/Model3DView/Generator.h"
 #include "Sources/Utils/vstreams/MemoryStreams.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
+#include "tests/support/StoragePeer.h"
 #include "tests/support/TempDir.h"
 
 #include <opencv2/core/mat.hpp>
@@ -204,6 +205,19 @@ public:
         session->SetARMasked(true);
     }
 
+    // One run on the path without the checking stage; its one result.
+    GeneratorResult RunUnchecked(UploadPath path)
+    {
+        Outcome outcome;
+        GeneratorInput input = Input(outcome);
+        input.skipChecking = true;
+        {
+            Generator generator(path);
+            generator.Start(input);
+        } // waits for the pipeline thread
+        return outcome.Only();
+    }
+
     GeneratorInput Input(Outcome& outcome)
     {
         GeneratorInput input;
@@ -232,6 +246,18 @@ public:
     std::shared_ptr<ScriptedPolling> polling;
     std::shared_ptr<RecordingProgress> progress;
 };
+
+// The storage faults (ModelUploadPeer::SetStorageFaults) with which the
+// second file of the first upload request breaks off for good, so the
+// preview is stored and the try fails with the cloud holding a model of
+// which only the preview arrived.
+inline std::vector<velmoratest::StoragePeer::Step> FirstTryBreaksOffAtItsSecondFile(int request, int file)
+{
+    using velmoratest::StoragePeer;
+    if (request == 1 && file == 1)
+        return {StoragePeer::Sticky(StoragePeer::Drop(0))};
+    return {};
+}
 
 // The waiting-for-connection dialog as a recorder: its show and hide
 // requests, and the cancel observers the stages register. Restores the

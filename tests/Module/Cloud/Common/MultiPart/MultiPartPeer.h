@@ -30,6 +30,19 @@ public:
         m_store.SetOrigin(Origin());
         return true;
     }
+    // HTTPS under the names a proxy must carry: the API on ProxiedApiHost,
+    // the signed part URLs on ProxiedStorageHost (this server both times).
+    bool StartProxied()
+    {
+        if (!m_server->UseProxiedCertificate() ||
+            !m_server->Start(QStringLiteral("127.0.0.1"), velmoratest::ProxiedApiHost()))
+            return false;
+        m_store.SetOrigin(Origin());
+        QUrl storage = m_server->Origin();
+        storage.setHost(velmoratest::ProxiedStorageHost());
+        m_store.SetPartOrigin(storage.toString());
+        return true;
+    }
     QString Origin() const { return m_server->Origin().toString(); }
     velmoratest::LoopbackWebServer& Server() { return *m_server; }
 

@@ -4,6 +4,7 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartUploaderPrivate.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
+#include "tests/Module/Cloud/Common/MultiPart/UploadConfigs.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/TempDir.h"
 
@@ -24,30 +25,10 @@ namespace {
 using multipart::MultiPartUploader;
 using multipart::UploadConfig;
 using multipart::UploadResult;
+using multiparttest::ConfigFor;
 using multiparttest::MultiPartPeer;
+using multiparttest::Pattern;
 using velmoratest::LoopbackWebServer;
-
-QByteArray Pattern(int size, int seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 31 + seed * 7) & 0xff);
-    return bytes;
-}
-
-UploadConfig ConfigFor(const QVector<QByteArray>& files)
-{
-    UploadConfig config;
-    QStringList sizes;
-    for (const QByteArray& bytes : files) {
-        config.dataProviders.append(std::make_shared<multipart::FileProvider>(
-            bytes, QStringLiteral("file"), QStringLiteral("application/octet-stream")));
-        sizes << QString::number(bytes.size());
-    }
-    config.jsonBody = QStringLiteral("{\"sizes\":[%1]}").arg(sizes.join(QLatin1Char(',')));
-    config.authToken = QStringLiteral("token-1");
-    return config;
-}
 
 TEST(MultiPartUploaderConfig, ChecksRunInOrderAndBlankCountsAsEmpty)
 {
@@ -397,6 +378,8 @@ TEST_F(MultiPartUpload, CancelWhilePartsStallOrWaitEndsCancelled)
         EXPECT_TRUE(result.cancelled) << stall;
         EXPECT_FALSE(result.success);
         EXPECT_TRUE(result.errorMessage.isEmpty());
+        // The resource the initial request created: the caller removes it.
+        EXPECT_EQ(result.uploadId, QStringLiteral("resource-1")) << stall;
     }
 }
 

@@ -2,58 +2,21 @@
 // stands in for: the same request on the wire, the same answer told.
 #include "Module/Cloud/Common/MultiPart/MultiPartExchanges.h"
 #include "Module/Cloud/Common/MultiPart/PartPut.h"
+#include "tests/Module/Cloud/Common/MultiPart/PartPutRuns.h"
 #include "tests/support/LoopbackWebServer.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace multipart::internal;
+using multiparttest::Answered;
+using multiparttest::Put;
+using multiparttest::PutThroughTheManager;
 using velmoratest::LoopbackWebServer;
-
-struct Answered
-{
-    bool done = false;
-    HttpResponse head;
-    QByteArray bytes;
-};
-
-// Waits on this thread for the answer (none after 30 s).
-Answered Put(const HttpRequest& request, int transferTimeoutMs = 60000)
-{
-    Answered answered;
-    QEventLoop loop;
-    auto* put = new PartPut(request, transferTimeoutMs, [&](HttpResponse head, QByteArray bytes) {
-        answered = {true, std::move(head), std::move(bytes)};
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    put->Start();
-    if (!answered.done)
-        loop.exec();
-    EXPECT_TRUE(answered.done) << "no answer";
-    return answered;
-}
-
-// The same request through the access manager, as the uploader sent parts before.
-Answered PutThroughTheManager(const HttpRequest& request)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = StartRequest(manager, request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    Answered answered{true, ResponseHead(*reply), reply->readAll()};
-    delete reply;
-    return answered;
-}
 
 class PartPutTest : public ::testing::Test
 {

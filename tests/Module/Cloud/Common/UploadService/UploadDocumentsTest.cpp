@@ -152,8 +152,10 @@ TEST_F(UploadDocumentsTest, RecordsHoldOnlyTheirKindsKeys)
         EXPECT_EQ(files.at(0).size(), 4u) << files.dump();
     }
     nlohmann::json files = nlohmann::json::array();
+    // The presets' ZIP archive, stored as it is.
     ASSERT_TRUE(uploaddocs::addFileAttribute(Item(UploadContent::Arbitrary, &kJpeg), files));
-    EXPECT_EQ(files.at(0).value("contentEncoding", ""), "gzip");
+    EXPECT_EQ(files.at(0).count("contentEncoding"), 0u);
+    EXPECT_EQ(files.at(0).value("contentType", ""), "application/zip");
     EXPECT_EQ(files.at(0).count("source-sha256"), 0u);
 }
 

@@ -182,8 +182,11 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     // Nothing to announce: NoDevices, and the table keeps its list.
     client->SetDeviceInfo(0, {}, {});
     EXPECT_EQ(first->Next(), QStringLiteral("command 17 alldevices -1"));
-    ASSERT_NE(client->ClientTable()->Announced(), nullptr);
-    EXPECT_EQ(client->ClientTable()->Announced()->count, 1);
+    int announced = -1;
+    client->ReadTable([&announced](const NetDeviceTable& table) {
+        announced = table.Announced() ? table.Announced()->count : 0;
+    });
+    EXPECT_EQ(announced, 1);
     // The server asks for frames itself, whatever the serial.
     Connection& connection = *client;
     EXPECT_FALSE(connection.IsServer());
@@ -305,7 +308,9 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     const int lost = hub->Events().indexOf(QStringLiteral("disconnected"));
     EXPECT_GE(lost, 0);
     EXPECT_EQ(hub->Events().indexOf(QStringLiteral("stop all")), lost + 1);
-    EXPECT_EQ(client->ClientTable()->Announced(), nullptr);
+    bool anyAnnounced = true;
+    client->ReadTable([&anyAnnounced](const NetDeviceTable& table) { anyAnnounced = table.Announced() != nullptr; });
+    EXPECT_FALSE(anyAnnounced);
     EXPECT_EQ(remote->closeCalls.load(), 1);
 
     FakeServer second(QStringLiteral("127.0.0.3"), port);
@@ -477,7 +482,7 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
         depthFrames.depth.Assign(Pattern(16, 20 + v).constData(), 16, depthInfo);
         video.mTimeLines[1].AddCopy(depthFrames, 40 * v);
     }
-    client->ClientTable()->SetRecVideo(&video);
+    client->SetRecVideo(&video);
     server.Send(NetStatus::VideoData, "alldevices");
     EXPECT_EQ(server.Next(), QStringLiteral("video WEB1 ColorData@1:%1 TimeLine:0,33").arg(Sha(Pattern(24, 11))));
     EXPECT_EQ(server.Next(), QStringLiteral("video INTEL1 DepthData@0:%1 DepthData@1:%2 TimeLine:0,40")

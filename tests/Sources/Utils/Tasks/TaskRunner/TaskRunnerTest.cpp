@@ -1,4 +1,5 @@
 #include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "tests/support/Gate.h"
 #include "tests/support/WaitUntil.h"
 
@@ -57,7 +58,7 @@ public:
     ~CallbackEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == vexathread::RegisteredEventType())
+        if (vexathread::DeliveredEventType(event) == vexathread::RegisteredEventType())
             ++count;
         return false;
     }

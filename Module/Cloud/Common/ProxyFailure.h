@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractSocket>
+#include <QString>
+
+class QUrl;
+
+namespace Proxy {
+
+// How the application proxy stopped a request, as the operator is told it.
+enum class Failure
+{
+    none,
+    refused,     // it answered but would not open the way to the cloud
+    credentials, // it asks for a user name and password the settings do not hold
+    gone,        // it cannot be reached, or it closed the connection
+    failed,      // the request failed on its way through it; no more is known
+};
+
+// The proxy Qt takes for url (the application proxy, unless Qt goes direct
+// as it does for this machine's own addresses), as "host:port" fit to show:
+// never its user or password, no control characters, the host cut to 255
+// characters. Empty when the request goes direct.
+QString ShownNameFor(const QUrl& url);
+
+// A socket's error before its tunnel through the proxy was open.
+Failure FailureOfTunnel(QAbstractSocket::SocketError error);
+// An access manager's failed reply that carries no HTTP status, sent
+// through a proxy: only its code is known, not how far it got.
+Failure FailureOfReply(int networkError);
+
+// The operator's sentence naming the proxy, in the edition's language;
+// empty for none.
+QString FailureMessage(Failure failure, const QString& shownName);
+
+} // namespace Proxy

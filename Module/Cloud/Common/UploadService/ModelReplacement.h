@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Module/Cloud/Common/OrbError.h"
+
+#include <QString>
+
+class UploadService;
+
+// Replacing a model by its SKU. The cloud holds one model per SKU in an
+// account, so the new model is stored without the SKU; only once it is
+// stored whole does the old model go, and then the new one takes the SKU.
+// A failure before then leaves the old model as it was.
+namespace cloud {
+
+// The model an upload replaces: the one that holds the SKU now.
+struct ModelReplacement
+{
+    QString oldModelId;
+    QString sku;
+
+    bool IsWanted() const { return !oldModelId.isEmpty() && !sku.isEmpty(); }
+};
+
+enum class ReplacementCode : int
+{
+    none = 0,         // nothing was to be replaced
+    replaced = 1,     // the old model is gone and the new one holds the SKU
+    oldModelKept = 2, // the old model could not be deleted; the new one has no SKU
+    skuNotSet = 3,    // the old model is gone; the new one could not take the SKU
+};
+
+struct ReplacementResult
+{
+    ReplacementCode code = ReplacementCode::none;
+    orbqApi::OrbError error; // of the step that failed
+};
+
+// After the new model is stored whole without the SKU: deletes the old one
+// (one the cloud no longer knows counts as deleted), then gives the new one
+// the SKU. access is the new model's, which the SKU's update keeps. The
+// service's user owns both models. Blocks the calling thread.
+ReplacementResult CompleteModelReplacement(UploadService& service, const QString& newModelId,
+                                           const ModelReplacement& replacement, int access);
+
+// What the operator is told of a replacement that did not complete: the
+// step that failed, with the cloud's reason on a line of its own; empty
+// for none and replaced. Any thread.
+QString ReplacementFailureText(const ReplacementResult& result, const QString& sku);
+
+// The line added to the message of an upload that failed before the new
+// model was stored: the model with the SKU stays. Any thread.
+QString ReplacedModelKeptText(const QString& sku);
+
+} // namespace cloud

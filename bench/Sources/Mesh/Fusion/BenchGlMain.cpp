@@ -1,0 +1,58 @@
+// The main of the benchmarks that draw on the render system. The
+// application lives on main's stack and the render system is released
+// before it, as in the studio. Left to the exit handlers (a function-local
+// static), the application outlived Qt's per-thread OpenGL storage: the
+// first makeCurrent creates that storage after the application, so the
+// exit handlers destroy it first, and the application's teardown then
+// handed its slot to the font cache, took the thread's OpenGL record for a
+// font cache and deleted it as one; the program crashed after its results.
+#include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
+
+#include "render/system/RenderSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+QApplication* g_application = nullptr;
+
+} // namespace
+
+namespace benchgl {
+
+bool GlReady()
+{
+    static const bool ready = [] {
+        if (!g_application)
+            return false;
+        RenderSystem::Instance().Init();
+        return RenderSystem::Instance().Check();
+    }();
+    return ready;
+}
+
+} // namespace benchgl
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    {
+        // Without a display the cases that need none still run.
+        std::unique_ptr<QApplication> application;
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            application = std::make_unique<QApplication>(argc, argv);
+        g_application = application.get();
+        benchmark::RunSpecifiedBenchmarks();
+        // A record never made only releases its empty registry.
+        RenderSystem::Instance().Release();
+        g_application = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

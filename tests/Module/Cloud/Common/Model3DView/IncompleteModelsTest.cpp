@@ -1,0 +1,197 @@
+// A model the cloud created for a failed 3D View upload and then refused to
+// remove, across the end of the program: the record of it in the data
+// folder, read back as outside input, and its removal by the next process
+// when the account signs in.
+// The suite keeps the test main's own home folder, which the child
+// process it starts inherits.
+#include "Module/Cloud/Common/BackoffClock.h"
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
+#include "Module/Cloud/Common/Model3DView/IncompleteModelsRecord.h"
+#include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "tests/Module/Cloud/Common/Model3DView/UploadFixture.h"
+#include "tests/support/ModelUploadPeer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using namespace uploadtest;
+using velmoratest::ModelUploadPeer;
+
+namespace {
+
+constexpr const char kPeerVariable[] = "VELMORA_INCOMPLETE_MODELS_PEER";
+
+void PointCloudAt(const QString& origin)
+{
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    const QString base = origin + QLatin1Char('/');
+    endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
+    CloudEndpoints::Install(endpoints);
+}
+
+// The first try of an upload whose second file breaks off for good, so the
+// cloud holds a model of which only the preview arrived.
+class IncompleteModelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+        network::BackoffClock::SetScale(0.001);
+        QFile::remove(RecordFile());
+        m_rig.AddFrames(4, 320, 240);
+        ASSERT_TRUE(m_peer.Start());
+        m_peer.Install();
+        m_peer.NumberModels();
+        m_peer.SetStorageFaults(&FirstTryBreaksOffAtItsSecondFile);
+    }
+    void TearDown() override
+    {
+        network::BackoffClock::SetScale(1.0);
+        CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+    }
+
+    static QString RecordFile() { return DataPaths::IncompleteModelsFile(MakeUser()->id); }
+
+
+    // A new process of this program, in which the account signs in.
+    bool SignInInAnotherProcess()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kPeerVariable), m_peer.Server().Origin().toString());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=IncompleteModelsProcess.DISABLED_SignsIn"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    }
+
+    SessionRig m_rig;
+    ModelUploadPeer m_peer;
+};
+
+TEST_F(IncompleteModelsTest, AModelTheCloudRefusedToRemoveIsRemovedByTheNextProcessAtSignIn)
+{
+    // The cloud refuses every removal of this run.
+    m_peer.RefuseDeletes(1000);
+    EXPECT_EQ(m_rig.RunUnchecked(UploadPath::storageLinks).code, int(GeneratorCode::uploadingFailed));
+    ASSERT_EQ(m_peer.Models(), std::vector<QByteArray>{"model-9-1"});
+    const size_t refused = m_peer.RequestsTo("DELETE", "/api/files/model-9-1").size();
+    EXPECT_GE(refused, 1u);
+    EXPECT_TRUE(QFile::exists(RecordFile())) << "the model is recorded in the account's folder";
+
+    // The program ends; the cloud takes removals again; the next run signs in.
+    m_peer.RefuseDeletes(0);
+    ASSERT_TRUE(SignInInAnotherProcess());
+    EXPECT_TRUE(m_peer.Models().empty()) << "the new process removed the half model";
+    EXPECT_EQ(m_peer.RequestsTo("DELETE", "/api/files/model-9-1").size(), refused + 1);
+    EXPECT_FALSE(QFile::exists(RecordFile())) << "nothing is left to remove";
+
+    // A later sign-in asks the cloud nothing.
+    ASSERT_TRUE(SignInInAnotherProcess());
+    EXPECT_EQ(m_peer.RequestsTo("DELETE", "/").size(), refused + 1);
+}
+
+// A broken record in the account's folder is set aside, not written over,
+// when the next refused model is recorded.
+TEST_F(IncompleteModelsTest, ABrokenRecordIsKeptAsideWhenTheNextModelIsRecorded)
+{
+    const QString file = RecordFile();
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QByteArray broken = "{\"account\": \"user-7\", \"models\": [\"m-1\"";
+    {
+        QFile record(file);
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        ASSERT_EQ(record.write(broken), broken.size());
+    }
+    m_peer.RefuseDeletes(1000);
+    EXPECT_FALSE(RemoveIncompleteModel("m-2", *MakeUser()));
+    QFile aside(file + QStringLiteral(".broken"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), broken);
+    EXPECT_EQ(incompleterecord::Load(MakeUser()->id), std::vector<QByteArray>{"m-2"});
+    m_peer.RefuseDeletes(0);
+    QFile::remove(aside.fileName());
+    RemoveRememberedIncompleteModels(*MakeUser());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// The record read back: the account's model ids only; a broken, foreign,
+// oversized or deeply nested record gives none, an id that names no model
+// is left out and the rest kept.
+TEST(IncompleteModelsRecord, ReadsTheAccountsModelIdsAndNothingFromABrokenRecord)
+{
+    using incompleterecord::Read;
+    using incompleterecord::Write;
+    const QString account = QStringLiteral("user-7");
+    std::vector<QByteArray> many;
+    QByteArray manyRecord = R"({"account":"user-7","models":[)";
+    for (int i = 0; i < incompleterecord::kMaxModels + 40; ++i) {
+        many.push_back("m-" + QByteArray::number(i));
+        manyRecord += (i ? ",\"" : "\"") + many.back() + "\"";
+    }
+    manyRecord += "]}";
+    const QByteArray written = Write(account, {"m-1", "m-2"});
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        std::vector<QByteArray> ids;
+    };
+    const Case cases[] = {
+        {"as written", written, {"m-1", "m-2"}},
+        {"another account's", Write(QStringLiteral("user-8"), {"m-1"}), {}},
+        {"cut short", written.left(written.size() / 2), {}},
+        {"empty", QByteArray(), {}},
+        {"no JSON", "m-1\nm-2\n", {}},
+        {"an array", "[\"m-1\"]", {}},
+        {"models no array", R"({"account":"user-7","models":"m-1"})", {}},
+        {"account no text", R"({"account":7,"models":["m-1"]})", {}},
+        {"ids that name no model",
+         R"({"account":"user-7","models":["", ".", "..", "a\u0001b", 5, null, "ok", ")" + QByteArray(129, 'x') +
+             R"(", "ok", ")" + QByteArray(128, 'y') + R"("]})",
+         {"ok", QByteArray(128, 'y')}},
+        {"more than a record holds", manyRecord,
+         std::vector<QByteArray>(many.begin(), many.begin() + incompleterecord::kMaxModels)},
+        {"oversized", R"({"account":"user-7","models":["m-1"],"pad":")" +
+                          QByteArray(incompleterecord::kMaxRecordBytes, 'p') + R"("})",
+         {}},
+        {"deeply nested", QByteArray(20000, '[') + QByteArray(20000, ']'), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(c.bytes, account), c.ids);
+    }
+    EXPECT_TRUE(Read(written, QString()).empty()) << "no account, no models";
+}
+
+// Run by the test above as the studio's next start: it points the cloud at
+// the peer, installs the start-up's removal at sign-in, and signs the
+// account in.
+TEST(IncompleteModelsProcess, DISABLED_SignsIn)
+{
+    const QString origin = qEnvironmentVariable(kPeerVariable);
+    if (origin.isEmpty())
+        GTEST_SKIP() << "run by IncompleteModelsTest";
+    velmoratest::TrustTestCertificate();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    PointCloudAt(origin);
+    RemoveIncompleteModelsAtSignIn();
+    RegService::Instance().SetCurrentUser(MakeUser());
+    RegService::Instance().NotifyLogIn();
+    RegService::Instance().SetCurrentUser(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The part PUT behind the application proxy, beside the access manager it
+// stands in for: through a loopback HTTP CONNECT and SOCKS5 proxy, with and
+// without credentials, the part takes the proxy's tunnel; a refused tunnel,
+// credentials the settings do not hold and a proxy that has gone are told
+// with the access manager's codes; loopback goes direct for both.
+#include "Module/Cloud/Common/MultiPart/MultiPartExchanges.h"
+#include "Module/Cloud/Common/MultiPart/PartPut.h"
+#include "tests/Module/Cloud/Common/MultiPart/PartPutRuns.h"
+#include "tests/support/LoopbackProxy.h"
+#include "tests/support/ProxiedRequests.h"
+#include "tests/support/LoopbackWebServer.h"
+
+#include <QNetworkProxy>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace multipart::internal;
+using multiparttest::Answered;
+using multiparttest::Put;
+using multiparttest::PutThroughTheManager;
+using velmoratest::CameThroughTheProxy;
+using velmoratest::LoopbackProxy;
+using velmoratest::LoopbackWebServer;
+
+const char kUser[] = "uploader";
+const char kPassword[] = "tunnel-s3cret";
+
+QNetworkProxy ApplicationProxy(LoopbackProxy::Protocol protocol, quint16 port, const QString& user = QString(),
+                               const QString& password = QString())
+{
+    return QNetworkProxy(protocol == LoopbackProxy::Protocol::Socks5 ? QNetworkProxy::Socks5Proxy
+                                                                     : QNetworkProxy::HttpProxy,
+                         QStringLiteral("127.0.0.1"), port, user, password);
+}
+
+
+class PartPutProxy : public ::testing::TestWithParam<LoopbackProxy::Protocol>
+{
+protected:
+    void SetUp() override
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        ASSERT_TRUE(m_peer.UseProxiedCertificate());
+        ASSERT_TRUE(m_peer.Start(QStringLiteral("127.0.0.1"), velmoratest::ProxiedStorageHost()));
+        m_peer.Script("PUT", "/bucket/part", LoopbackWebServer::Response());
+    }
+    void TearDown() override { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+
+    HttpRequest Part(const QByteArray& bytes) const
+    {
+        return PartRequest(m_peer.Url(QStringLiteral("/bucket/part?X-Signature=secret")), bytes);
+    }
+
+    LoopbackWebServer m_peer;
+};
+
+TEST_P(PartPutProxy, ThePartTakesTheProxysTunnelWithAndWithoutCredentials)
+{
+    for (const bool credentials : {false, true}) {
+        SCOPED_TRACE(credentials ? "with credentials" : "without credentials");
+        LoopbackProxy proxy(GetParam(), credentials ? kUser : "", credentials ? kPassword : "");
+        ASSERT_TRUE(proxy.Start());
+        QNetworkProxy::setApplicationProxy(ApplicationProxy(GetParam(), proxy.Port(), credentials ? kUser : "",
+                                                            credentials ? kPassword : ""));
+        const size_t before = m_peer.Requests().size();
+        QByteArray bytes(3 << 20, Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 31 + (i >> 11));
+        const Answered answered = Put(Part(bytes));
+        ASSERT_TRUE(answered.head.Succeeded()) << answered.head.errorString.toStdString();
+        ASSERT_EQ(m_peer.Requests().size(), before + 1);
+        const LoopbackWebServer::Request& seen = m_peer.Requests().back();
+        EXPECT_EQ(seen.body, bytes);
+        EXPECT_TRUE(CameThroughTheProxy(proxy, seen));
+        ASSERT_FALSE(proxy.Log().empty());
+        EXPECT_EQ(proxy.Log().back().target,
+                  velmoratest::ProxiedStorageHost().toStdString() + ':' + std::to_string(m_peer.serverPort()));
+        EXPECT_EQ(proxy.Log().back().user, credentials ? kUser : "");
+    }
+}
+
+TEST_P(PartPutProxy, RefusalsAreToldWithTheAccessManagersCodesAndAsTheProxys)
+{
+    const bool socks = GetParam() == LoopbackProxy::Protocol::Socks5;
+    struct Case
+    {
+        const char* name;
+        std::function<void(LoopbackProxy&)> arrange;
+        bool wrongPassword;
+        Proxy::Failure expected;
+    };
+    std::vector<Case> cases = {
+        {"refused tunnel", [](LoopbackProxy& p) { p.Refuse("proxied.test", 403, "Filtered by policy"); }, false,
+         Proxy::Failure::refused},
+        {"wrong password", [](LoopbackProxy&) {}, true, Proxy::Failure::credentials},
+        {"proxy gone", [](LoopbackProxy& p) { p.Stop(); }, false, Proxy::Failure::gone},
+    };
+    if (!socks) {
+        // A status a proxy should not answer to CONNECT.
+        cases.push_back({"odd status", [](LoopbackProxy& p) { p.Refuse("proxied.test", 500, "Upstream trouble"); },
+                         false, Proxy::Failure::refused});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackProxy proxy(GetParam(), kUser, kPassword);
+        ASSERT_TRUE(proxy.Start());
+        const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy.Port());
+        c.arrange(proxy);
+        QNetworkProxy::setApplicationProxy(
+            ApplicationProxy(GetParam(), proxy.Port(), kUser, c.wrongPassword ? "wrong" : kPassword));
+        const size_t before = m_peer.Requests().size();
+        const Answered ours = Put(Part("bytes"));
+        const Answered qts = PutThroughTheManager(Part("bytes"));
+        EXPECT_FALSE(ours.head.Succeeded());
+        EXPECT_EQ(ours.head.statusCode, 0);
+        EXPECT_EQ(ours.head.networkError, qts.head.networkError)
+            << ours.head.errorString.toStdString() << " / " << qts.head.errorString.toStdString();
+        // The part knows the proxy stopped it before its tunnel was open.
+        EXPECT_EQ(ours.head.proxyFailure, c.expected);
+        EXPECT_EQ(ours.head.proxyName, name);
+        // The access manager's reply says only its code: the proxy is named all the same.
+        EXPECT_NE(qts.head.proxyFailure, Proxy::Failure::none);
+        EXPECT_EQ(qts.head.proxyName, name);
+        EXPECT_EQ(m_peer.Requests().size(), before) << "nothing passed the proxy";
+    }
+}
+
+// An answer of the peer through the tunnel is the peer's, not the proxy's.
+TEST_P(PartPutProxy, AFailureTheCloudAnswersIsNotTheProxys)
+{
+    LoopbackProxy proxy(GetParam());
+    ASSERT_TRUE(proxy.Start());
+    QNetworkProxy::setApplicationProxy(ApplicationProxy(GetParam(), proxy.Port()));
+    LoopbackWebServer::Response refused;
+    refused.status = 403;
+    m_peer.Script("PUT", "/bucket/part", refused);
+    for (const Answered& answered : {Put(Part("bytes")), PutThroughTheManager(Part("bytes"))}) {
+        EXPECT_EQ(answered.head.statusCode, 403);
+        EXPECT_EQ(answered.head.proxyFailure, Proxy::Failure::none);
+        EXPECT_TRUE(answered.head.proxyName.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, PartPutProxy,
+                         ::testing::Values(LoopbackProxy::Protocol::HttpConnect, LoopbackProxy::Protocol::Socks5),
+                         [](const ::testing::TestParamInfo<LoopbackProxy::Protocol>& info) {
+                             return info.param == LoopbackProxy::Protocol::Socks5 ? "Socks5" : "HttpConnect";
+                         });
+
+// Qt sends nothing for this machine through a proxy, for the access manager
+// and for sockets alike: a part to a loopback address goes direct.
+TEST(PartPutLoopback, ALoopbackPeerIsReachedDirectlyAsTheAccessManagerReachesIt)
+{
+    LoopbackProxy proxy(LoopbackProxy::Protocol::HttpConnect);
+    ASSERT_TRUE(proxy.Start());
+    QNetworkProxy::setApplicationProxy(ApplicationProxy(LoopbackProxy::Protocol::HttpConnect, proxy.Port()));
+    LoopbackWebServer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Script("PUT", "/direct", LoopbackWebServer::Response());
+    for (const QString& origin : {peer.Url(QStringLiteral("/direct")),
+                                  QStringLiteral("http://localhost:%1/direct").arg(peer.serverPort())}) {
+        SCOPED_TRACE(origin.toStdString());
+        EXPECT_TRUE(Put(PartRequest(origin, "x")).head.Succeeded());
+        EXPECT_TRUE(PutThroughTheManager(PartRequest(origin, "x")).head.Succeeded());
+    }
+    EXPECT_TRUE(proxy.Log().empty());
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The multi-part uploader behind the proxy of the proxy settings, against a
+// loopback HTTP CONNECT or SOCKS5 proxy and the file store under names only
+// the proxy reaches: every request, each part on a connection of its own,
+// takes the proxy's tunnel and arrives byte-exact; a proxy that refuses the
+// tunnel, asks for credentials the settings do not hold or goes away ends
+// the upload with the proxy named, and the password is never in a text.
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
+#include "Module/Cloud/Common/Proxy.h"
+#include "Module/Filtering/UploadData/FileProvider.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
+#include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
+#include "tests/Module/Cloud/Common/MultiPart/UploadConfigs.h"
+#include "tests/support/LoopbackProxy.h"
+#include "tests/support/ProxiedRequests.h"
+
+#include <QMutex>
+#include <QNetworkProxy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using multipart::MultiPartUploader;
+using multipart::UploadConfig;
+using multipart::UploadResult;
+using multiparttest::ConfigFor;
+using multiparttest::MultiPartPeer;
+using multiparttest::Pattern;
+using velmoratest::CameThroughTheProxy;
+using velmoratest::LoopbackProxy;
+using velmoratest::LoopbackWebServer;
+
+const char kUser[] = "uploader";
+const char kPassword[] = "tunnel-s3cret";
+
+// Four parts in flight, as the studio's uploads send them.
+UploadConfig FourInFlight(const QVector<QByteArray>& files)
+{
+    UploadConfig config = ConfigFor(files);
+    config.maxConcurrentChunks = 4;
+    return config;
+}
+
+// As the proxy options store them (the password in its protected form),
+// then applied as the studio applies them.
+void UseProxy(LoopbackProxy::Protocol protocol, quint16 port, const QString& user, const QString& password)
+{
+    ASSERT_TRUE(Proxy::SetType(protocol == LoopbackProxy::Protocol::Socks5 ? 1 : 3));
+    ASSERT_TRUE(Proxy::SetAddress(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(Proxy::SetPort(port));
+    ASSERT_TRUE(Proxy::SetUser(user));
+    ASSERT_TRUE(Proxy::SetPassword(password));
+    Proxy::ApplySettings();
+}
+
+
+std::string Target(const QString& host, quint16 port)
+{
+    return host.toStdString() + ':' + std::to_string(port);
+}
+
+struct Route
+{
+    LoopbackProxy::Protocol protocol;
+    bool credentials;
+};
+
+std::string RouteName(const ::testing::TestParamInfo<Route>& info)
+{
+    return std::string(info.param.protocol == LoopbackProxy::Protocol::Socks5 ? "Socks5" : "HttpConnect") +
+           (info.param.credentials ? "WithCredentials" : "WithoutCredentials");
+}
+
+class ProxyUpload : public ::testing::TestWithParam<Route>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_peer.StartProxied());
+        m_savedEndpoints = CloudEndpoints::Current();
+        CloudEndpoints endpoints = m_savedEndpoints;
+        endpoints.multipartHost = m_peer.Origin();
+        CloudEndpoints::Install(endpoints);
+        m_uploader.SetRetryDelayUnit(1);
+        m_uploader.SetLogCallback([this](const QString& line) {
+            QMutexLocker lock(&m_mutex);
+            m_log << line;
+        });
+    }
+    void TearDown() override
+    {
+        CloudEndpoints::Install(m_savedEndpoints);
+        for (const QString& line : m_log)
+            EXPECT_FALSE(line.contains(QLatin1String(kPassword))) << line.toStdString();
+        Proxy::SetType(2);
+        Proxy::ApplySettings();
+    }
+
+    std::unique_ptr<LoopbackProxy> StartProxy()
+    {
+        auto proxy = std::make_unique<LoopbackProxy>(GetParam().protocol, GetParam().credentials ? kUser : "",
+                                                     GetParam().credentials ? kPassword : "");
+        EXPECT_TRUE(proxy->Start());
+        return proxy;
+    }
+    void UseSettingsFor(const LoopbackProxy& proxy, const QString& password = QString::fromLatin1(kPassword))
+    {
+        UseProxy(GetParam().protocol, proxy.Port(), GetParam().credentials ? QString::fromLatin1(kUser) : QString(),
+                 GetParam().credentials ? password : QString());
+    }
+    QString ProxyName(const LoopbackProxy& proxy) const { return QStringLiteral("127.0.0.1:%1").arg(proxy.Port()); }
+
+    MultiPartPeer m_peer{1000};
+    MultiPartUploader m_uploader;
+    CloudEndpoints m_savedEndpoints;
+    QMutex m_mutex;
+    QStringList m_log;
+};
+
+TEST_P(ProxyUpload, EveryPartTakesTheProxysTunnelAndArrivesByteExact)
+{
+    const auto proxy = StartProxy();
+    UseSettingsFor(*proxy);
+    const QVector<QByteArray> files{Pattern(2500, 1), Pattern(1700, 2)}; // 3 + 2 parts
+    const UploadResult result = m_uploader.Upload(FourInFlight(files));
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(m_peer.Complaints(), QStringList());
+    for (int f = 0; f < files.size(); ++f)
+        EXPECT_EQ(m_peer.Object(QStringLiteral("key-%1").arg(f)), files[f]) << "file " << f;
+
+    int puts = 0;
+    for (const LoopbackWebServer::Request& request : m_peer.Server().Requests()) {
+        SCOPED_TRACE(request.requestLine.toStdString());
+        EXPECT_TRUE(CameThroughTheProxy(*proxy, request));
+        if (request.method == "PUT")
+            ++puts;
+    }
+    EXPECT_EQ(puts, 5);
+    // Each part on a tunnel of its own to the storage's name, with the
+    // settings' user where the proxy asks for one.
+    int storageTunnels = 0;
+    for (const LoopbackProxy::Connection& c : proxy->Log()) {
+        if (velmoratest::CarriedNothing(c))
+            continue;
+        EXPECT_EQ(c.answer, 0 + (GetParam().protocol == LoopbackProxy::Protocol::HttpConnect ? 200 : 0)) << c.target;
+        EXPECT_EQ(c.user, GetParam().credentials ? kUser : "") << c.target;
+        if (c.target == Target(velmoratest::ProxiedStorageHost(), m_peer.Server().serverPort()))
+            ++storageTunnels;
+    }
+    EXPECT_EQ(storageTunnels, puts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ProxyUpload,
+                         ::testing::Values(Route{LoopbackProxy::Protocol::HttpConnect, false},
+                                           Route{LoopbackProxy::Protocol::HttpConnect, true},
+                                           Route{LoopbackProxy::Protocol::Socks5, false},
+                                           Route{LoopbackProxy::Protocol::Socks5, true}),
+                         RouteName);
+
+// The ways a proxy stops an upload, each against both protocols with
+// credentials in the settings.
+class ProxyRefusal : public ProxyUpload
+{
+};
+
+TEST_P(ProxyRefusal, EndsTheUploadWithTheProxyNamed)
+{
+    const bool socks = GetParam().protocol == LoopbackProxy::Protocol::Socks5;
+    struct Case
+    {
+        const char* name;
+        std::function<void(LoopbackProxy&)> arrange;
+        QString settingsPassword;
+        bool created; // the initial request passed the proxy
+        Proxy::Failure expected;
+    };
+    std::vector<Case> cases = {
+        {"storage refused", [](LoopbackProxy& p) { p.Refuse("storage.proxied.test", 403, "Blocked by policy"); },
+         QString::fromLatin1(kPassword), true, Proxy::Failure::refused},
+        {"wrong password", [](LoopbackProxy&) {}, QStringLiteral("wrong"), false, Proxy::Failure::credentials},
+        // A part is cut half way and the proxy is gone for the tries after.
+        {"gone mid-part", [](LoopbackProxy& p) { p.GoAwayAfter(900, "storage.proxied.test"); },
+         QString::fromLatin1(kPassword), true,
+         Proxy::Failure::gone},
+    };
+    if (!socks) {
+        // The storage behind credentials the settings do not hold (SOCKS5
+        // asks before it knows the target).
+        cases.push_back({"credentials for the storage",
+                         [](LoopbackProxy& p) { p.AskCredentialsFor("storage.proxied.test"); }, QString(), true,
+                         Proxy::Failure::credentials});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool storageOnly = std::string(c.name) == "credentials for the storage";
+        LoopbackProxy proxy(GetParam().protocol, kUser, kPassword);
+        ASSERT_TRUE(proxy.Start());
+        c.arrange(proxy);
+        UseProxy(GetParam().protocol, proxy.Port(), storageOnly ? QString() : QString::fromLatin1(kUser),
+                 c.settingsPassword);
+        const size_t before = m_peer.Server().Requests().size();
+        const UploadResult result = m_uploader.Upload(FourInFlight({Pattern(2500, 3), Pattern(2500, 4)}));
+        EXPECT_FALSE(result.success);
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_EQ(!result.uploadId.isEmpty(), c.created) << "the caller removes what was created";
+        EXPECT_TRUE(result.errorMessage.contains(ProxyName(proxy))) << result.errorMessage.toStdString();
+        EXPECT_EQ(result.proxyFailure, c.expected) << result.errorMessage.toStdString();
+        EXPECT_EQ(result.proxyName, ProxyName(proxy));
+        EXPECT_FALSE(result.errorMessage.contains(QLatin1String(kPassword)));
+        EXPECT_EQ(m_peer.CompletedObjects(), 0);
+        if (!c.created) {
+            EXPECT_EQ(m_peer.Server().Requests().size(), before) << "nothing passed the proxy";
+        }
+        // The proxy's log holds its refusal of the part (or of the
+        // initial request) and no tunnel of a part that went through. A
+        // connection the proxy still served as it went away was cut: before
+        // any answer (-2) or after the first 407 challenge that precedes
+        // the credentials; neither is a refusal.
+        const auto log = proxy.Log();
+        const bool refusedSomething = std::any_of(log.begin(), log.end(), [&](const LoopbackProxy::Connection& e) {
+            return !e.cutByGoingAway && e.answer != -2 && e.answer != 0 && e.answer != 200;
+        });
+        std::string lines;
+        for (const std::string& line : proxy.LogLines())
+            lines += line + '\n';
+        EXPECT_EQ(refusedSomething, c.expected != Proxy::Failure::gone) << lines;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ProxyRefusal,
+                         ::testing::Values(Route{LoopbackProxy::Protocol::HttpConnect, true},
+                                           Route{LoopbackProxy::Protocol::Socks5, true}),
+                         RouteName);
+
+} // namespace

@@ -1,0 +1,322 @@
+#include "Sources/Utils/Tasks/CallbackTasks/CallbackTasks.h"
+#include "Sources/Utils/Tasks/ImplementationInMainThread.h"
+#include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+// The ThreadSanitizer pass is only worth its time if it sees races in the
+// studio's own code: in the GUI-side continuation of a task, in a queued
+// call, in what a worker hands over. Each case runs a road once with a race
+// in it, which must be reported, and once without, which must run clean:
+// with the pass's suppressions, a report fails the child process.
+namespace {
+
+#if defined(VELMORA_THREAD_SANITIZER)
+constexpr bool kThreadSanitizerBuild = true;
+#else
+constexpr bool kThreadSanitizerBuild = false;
+#endif
+
+constexpr int kReported = 66;
+const char* const kRaceReport = "WARNING: ThreadSanitizer: data race";
+
+// What a worker hands to the GUI thread; plain fields, no lock. The races
+// are on the number: the string's writes happen inside the standard
+// library, which is not instrumented.
+struct Cargo
+{
+    int value = 0;
+    std::string text;
+};
+
+// Runs the GUI thread's events until done holds (or a generous limit).
+template <class Done>
+void PumpUntil(Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class RaceDetector : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!kThreadSanitizerBuild)
+            GTEST_SKIP() << "not a ThreadSanitizer build";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // The child stops at its first report with a status of its own; the
+        // pass's own options (its suppressions among them) are kept.
+        const char* options = std::getenv("TSAN_OPTIONS");
+        std::string child = options ? options : "";
+        child += std::string(child.empty() ? "" : ":") + "halt_on_error=1:exitcode=" + std::to_string(kReported);
+        setenv("TSAN_OPTIONS", child.c_str(), 1);
+    }
+};
+
+// Runs the road in a child process: racy, it must end with a report; without
+// the race, clean.
+void ExpectReported(void (*road)(bool racy))
+{
+    EXPECT_EXIT(
+        {
+            road(true);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(kReported), kRaceReport);
+}
+
+void ExpectClean(void (*road)(bool racy))
+{
+    EXPECT_EXIT(
+        {
+            road(false);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// ---------------------------------------------------------------- task callbacks
+
+// A task's callback on the GUI thread reads what the worker wrote; racy, a
+// second worker that nothing joins writes the same field while the callback
+// runs. The two meet by relaxed flags, which order nothing for the detector:
+// the write lands right before the read however the threads are scheduled.
+void CallbackReadsTheWorkersCargo(bool racy)
+{
+    Cargo cargo;
+    std::atomic<bool> delivered{false};
+    std::atomic<bool> reading{false};
+    std::atomic<bool> rogueWrote{false};
+    std::thread rogue;
+    if (racy)
+        rogue = std::thread([&] {
+            while (!reading.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+            cargo.value = 7;
+            rogueWrote.store(true, std::memory_order_relaxed);
+        });
+    auto runner = vexathread::QtCallbackHandler::Create();
+    auto task = std::make_shared<vexathread::Task<int>>([&cargo, racy] {
+        cargo.text = "worked";
+        if (!racy)
+            cargo.value = 5;
+        return 1;
+    });
+    auto callback = std::make_shared<vexathread::Callback<int>>([&](int) {
+        if (racy) {
+            reading.store(true, std::memory_order_relaxed);
+            while (!rogueWrote.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+        const int seen = cargo.value + static_cast<int>(cargo.text.size());
+        cargo.value = seen;
+        delivered = true;
+    });
+    runner->Start(task, callback);
+    PumpUntil([&] { return delivered.load(); });
+    vexathread::DestroyTask(runner);
+    if (rogue.joinable())
+        rogue.join();
+}
+
+TEST_F(RaceDetector, ARaceInATaskCallbackIsReported)
+{
+    ExpectReported(CallbackReadsTheWorkersCargo);
+}
+
+TEST_F(RaceDetector, ATaskCallbackReadingTheWorkersResultRunsClean)
+{
+    ExpectClean(CallbackReadsTheWorkersCargo);
+}
+
+// The same through a runner whose callback is a member of its owner.
+class Owner
+{
+public:
+    explicit Owner(bool racy) : m_racy(racy), m_runner(vexathread::TaskRunner::Create()) {}
+    ~Owner() { vexathread::DestroyTask(m_runner); }
+
+    void Run()
+    {
+        auto* task = m_runner->SetTask(&Owner::Work, this);
+        task->Run(&Owner::Done, this);
+        PumpUntil([this] { return m_done.load(); });
+        m_runner->Wait();
+        if (m_rogue.joinable())
+            m_rogue.join();
+    }
+
+private:
+    int Work()
+    {
+        m_cargo.text = "worked";
+        m_cargo.value = 3;
+        // Racy, a thread the worker leaves behind writes while the callback
+        // runs; they meet by relaxed flags, which order nothing for the
+        // detector.
+        if (m_racy)
+            m_rogue = std::thread([this] {
+                while (!m_reading.load(std::memory_order_relaxed))
+                    std::this_thread::yield();
+                m_cargo.value = 9;
+                m_rogueWrote.store(true, std::memory_order_relaxed);
+            });
+        return 4;
+    }
+
+    void Done(int result)
+    {
+        if (m_racy) {
+            m_reading.store(true, std::memory_order_relaxed);
+            while (!m_rogueWrote.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+        m_cargo.value += result + static_cast<int>(m_cargo.text.size());
+        m_done = true;
+    }
+
+    bool m_racy;
+    Cargo m_cargo;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_reading{false};
+    std::atomic<bool> m_rogueWrote{false};
+    std::thread m_rogue;
+    std::unique_ptr<vexathread::TaskRunner> m_runner;
+};
+
+void RunOwner(bool racy)
+{
+    Owner(racy).Run();
+}
+
+TEST_F(RaceDetector, ARaceInARunnersCallbackIsReported)
+{
+    ExpectReported(RunOwner);
+}
+
+TEST_F(RaceDetector, ARunnersCallbackReadingTheWorkersResultRunsClean)
+{
+    ExpectClean(RunOwner);
+}
+
+// ---------------------------------------------------------------- queued calls
+
+// A worker fills the cargo and posts a call that reads it on the GUI thread;
+// racy, the worker writes the cargo once more after the post.
+void QueuedCallReadsTheCargo(bool racy)
+{
+    Cargo cargo;
+    std::atomic<bool> read{false};
+    std::thread worker([&] {
+        cargo.text = "posted";
+        cargo.value = 5;
+        vexathread::PostCall(QCoreApplication::instance(), [&] {
+            cargo.value += static_cast<int>(cargo.text.size());
+            read = true;
+        });
+        if (racy)
+            cargo.value = 11;
+    });
+    PumpUntil([&] { return read.load(); });
+    worker.join();
+}
+
+TEST_F(RaceDetector, AWriteAfterAQueuedCallIsReported)
+{
+    ExpectReported(QueuedCallReadsTheCargo);
+}
+
+TEST_F(RaceDetector, AQueuedCallReadingWhatWasWrittenBeforeItRunsClean)
+{
+    ExpectClean(QueuedCallReadsTheCargo);
+}
+
+// A worker has a task run on the GUI thread and waits for it; racy, the
+// worker changes an argument's target while the GUI thread reads it.
+void GuiThreadTaskReadsTheWorkersCargo(bool racy)
+{
+    Cargo cargo;
+    std::atomic<bool> finished{false};
+    std::atomic<bool> reading{false};
+    std::thread worker([&] {
+        cargo.text = "asked";
+        cargo.value = 1;
+        std::thread meddler;
+        if (racy)
+            meddler = std::thread([&] {
+                while (!reading)
+                    std::this_thread::yield();
+                cargo.value = 2;
+            });
+        vexathread::ImplementationInMainThread runner;
+        const int size = runner.Execute(vexathread::MakeTask<int>(
+            [&](int extra) {
+                reading = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return cargo.value + static_cast<int>(cargo.text.size()) + extra;
+            },
+            1));
+        if (meddler.joinable())
+            meddler.join();
+        cargo.value = size;
+        finished = true;
+    });
+    PumpUntil([&] { return finished.load(); });
+    worker.join();
+}
+
+TEST_F(RaceDetector, ARaceWithATaskRunOnTheGuiThreadIsReported)
+{
+    ExpectReported(GuiThreadTaskReadsTheWorkersCargo);
+}
+
+TEST_F(RaceDetector, ATaskRunOnTheGuiThreadForAWorkerRunsClean)
+{
+    ExpectClean(GuiThreadTaskReadsTheWorkersCargo);
+}
+
+// A blocking call into a thread with an event loop of its own, and that
+// thread's end: both directions of each are seen.
+void BlockingCallAndThreadEnd(bool)
+{
+    Cargo cargo;
+    QThread thread;
+    QObject anchor;
+    anchor.moveToThread(&thread);
+    vexathread::PostThreadEnd(thread);
+    thread.start();
+    cargo.text = "before the call";
+    vexathread::CallBlocking(&anchor, [&] {
+        cargo.value = static_cast<int>(cargo.text.size());
+        cargo.text = "written by the call";
+    });
+    cargo.value += static_cast<int>(cargo.text.size());
+    vexathread::PostCall(&anchor, [&] { cargo.text = "written last on the thread"; });
+    vexathread::PostCall(&anchor, [&] {
+        anchor.moveToThread(QCoreApplication::instance()->thread());
+        QThread::currentThread()->quit();
+    });
+    thread.wait();
+    vexathread::ThreadJoined(thread);
+    cargo.value += static_cast<int>(cargo.text.size());
+}
+
+TEST_F(RaceDetector, ABlockingCallAndTheEndOfAThreadHandOverClean)
+{
+    ExpectClean(BlockingCallAndThreadEnd);
+}
+
+} // namespace

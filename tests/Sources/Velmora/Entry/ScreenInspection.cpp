@@ -1,0 +1,286 @@
+#include "tests/Sources/Velmora/Entry/ScreenInspection.h"
+
+#include "tests/Resources/translations/KeptInRussian.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace screeninspection {
+
+namespace {
+
+QString Name(const QWidget* widget)
+{
+    const QString name = widget->objectName();
+    return QString::fromLatin1(widget->metaObject()->className()) +
+           (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+}
+
+// The widget's rectangle in the window's coordinates.
+QRect InWindow(const QWidget* widget, const QWidget* window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// The bars of the main window, where every button must show without
+// scrolling.
+bool IsToolBarArea(const QWidget* widget)
+{
+    const QString name = widget->objectName();
+    return name == QLatin1String("leftScroll") || name == QLatin1String("rightScroll");
+}
+
+// True when a parent below the window is the viewport of an area made to
+// scroll (lists, text views, scrolled pages): what it cuts off is one
+// scroll away.
+bool InsideScrolledContent(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+        if (area && area->viewport() == up && !IsToolBarArea(area))
+            return true;
+    }
+    return false;
+}
+
+// The part of the widget its parents and the window leave visible.
+QRect SeenPart(const QWidget* widget, const QWidget* window)
+{
+    QRect seen = InWindow(widget, window);
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        seen &= InWindow(up, window);
+    return seen & window->rect();
+}
+
+bool IsControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLabel*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget);
+}
+
+QString PlainText(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+QString WithoutMnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// A text wider or taller than the room its widget gives it.
+QString TextFault(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        const QString text = label->text();
+        if (text.trimmed().isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) ||
+            label->textFormat() == Qt::RichText)
+            return {};
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect room = label->contentsRect();
+        const int lines = text.count(QLatin1Char('\n')) + 1;
+        if (WidestLine(metrics, text) > room.width() + 1)
+            return QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(WidestLine(metrics, text)).arg(room.width());
+        if (lines * metrics.height() > room.height() + 2)
+            return QStringLiteral("text \"%1\" needs %2 px height, has %3").arg(text).arg(lines * metrics.height()).arg(room.height());
+        return {};
+    }
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    if (!button || button->text().trimmed().isEmpty())
+        return {};
+    const QString text = WithoutMnemonic(button->text());
+    const QFontMetrics metrics = button->fontMetrics();
+    int needed = WidestLine(metrics, text);
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return {};
+    const bool iconBeside = !button->icon().isNull() && (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
+    if (iconBeside)
+        needed += button->iconSize().width();
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button);
+    }
+    if (needed > button->width())
+        return QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(button->width());
+    return {};
+}
+
+} // namespace
+
+QStringList LayoutFaults(QWidget* window)
+{
+    QStringList faults;
+    if (!window)
+        return {QStringLiteral("no window")};
+    if (QScreen* screen = window->screen()) {
+        const QRect frame = window->frameGeometry();
+        if (!screen->geometry().contains(frame))
+            faults << QStringLiteral("%1: the window (%2,%3 %4x%5) reaches past the screen")
+                          .arg(Name(window))
+                          .arg(frame.x())
+                          .arg(frame.y())
+                          .arg(frame.width())
+                          .arg(frame.height());
+    }
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0 || widget->window() != window)
+            continue;
+        if (const auto* bar = qobject_cast<const QScrollBar*>(widget)) {
+            for (const QWidget* up = bar->parentWidget(); up; up = up->parentWidget())
+                if (IsToolBarArea(up))
+                    faults << QStringLiteral("%1: shows a scroll bar").arg(Name(up));
+            continue;
+        }
+        if (!IsControl(widget) || InsideScrolledContent(widget, window))
+            continue;
+        const QRect full = InWindow(widget, window);
+        const QRect seen = SeenPart(widget, window);
+        if (seen != full) {
+            faults << QStringLiteral("%1: cut off (%2,%3 %4x%5, %6x%7 seen)")
+                          .arg(Name(widget))
+                          .arg(full.x())
+                          .arg(full.y())
+                          .arg(full.width())
+                          .arg(full.height())
+                          .arg(seen.width())
+                          .arg(seen.height());
+            continue;
+        }
+        const QString text = TextFault(widget);
+        if (!text.isEmpty())
+            faults << Name(widget) + QStringLiteral(": ") + text;
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+QStringList ShownTexts(QWidget* window)
+{
+    QStringList texts;
+    if (!window)
+        return texts;
+    auto add = [&texts](const QString& text) {
+        const QString plain = PlainText(text).trimmed();
+        if (!plain.isEmpty())
+            texts << plain;
+    };
+    add(window->windowTitle());
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != window)
+            continue;
+        if (widget->isEnabled())
+            add(widget->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(WithoutMnemonic(button->text()));
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(group->title());
+        else if (auto* line = qobject_cast<QLineEdit*>(widget))
+            add(line->placeholderText());
+        else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+            // A box's or a dialog's text; what the user types is theirs.
+            if (text->isReadOnly())
+                add(text->toPlainText());
+        }
+        else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            // A language chooser names each language in that language.
+            if (combo->objectName() == QLatin1String("cmbLanguages"))
+                continue;
+            for (int i = 0; i < combo->count(); ++i)
+                add(combo->itemText(i));
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->tabText(i));
+        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            if (QAbstractItemModel* model = header->model())
+                for (int i = 0; i < model->columnCount(); ++i)
+                    add(model->headerData(i, header->orientation()).toString());
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+QStringList ForeignTexts(const QStringList& texts, bool russian)
+{
+    static const QRegularExpression notWords(
+        QStringLiteral("\\S+://\\S+|www\\.\\S+|\\S+@\\S+\\.\\S+|\\*\\.\\w+|[\\w-]*\\.[a-z0-9]{2,4}\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    static const QRegularExpression rawKey(QStringLiteral("^#[A-Za-z][A-Za-z0-9_]*$|(^|\\s)#[A-Z][A-Za-z0-9_]+"));
+    QStringList foreign;
+    for (const QString& text : texts) {
+        // A folder a file dialog or a field shows is the user's, not the
+        // program's words.
+        if (text.startsWith(QLatin1Char('/')))
+            continue;
+        if (rawKey.match(text).hasMatch() || text == QLatin1String("Ok") || text == QLatin1String("Ок")) {
+            foreign << text;
+            continue;
+        }
+        if (russian) {
+            QString words = text;
+            words.remove(notWords);
+            auto match = latinWord.globalMatch(words);
+            while (match.hasNext()) {
+                if (!velmoratest::KeptInRussian(match.next().captured())) {
+                    foreign << text;
+                    break;
+                }
+            }
+        } else if (std::any_of(text.begin(), text.end(),
+                               [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; })) {
+            foreign << text;
+        } else if (text == QLatin1String("ok") || text == QLatin1String("yes") || text == QLatin1String("no") ||
+                   text == QLatin1String("cancel")) {
+            foreign << text;
+        }
+    }
+    foreign.removeDuplicates();
+    return foreign;
+}
+
+} // namespace screeninspection

@@ -1,0 +1,349 @@
+// The player's upload behind the proxy the operator sets in the Internet
+// Options dialog (the sign-in dialog's proxy options): a loopback HTTP
+// CONNECT or SOCKS5 proxy with a user and password, and the loopback cloud
+// under names only the proxy reaches. Every file arrives byte-exact with
+// each part on a tunnel of its own; a proxy that refuses the storage or
+// asks for credentials the settings do not hold ends the upload with the
+// proxy named in the regional edition's language, and the model the cloud
+// had created is removed. Screenshots below the build folder.
+#include "screens/account/internetoptions/InternetOptionsPresenter.h"
+#include "screens/account/internetoptions/InternetOptionsView.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
+#include "screens/cloud/upload/UploadDialogView.h"
+#include "screens/showview/VexaShowView.h"
+
+#include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
+#include "Module/Cloud/Common/Proxy.h"
+#include "Module/Filtering/Processors/ImgProcFactory.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
+#include "formats/session/photo/Photo3DSessionHandler.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "tests/Module/Cloud/Common/CloudDialogFixture.h"
+#include "tests/Module/Filtering/Processors/ProcessorFixture.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/CloudPeer.h"
+#include "tests/support/LoopbackProxy.h"
+#include "tests/support/ModelUploadPeer.h"
+#include "tests/support/ProxiedRequests.h"
+#include "tests/support/TempDir.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using cloud::CheckingClock;
+using cloud::SteadyCheckingClock;
+using velmoratest::CloudPeer;
+using velmoratest::LoopbackProxy;
+using velmoratest::ModelUploadPeer;
+
+velmoratest::SandboxHome g_home;
+
+const bool kNoNativeDialogs = [] {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return true;
+}();
+
+const char kUser[] = "operator";
+const char kPassword[] = "tunnel-s3cret";
+
+std::mutex g_logMutex;
+QStringList g_logLines;
+void RecordLog(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logLines << text;
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QByteArray Md5Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+class ProxiedPlayer : public KeptBuild
+{
+protected:
+    void SetUp() override
+    {
+        KeptBuild::SetUp();
+        if (IsSkipped())
+            return;
+        InstallCloudDialogs();
+        ASSERT_TRUE(kNoNativeDialogs);
+        LogHub::AddLogListener(&RecordLog);
+        // The regional edition's language, in which the operator is told why an upload ended.
+        ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+        CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+        std::string log;
+        m_factory = VexaImgProc::MakeImgProcFactory(log);
+        ASSERT_TRUE(m_factory) << log;
+        engine = VexaImgProc::GetImgProcLib();
+        ASSERT_TRUE(engine->Reset());
+        for (int k = 0; k < 12; ++k) {
+            cv::Mat photo(300, 400, CV_8UC3, cv::Scalar::all(90));
+            cv::circle(photo, {200 + 3 * k, 150}, 40, cv::Scalar(40, 160, 220), cv::FILLED);
+            ASSERT_TRUE(engine->Caches().AddFrame(photo));
+        }
+        engine->SetFullfilled(true);
+        engine->GetColorSettings().SetColorProcessor(m_factory->NewColorProcessor().release());
+        session = std::make_shared<orbsession::Photo3DSessionHandler>(vstreams::MakeTempFolder(m_dir.File("work")));
+        session->CreateSession();
+
+        // The cloud under its names; the upload dialog's connection check
+        // and the proxy options' check ask its probe.
+        ASSERT_TRUE(m_peer.StartProxied());
+        m_peer.Install();
+        m_peer.NumberModels();
+        m_peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.probeSite = m_peer.Server().Url(QStringLiteral("/probe"));
+        CloudEndpoints::Install(endpoints);
+        auto user = std::make_shared<UserInfo>();
+        user->id = QStringLiteral("user-7");
+        user->jwt = QStringLiteral("api-token-7f3a");
+        user->tokenType = QStringLiteral("JWT");
+        user->username = QStringLiteral("ann");
+        user->alias = QStringLiteral("ann-scans");
+        RegService::Instance().SetCurrentUser(user);
+        {
+            std::lock_guard<std::mutex> lock(g_logMutex);
+            g_logLines.clear();
+        }
+    }
+    void TearDown() override
+    {
+        RegService::Instance().SetCurrentUser(nullptr);
+        CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+        Proxy::SetType(2);
+        Proxy::ApplySettings();
+        {
+            std::lock_guard<std::mutex> lock(g_logMutex);
+            for (const QString& line : g_logLines)
+                EXPECT_FALSE(line.contains(QLatin1String(kPassword))) << line.toStdString();
+        }
+        KeptBuild::TearDown();
+    }
+
+    // The operator picks the proxy in the Internet Options dialog; Ok
+    // stores it, applies it and checks the probe through it.
+    void ChooseProxy(LoopbackProxy::Protocol protocol, quint16 port, const QString& password)
+    {
+        auto boxes = screentest::ScriptedBoxes::Install();
+        InternetOptionsPresenter presenter;
+        presenter.Create(nullptr);
+        InternetOptionsView* view = presenter.View();
+        QTimer::singleShot(0, view, [view, protocol, port, password] {
+            view->findChild<QRadioButton*>(protocol == LoopbackProxy::Protocol::Socks5 ? QStringLiteral("rbSocks5")
+                                                                                      : QStringLiteral("rbHttp"))
+                ->click();
+            for (const char* field : {"txtAddress", "txtPort", "txtUser", "txtPsw"})
+                view->findChild<QLineEdit*>(QString::fromLatin1(field))->clear();
+            QTest::keyClicks(view->findChild<QLineEdit*>(QStringLiteral("txtAddress")), QStringLiteral("127.0.0.1"));
+            QTest::keyClicks(view->findChild<QLineEdit*>(QStringLiteral("txtPort")), QString::number(port));
+            QTest::keyClicks(view->findChild<QLineEdit*>(QStringLiteral("txtUser")), QString::fromLatin1(kUser));
+            QTest::keyClicks(view->findChild<QLineEdit*>(QStringLiteral("txtPsw")), password);
+            view->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        EXPECT_EQ(presenter.ShowView(), QDialog::Accepted) << "the check through the proxy answered";
+        EXPECT_TRUE(boxes->Texts().empty());
+        EXPECT_EQ(QNetworkProxy::applicationProxy().port(), port);
+    }
+
+    // The file bar's upload, the dialog's Upload, and the box that tells the end.
+    QString Upload(const QString& title)
+    {
+        VexaShowView view{ModeDialogInfo{}};
+        view.OpenSession(12, MakeTransmittedSessionContainer(session));
+        auto boxes = screentest::ScriptedBoxes::Install();
+        velmoratest::ShowScript dialog("UploadDialogView", {[title](QWidget* w) {
+                                                auto* upload = static_cast<UploadDialogView*>(w);
+                                                upload->TitleEdit()->setText(title);
+                                                upload->SkuEdit()->clear();
+                                                upload->TagsEdit()->clear();
+                                                upload->UploadButton()->click();
+                                            }});
+        view.StartUpload();
+        EXPECT_EQ(dialog.StepsRun(), 1);
+        EXPECT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+        return boxes->Texts().empty() ? QString() : boxes->Texts().back();
+    }
+
+    void SaveBox(const QString& text, const QString& name)
+    {
+        const QString shots = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+        QDir().mkpath(shots);
+        VexaMessageBox box(QString(), text);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(box.grab().toImage().save(shots + QLatin1Char('/') + name));
+    }
+
+    std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
+    velmoratest::TempDir m_dir;
+    std::shared_ptr<VexaImgProc::ImgProcLib> engine;
+    std::shared_ptr<orbsession::Photo3DSessionHandler> session;
+    ModelUploadPeer m_peer;
+};
+
+TEST_F(ProxiedPlayer, EveryFileGoesThroughTheProxyByteExactEachPartOnItsOwnTunnel)
+{
+    for (const LoopbackProxy::Protocol protocol : {LoopbackProxy::Protocol::HttpConnect, LoopbackProxy::Protocol::Socks5}) {
+        const bool socks = protocol == LoopbackProxy::Protocol::Socks5;
+        SCOPED_TRACE(socks ? "SOCKS5" : "HTTP CONNECT");
+        LoopbackProxy proxy(protocol, kUser, kPassword);
+        ASSERT_TRUE(proxy.Start());
+        ChooseProxy(protocol, proxy.Port(), QString::fromLatin1(kPassword));
+        const QByteArray model = socks ? "model-9-2" : "model-9-1";
+        m_peer.Server().Script("GET", CloudPeer::InfoPath("user-7", model), CloudPeer::ModelStatus("processed"));
+        const size_t before = m_peer.Server().Requests().size();
+        const size_t bodies = m_peer.UploadBodies().size();
+
+        const QString shown = Upload(QStringLiteral("Proxied"));
+        EXPECT_TRUE(shown.contains(QStringLiteral("ann-scans/") + QString::fromLatin1(model))) << shown.toStdString();
+
+        // Every file the upload request described is stored as described.
+        ASSERT_EQ(m_peer.UploadBodies().size(), bodies + 1);
+        const QJsonArray files = m_peer.UploadBodies().back().object().value("data").toObject().value("attributes")
+                                     .toObject().value("files").toArray();
+        ASSERT_GE(files.size(), 2);
+        int parts = 0;
+        for (int i = 0; i < files.size(); ++i) {
+            const QByteArray stored = m_peer.MultiPart().Object(QStringLiteral("key-%1").arg(i));
+            EXPECT_EQ(stored.size(), files[i].toObject().value("contentLength").toInt()) << i;
+            EXPECT_EQ(Md5Hex(stored), files[i].toObject().value("md5Hash").toString().toLatin1()) << i;
+            parts += (stored.size() + velmoratest::MultiPartStore::kDefaultPartSize - 1) /
+                     velmoratest::MultiPartStore::kDefaultPartSize;
+        }
+        // Everything the cloud received came through the proxy, each part
+        // on a tunnel of its own to the storage's name.
+        int puts = 0;
+        const auto& requests = m_peer.Server().Requests();
+        for (size_t i = before; i < requests.size(); ++i) {
+            EXPECT_TRUE(velmoratest::CameThroughTheProxy(proxy, requests[i])) << requests[i].requestLine.toStdString();
+            puts += requests[i].method == "PUT" ? 1 : 0;
+        }
+        EXPECT_EQ(puts, parts);
+        int storageTunnels = 0;
+        for (const LoopbackProxy::Connection& c : proxy.Log()) {
+            if (velmoratest::CarriedNothing(c))
+                continue;
+            EXPECT_EQ(c.user, kUser);
+            storageTunnels += c.target.rfind(velmoratest::ProxiedStorageHost().toStdString(), 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(storageTunnels, parts);
+    }
+}
+
+TEST_F(ProxiedPlayer, AProxyThatStopsThePartsIsNamedAndTheHalfModelGoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(LoopbackProxy&)> arrange;
+        const char* key;
+        const char* shot;
+    };
+    // The proxy lets the cloud's API through and stops the storage: it
+    // refuses the tunnel, or it asks for credentials there and the settings
+    // hold a wrong password.
+    const std::vector<Case> cases = {
+        {"storage refused",
+         [](LoopbackProxy& p) { p.Refuse(velmoratest::ProxiedStorageHost().toStdString(), 403, "Blocked by policy"); },
+         "#ProxyRefusedTheCloud", "proxy-road-refused-box.png"},
+        {"credentials for the storage",
+         [](LoopbackProxy& p) { p.AskCredentialsFor(velmoratest::ProxiedStorageHost().toStdString()); },
+         "#ProxyAsksForCredentials", "proxy-road-credentials-box.png"},
+    };
+    int model = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackProxy proxy(LoopbackProxy::Protocol::HttpConnect, kUser, kPassword);
+        c.arrange(proxy);
+        ASSERT_TRUE(proxy.Start());
+        const bool credentials = std::string(c.key) == "#ProxyAsksForCredentials";
+        ChooseProxy(LoopbackProxy::Protocol::HttpConnect, proxy.Port(),
+                    credentials ? QStringLiteral("wrong") : QString::fromLatin1(kPassword));
+
+        const QString shown = Upload(QStringLiteral("Stopped"));
+        const QString expected = TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QLatin1Char('\n') +
+                                 TranslatorMessage::Tr(QString::fromLatin1(c.key))
+                                     .arg(QStringLiteral("127.0.0.1:%1").arg(proxy.Port()));
+        EXPECT_EQ(shown, expected);
+        EXPECT_FALSE(shown.contains(QLatin1Char('#'))) << "every word translated: " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Прокси-сервер"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1String(kPassword)));
+        ++model;
+        const QByteArray id = "model-9-" + QByteArray::number(model);
+        EXPECT_EQ(m_peer.RequestsTo("DELETE", "/api/files/" + id).size(), 1u) << id.constData();
+        EXPECT_TRUE(m_peer.Models().empty()) << "no half model is left";
+        EXPECT_TRUE(m_peer.RequestsTo("PUT", "/multipart/store/").empty()) << "no part passed the proxy";
+        SaveBox(shown, QString::fromLatin1(c.shot));
+    }
+}
+
+// The proxy goes away half way through a part: the upload ends naming it,
+// and the model it leaves cannot be removed while the proxy is gone; the
+// next upload, through the proxy the operator sets then, removes it before
+// it creates its own.
+TEST_F(ProxiedPlayer, AProxyThatGoesAwayIsNamedAndItsHalfModelGoesBeforeTheNextUpload)
+{
+    m_peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "model-9-2"), CloudPeer::ModelStatus("processed"));
+    {
+        LoopbackProxy proxy(LoopbackProxy::Protocol::Socks5, kUser, kPassword);
+        proxy.GoAwayAfter(8 << 10, velmoratest::ProxiedStorageHost().toStdString());
+        ASSERT_TRUE(proxy.Start());
+        ChooseProxy(LoopbackProxy::Protocol::Socks5, proxy.Port(), QString::fromLatin1(kPassword));
+        const QString shown = Upload(QStringLiteral("Cut off"));
+        EXPECT_TRUE(proxy.GoneAway());
+        EXPECT_EQ(shown, TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QLatin1Char('\n') +
+                             TranslatorMessage::Tr(QStringLiteral("#ProxyUnreachable"))
+                                 .arg(QStringLiteral("127.0.0.1:%1").arg(proxy.Port())));
+        SaveBox(shown, QStringLiteral("proxy-road-gone-box.png"));
+        EXPECT_EQ(m_peer.Models(), std::vector<QByteArray>{"model-9-1"}) << "the proxy took the removal with it";
+    }
+    LoopbackProxy replacement(LoopbackProxy::Protocol::HttpConnect, kUser, kPassword);
+    ASSERT_TRUE(replacement.Start());
+    ChooseProxy(LoopbackProxy::Protocol::HttpConnect, replacement.Port(), QString::fromLatin1(kPassword));
+    const QString shown = Upload(QStringLiteral("Again"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("ann-scans/model-9-2"))) << shown.toStdString();
+    EXPECT_EQ(m_peer.Models(), std::vector<QByteArray>{"model-9-2"});
+    ASSERT_EQ(m_peer.RequestsTo("DELETE", "/api/files/model-9-1").size(), 1u);
+    EXPECT_TRUE(velmoratest::CameThroughTheProxy(replacement, m_peer.RequestsTo("DELETE", "/api/files/model-9-1")[0]));
+}
+
+} // namespace
