@@ -1,6 +1,7 @@
 #include "Sources/Utils/Raven/Raven.h"
 
 #include "Sources/Utils/Raven/RavenEvent.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -11,6 +12,7 @@
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -35,9 +37,14 @@ Raven* Raven::Instance()
 {
     static Raven* const instance = [] {
         Raven* raven = new Raven;
-        // Registered after the network manager was made, so it runs before
-        // the routines Qt's network registered for itself.
-        qAddPostRoutine([] { Instance()->ReleaseNetwork(); });
+        raven->m_isProcessWide = true;
+        // A worker may ask first (a video import's report, made on the
+        // loading thread). Events reach the client through its thread's event
+        // loop, and a worker's thread ends: the client lives on the
+        // application's thread whoever made it.
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && raven->thread() != application->thread())
+            raven->moveToThread(application->thread());
         return raven;
     }();
     return instance;
@@ -45,9 +52,7 @@ Raven* Raven::Instance()
 
 Raven::Raven(QObject* parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
 {
-    connect(this, &Raven::SignalSend, this, &Raven::SendImpl);
 }
 
 Raven::~Raven()
@@ -123,7 +128,14 @@ void Raven::Send(int level, const QString& culprit, const QString& message, cons
     input.message = message;
     input.extra = extra;
     input.tags = tags;
-    emit SignalSend(vraven::BuildEvent(input, QNetworkInterface::allAddresses()));
+    QJsonObject event = vraven::BuildEvent(input, QNetworkInterface::allAddresses());
+    if (QThread::currentThread() == thread()) {
+        SendImpl(std::move(event));
+        return;
+    }
+    // The event is moved into the call: this thread keeps no share of it
+    // once it is posted.
+    vexathread::PostCall(this, [this, event = std::move(event)]() mutable { SendImpl(std::move(event)); });
 }
 
 QString Raven::Location(const char* file, const char* function, int line)
@@ -166,6 +178,7 @@ int Raven::PendingCount() const
 
 void Raven::ReleaseNetwork()
 {
+    m_networkReleased = true;
     if (!m_network)
         return;
     if (!m_pending.empty())
@@ -177,9 +190,21 @@ void Raven::ReleaseNetwork()
     m_network = nullptr;
 }
 
+QNetworkAccessManager* Raven::Network()
+{
+    if (m_network || m_networkReleased || !QCoreApplication::instance())
+        return m_network;
+    m_network = new QNetworkAccessManager(this);
+    // Registered after the network manager was made, so it runs before the
+    // routines Qt's network registered for itself.
+    if (m_isProcessWide)
+        qAddPostRoutine([] { Instance()->ReleaseNetwork(); });
+    return m_network;
+}
+
 void Raven::SendImpl(QJsonObject jbody)
 {
-    if (!m_network) {
+    if (!Network()) {
         qDebug() << "Failed to send log to sentry: the application has ended.";
         return;
     }

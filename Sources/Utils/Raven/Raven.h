@@ -23,9 +23,10 @@ class QNetworkRequest;
 // reads a result, and every outcome is a line on Qt's debug stream.
 //
 // Any thread may send. The event is built on the caller's thread and handed
-// to the client's thread (the thread that created it, the GUI thread for the
-// process-wide instance), which alone owns the network manager and the
-// requests in flight. The configuration and the tags are guarded by a mutex.
+// to the client's thread (the thread that created it; the application's
+// thread for the process-wide instance, whichever thread asked for it
+// first), which alone makes and owns the network manager and the requests
+// in flight. The configuration and the tags are guarded by a mutex.
 //
 // Redirects are followed only to the same origin over HTTPS and at most
 // kMaxRedirects times, so the authentication header, which carries the
@@ -84,11 +85,7 @@ public:
     // client's thread only.
     void waitForIdle();
 
-signals:
-    void SignalSend(QJsonObject jbody);
-
 private slots:
-    void SendImpl(QJsonObject jbody);
     void slotFinished();
     void slotSslError(const QList<QSslError>& errors);
 
@@ -99,6 +96,11 @@ private:
         int redirects = 0;
     };
 
+    // On the client's thread.
+    void SendImpl(QJsonObject jbody);
+    // The network manager, made on the client's own thread when the first
+    // event goes out; null once released or without an application object.
+    QNetworkAccessManager* Network();
     void Post(const QNetworkRequest& request, int requestId);
     // Drops the requests in flight and the network manager; later events
     // are dropped with a line. Run for the process-wide client when the
@@ -116,5 +118,7 @@ private:
 
     std::map<int, PendingRequest> m_pending;
     QNetworkAccessManager* m_network = nullptr; // owned as a child
+    bool m_networkReleased = false;
+    bool m_isProcessWide = false; // its network is released with the application
     QEventLoop* m_waitLoop = nullptr;           // set only while waitForIdle runs
 };

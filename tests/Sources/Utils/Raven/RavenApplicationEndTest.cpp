@@ -18,6 +18,7 @@
 namespace {
 
 using velmoratest::LoopbackHttpServer;
+using velmoratest::StoredEventWithMessage;
 using velmoratest::WaitUntil;
 
 // Qt names the thread its network manager does HTTP on after the manager;
@@ -47,14 +48,6 @@ bool HttpThreadEnds()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-bool StoredEventWithMessage(const LoopbackHttpServer& server, const QString& message)
-{
-    for (const auto& request : server.Requests())
-        if (QJsonDocument::fromJson(request.body).object()["message"] == message)
-            return true;
-    return false;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "tests/support/LoopbackWebServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -27,6 +29,15 @@ inline QString LoopbackDsn(const LoopbackWebServer& server, const QString& path 
     dsn.setPassword("fedcba9876543210fedcba9876543210");
     dsn.setPath(path);
     return dsn.toString();
+}
+
+// Whether the server stored an event with the message.
+inline bool StoredEventWithMessage(const LoopbackWebServer& server, const QString& message)
+{
+    for (const auto& request : server.Requests())
+        if (QJsonDocument::fromJson(request.body).object()["message"] == message)
+            return true;
+    return false;
 }
 
 // The loopback server answering as the error-report service does, unless a
