@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/VexaNetworkReply.h"
 
+#include "Sources/Utils/Threads/QueuedCall.h"
+
 #include <QNetworkReply>
 
 VexaNetworkReply::VexaNetworkReply(std::shared_ptr<QByteArray> body, const VexaNetworkStatus& status,
@@ -12,9 +14,15 @@ VexaNetworkReply::VexaNetworkReply(std::shared_ptr<QByteArray> body, const VexaN
 
 std::shared_ptr<VexaNetworkReply> VexaNetworkReply::FromReply(QNetworkReply& reply)
 {
+    // The record shares no data with the reply, which its manager's thread
+    // deletes while the record goes on elsewhere (see VexaNetworkStatus).
     const VexaNetworkStatus status = VexaNetworkStatus::FromReply(reply);
-    auto body = std::make_shared<QByteArray>(reply.readAll());
-    return std::make_shared<VexaNetworkReply>(std::move(body), status, reply.rawHeaderPairs());
+    QByteArray read = reply.readAll();
+    auto body = std::make_shared<QByteArray>(read.isDetached() ? std::move(read) : vexathread::UnsharedCopy(read));
+    QList<Header> headers;
+    for (const Header& header : reply.rawHeaderPairs())
+        headers.append(Header(vexathread::UnsharedCopy(header.first), vexathread::UnsharedCopy(header.second)));
+    return std::make_shared<VexaNetworkReply>(std::move(body), status, headers);
 }
 
 VexaNetworkReply::Header VexaNetworkReply::GetHeader(const QString& name) const

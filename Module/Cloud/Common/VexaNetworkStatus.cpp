@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 
 #include "Module/Cloud/Common/TransferLinks.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -29,8 +30,11 @@ VexaNetworkStatus VexaNetworkStatus::FromReply(const QNetworkReply& reply)
     // user info included; the reason reaches logs, error boxes and reports.
     if (reason.isEmpty())
         reason = cloudlinks::WithoutLinkSecrets(reply.errorString(), reply.url());
-    return VexaNetworkStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute), reason,
-                             static_cast<int>(reply.error()));
+    // The status outlives the reply on another thread than the reply's
+    // (the uploaders' manager thread deletes its replies): it shares no text
+    // with it.
+    return VexaNetworkStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute),
+                             vexathread::UnsharedCopy(reason), static_cast<int>(reply.error()));
 }
 
 bool VexaNetworkStatus::IsOk() const

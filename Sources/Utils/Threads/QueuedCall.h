@@ -2,9 +2,11 @@
 
 #include "Sources/Utils/Threads/HandOff.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 #include <QThread>
 
 #include <utility>
@@ -56,6 +58,19 @@ List UnsharedCopy(const List& list)
     for (const auto& item : list)
         copy.append(item);
     return copy;
+}
+
+// The same for text and bytes that one thread takes from an object another
+// thread destroys: Qt releases the shared data inside its own code there,
+// out of the detector's sight. A null original gives a null copy.
+inline QString UnsharedCopy(const QString& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+inline QByteArray UnsharedCopy(const QByteArray& bytes)
+{
+    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
 }
 
 // Emits a signal (emitSignal does) from another thread than its receivers':

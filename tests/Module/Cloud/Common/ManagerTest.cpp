@@ -4,13 +4,17 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHttpMultiPart>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -111,6 +115,41 @@ TEST_F(SyncManager, ReplyKeepsBodyHeadersInOrderAndReason)
     EXPECT_EQ(reply->GetHeader(QStringLiteral("range")).second, QByteArray("bytes=0-1023"));
     EXPECT_EQ(reply->GetHeader(QStringLiteral("RANGE")).first, QByteArray("Range"));
     EXPECT_EQ(reply->GetHeader(QStringLiteral("Missing")), VexaNetworkReply::Header());
+}
+
+// The uploaders' manager thread deletes its replies while the records read
+// from them go on in the thread that asked: a record sharing text with its
+// reply would leave that text's release to Qt's own code on the other
+// thread, where the race detector cannot see it ordered.
+TEST_F(SyncManager, AReplysRecordSharesNoDataWithTheReply)
+{
+    LoopbackWebServer::Response answer;
+    answer.status = 404;
+    answer.reason = "Not Found Here";
+    answer.headerLines = {"X-Second: 2"};
+    m_server.Script("GET", "/record", answer);
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(RequestTo(m_server.Url(QStringLiteral("/record")))));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(reply->isFinished());
+
+    const auto record = VexaNetworkReply::FromReply(*reply);
+    const VexaNetworkStatus status = record->GetStatus();
+    const QString replyReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    EXPECT_EQ(status.Reason(), replyReason);
+    EXPECT_NE(status.Reason().constData(), replyReason.constData()) << "the reason is the reply's own text";
+    const QList<VexaNetworkReply::Header> replyHeaders = reply->rawHeaderPairs();
+    const QList<VexaNetworkReply::Header> headers = record->GetHeaders();
+    ASSERT_EQ(headers.size(), replyHeaders.size());
+    for (int i = 0; i < headers.size(); ++i) {
+        EXPECT_EQ(headers[i], replyHeaders[i]);
+        EXPECT_NE(headers[i].first.constData(), replyHeaders[i].first.constData()) << headers[i].first.constData();
+        EXPECT_NE(headers[i].second.constData(), replyHeaders[i].second.constData()) << headers[i].first.constData();
+    }
+    EXPECT_TRUE(record->GetBody()->isDetached());
 }
 
 TEST_F(SyncManager, ErrorStatusesAndUnreachablePeers)
