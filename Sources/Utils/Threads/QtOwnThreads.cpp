@@ -35,9 +35,19 @@ bool IsQtsOwnThread(const QThread* thread)
                                      QStringLiteral("QXcbEventQueue")};
     if (!thread)
         return false;
-    const QString name = thread->objectName();
-    return name.isEmpty() ? classes.contains(QString::fromLatin1(thread->metaObject()->className()))
-                          : names.contains(name);
+    // The look at the thread's object is the detector's own bookkeeping, made
+    // on the new thread as it starts. Whoever started the thread may delete
+    // the object once Qt's wait returned, an order the detector cannot see
+    // when the thread had ended before the wait: the look is kept from it.
+    IgnoreOwnAccessesBegin();
+    bool own = false;
+    {
+        const QString name = thread->objectName();
+        own = name.isEmpty() ? classes.contains(QString::fromLatin1(thread->metaObject()->className()))
+                             : names.contains(name);
+    }
+    IgnoreOwnAccessesEnd();
+    return own;
 }
 
 thread_local bool t_leftToQt = false;

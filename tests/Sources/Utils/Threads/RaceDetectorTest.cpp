@@ -319,4 +319,27 @@ TEST_F(RaceDetector, ABlockingCallAndTheEndOfAThreadHandOverClean)
     ExpectClean(BlockingCallAndThreadEnd);
 }
 
+// A thread its starter deletes once Qt's wait returned, which orders
+// everything the thread did before: the detector's own look at each new
+// thread (whether it is one of Qt's) must not turn that into a report. The
+// thread has ended before the wait, so the wait blocks on nothing the
+// detector could see.
+void ThreadDeletedAfterItsWait(bool)
+{
+    for (int i = 0; i < 4; ++i) {
+        auto* thread = new QThread;
+        thread->start();
+        thread->quit();
+        while (!thread->isFinished())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        thread->wait();
+        delete thread;
+    }
+}
+
+TEST_F(RaceDetector, AThreadDeletedOnceItsWaitReturnedRunsClean)
+{
+    ExpectClean(ThreadDeletedAfterItsWait);
+}
+
 } // namespace
