@@ -1,9 +1,9 @@
 #include "tests/Sources/Velmora/Entry/RunSupport.h"
 
-#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "formats/importedmodel/ImportedModelSession.h"
 #include "formats/session/file/MeshSessionFile.h"
+#include "tests/support/TriangleMesh.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,27 +124,11 @@ void ClickLater(QAbstractButton* button)
     });
 }
 
-namespace {
-
-std::shared_ptr<OrbTexturedMesh> Triangle()
-{
-    auto mesh = std::make_shared<OrbTexturedMesh>();
-    for (int i = 0; i < 3; ++i) {
-        mesh->AddPosition({float(i), float(i % 2), 0});
-        mesh->AddNormal({0, 0, 1});
-        mesh->AddVertexRecord(i, i, -1, -1);
-    }
-    mesh->AddFace(0, 1, 2, -1);
-    return mesh;
-}
-
-} // namespace
-
 bool WriteSavedModel(const QString& path)
 {
     orbsession::OrbImportedModelSession session;
-    session.SetImportedMesh(Triangle());
-    session.SetWorkingMesh(Triangle());
+    session.SetImportedMesh(velmoratest::TriangleMesh());
+    session.SetWorkingMesh(velmoratest::TriangleMesh());
     QImage picture(120, 90, QImage::Format_RGB32);
     picture.fill(QColor(90, 140, 200));
     session.SetPreview(picture);

@@ -29,6 +29,7 @@
 #include "Sources/Utils/FileLocks/VexaFileLocker.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TriangleMesh.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/tokens/UserTokensPresenter.h"
 #include "screens/batch/list/BatchModel.h"
@@ -93,6 +94,7 @@ namespace modetest {
 namespace {
 
 using velmoratest::CloudPeer;
+using velmoratest::TriangleMesh;
 
 const bool kOnXServer = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -168,24 +170,12 @@ void WriteMaskedAwayView3D(const QString& path, const QString& sku, const std::s
     engine->ClearState();
 }
 
-std::shared_ptr<OrbTexturedMesh> Triangle()
-{
-    auto mesh = std::make_shared<OrbTexturedMesh>();
-    for (int i = 0; i < 3; ++i) {
-        mesh->AddPosition({float(i), float(i % 2), 0});
-        mesh->AddNormal({0, 0, 1});
-        mesh->AddVertexRecord(i, i, -1, -1);
-    }
-    mesh->AddFace(0, 1, 2, -1);
-    return mesh;
-}
-
 // An imported model as the mesh screens save it (a kind-5 session file).
 void WriteImportedModel(const QString& path, const QString& sku,
-                        std::shared_ptr<OrbTexturedMesh> working = Triangle())
+                        std::shared_ptr<OrbTexturedMesh> working = TriangleMesh())
 {
     orbsession::OrbImportedModelSession session;
-    session.SetImportedMesh(Triangle());
+    session.SetImportedMesh(TriangleMesh());
     session.SetWorkingMesh(std::move(working));
     QImage preview(32, 24, QImage::Format_RGB32);
     preview.fill(Qt::darkGreen);
