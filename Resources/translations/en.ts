@@ -1977,6 +1977,10 @@ You can save the settings wholly or in part.</translation>
         <translation>The model with the SKU %1 is deleted, but the new model could not take the SKU.</translation>
     </message>
     <message>
+        <source>#ReplacementUnfinished</source>
+        <translation>The new model is uploaded without the SKU %1: the cloud did not say whether the model that held it is deleted. The replacement is finished when you next sign in.</translation>
+    </message>
+    <message>
         <source>#UserTokenProblem</source>
         <translation>The account of the chosen token cannot be used. Sign in again or choose another account.</translation>
     </message>

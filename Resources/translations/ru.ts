@@ -2712,6 +2712,10 @@ setup and software.</source>
         <translation>Модель с артикулом %1 удалена, но присвоить этот артикул новой модели не удалось.</translation>
     </message>
     <message>
+        <source>#ReplacementUnfinished</source>
+        <translation>Новая модель загружена без артикула %1: облако не сообщило, удалена ли модель, которой он принадлежал. Замена будет завершена при следующем входе в аккаунт.</translation>
+    </message>
+    <message>
         <source>#UserTokenProblem</source>
         <translation>Учётную запись выбранного токена нельзя использовать. Войдите снова или выберите другую учётную запись.</translation>
     </message>

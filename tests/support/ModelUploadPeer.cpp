@@ -114,6 +114,24 @@ void ModelUploadPeer::Install()
 
 ModelUploadPeer::Response ModelUploadPeer::Answer(const Request& request)
 {
+    Watch watch;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        watch = m_watch;
+    }
+    if (watch && watch(request, false)) {
+        Response undone;
+        undone.status = 503;
+        return undone;
+    }
+    Response response = Act(request);
+    if (watch)
+        watch(request, true);
+    return response;
+}
+
+ModelUploadPeer::Response ModelUploadPeer::Act(const Request& request)
+{
     if (StoragePeer::Serves(request))
         return m_storage.Handle(request);
     const QByteArray path = PathOf(request.target);
@@ -295,12 +313,15 @@ ModelUploadPeer::Response ModelUploadPeer::DeleteModel(const QByteArray& path)
     }
     const auto found =
         std::find_if(m_models.begin(), m_models.end(), [&id](const Model& model) { return model.id == id; });
+    const bool unanswered = m_unansweredDeletes > 0;
+    if (unanswered)
+        --m_unansweredDeletes;
     if (found == m_models.end()) {
-        response.status = 404;
+        response.status = unanswered ? m_unansweredDeleteStatus : 404;
         return response;
     }
     m_models.erase(found);
-    response.status = 204;
+    response.status = unanswered ? m_unansweredDeleteStatus : 204;
     return response;
 }
 
@@ -343,6 +364,19 @@ void ModelUploadPeer::RefuseDeletes(int count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_refusedDeletes = count;
+}
+
+void ModelUploadPeer::DeleteButAnswer(int status, int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unansweredDeleteStatus = status;
+    m_unansweredDeletes = count;
+}
+
+void ModelUploadPeer::SetWatch(Watch watch)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_watch = std::move(watch);
 }
 
 void ModelUploadPeer::SetStorageFaults(StorageFaults faults)

@@ -66,6 +66,16 @@ public:
     bool IsModelComplete(const QByteArray& modelId) const;
     // The next `count` deletions are answered 503 and remove nothing.
     void RefuseDeletes(int count);
+    // The next `count` deletions remove the model, if there, and are
+    // answered `status`: a gateway that gave up while the cloud went on, so
+    // the client never learns that the model is gone.
+    void DeleteButAnswer(int status, int count);
+    // Told of each request on the server's thread, once before the peer
+    // acts on it (done false: true leaves it undone, answered 503) and once
+    // after, before the answer leaves (done true). A test ends a client
+    // there as a kill would, at an exact step.
+    using Watch = std::function<bool(const Request& request, bool done)>;
+    void SetWatch(Watch watch);
 
     // The SKUs of the account, as the cloud keeps them once KeepSkus was
     // called: one model per SKU. An upload whose body names a SKU another
@@ -88,6 +98,7 @@ public:
 
 private:
     Response Answer(const Request& request);
+    Response Act(const Request& request);
     Response UploadLinks(const Request& request);
     Response MultiPartInitial(const Request& request);
     Response DeleteModel(const QByteArray& path);
@@ -115,6 +126,9 @@ private:
     int m_uploadRequests = 0;
     bool m_numberModels = false;
     int m_refusedDeletes = 0;
+    int m_unansweredDeletes = 0;
+    int m_unansweredDeleteStatus = 504;
+    Watch m_watch;
     bool m_keepSkus = false;
     std::vector<Model> m_models;
     StorageFaults m_storageFaults;

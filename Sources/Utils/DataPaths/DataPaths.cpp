@@ -73,6 +73,12 @@ QString DataPaths::IncompleteModelsFile(const QString& account)
     return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("incompletemodels.json"));
 }
 
+QString DataPaths::ModelReplacementsFile(const QString& account)
+{
+    const QString folder = AccountDir(account);
+    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("modelreplacements.json"));
+}
+
 QString DataPaths::RemoveBgDir(const QString& sub)
 {
     const QString configured = Setting("RemoveBgPath");

@@ -30,6 +30,9 @@ public:
     // Join(AccountDir(account), "incompletemodels.json"): the models the
     // cloud created for the account's failed uploads and did not remove.
     static QString IncompleteModelsFile(const QString& account);
+    // Join(AccountDir(account), "modelreplacements.json"): the account's
+    // replacements of a model by its SKU that have not ended yet.
+    static QString ModelReplacementsFile(const QString& account);
     // Join("RemoveBgPath" or Join(VXMDir, "RemoveBG"), sub).
     static QString RemoveBgDir(const QString& sub = QString());
 

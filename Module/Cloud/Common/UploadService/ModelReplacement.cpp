@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 
+#include "Module/Cloud/Common/UploadService/ReplacementFinishing.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kNotFound = 404;
 
-ReplacementResult Failed(ReplacementCode code, const orbqApi::OrbError& error)
+ReplacementResult Ended(ReplacementCode code, const orbqApi::OrbError& error = orbqApi::OrbError())
 {
     ReplacementResult result;
     result.code = code;
@@ -18,34 +19,87 @@ ReplacementResult Failed(ReplacementCode code, const orbqApi::OrbError& error)
     return result;
 }
 
+// The steps, from the old model's deletion on. keepRecord tells whether the
+// next sign-in still has work: the cloud's state is not known, or the SKU
+// is free and still to be set.
+ReplacementResult RunSteps(UploadService& service, const QString& newModelId, const ModelReplacement& replacement,
+                           int access, bool& keepRecord)
+{
+    keepRecord = false;
+    QString holder;
+    // The SKU stays with the old model until it is gone: the cloud would
+    // refuse it to a second model.
+    if (!service.DeleteModel(replacement.oldModelId) && service.GetLastError().Code() != kNotFound) {
+        const orbqApi::OrbError refused = service.GetLastError();
+        // A delete that timed out may still have been done: the SKU's
+        // holder tells.
+        switch (FindSkuHolder(service, replacement.sku, holder)) {
+        case SkuHolder::model:
+            LogHub::Log(QStringLiteral("Replacing model %1: not deleted, %2 holds the SKU, the new model %3 none")
+                            .arg(replacement.oldModelId, holder, newModelId),
+                        false);
+            return Ended(ReplacementCode::oldModelKept, refused);
+        case SkuHolder::unknown:
+            LogHub::Log(QStringLiteral("Replacing model %1: the cloud did not say whether it is deleted").arg(
+                            replacement.oldModelId),
+                        false);
+            keepRecord = true;
+            return Ended(ReplacementCode::unfinished, refused);
+        case SkuHolder::none:
+            LogHub::Log(QStringLiteral("Replacing model %1: deleted although the cloud did not confirm it")
+                            .arg(replacement.oldModelId),
+                        false);
+            break;
+        }
+    }
+    CloudModelParams before;
+    before.access = access;
+    CloudModelParams after = before;
+    after.alias = replacement.sku;
+    if (service.UpdateModel(newModelId, before, after)) {
+        LogHub::Log(QStringLiteral("Model %1 replaced by %2").arg(replacement.oldModelId, newModelId), false);
+        return Ended(ReplacementCode::replaced);
+    }
+    const orbqApi::OrbError refused = service.GetLastError();
+    const SkuHolder found = FindSkuHolder(service, replacement.sku, holder);
+    if (found == SkuHolder::model && holder == newModelId) {
+        LogHub::Log(QStringLiteral("Model %1 replaced by %2 although the cloud did not confirm the SKU")
+                        .arg(replacement.oldModelId, newModelId),
+                    false);
+        return Ended(ReplacementCode::replaced);
+    }
+    LogHub::Log(QStringLiteral("Replacing model %1: deleted, the new model %2 did not take its SKU")
+                    .arg(replacement.oldModelId, newModelId),
+                false);
+    // Free or unknown, the SKU is still the new model's to take; one that
+    // another model took meanwhile is not.
+    keepRecord = found != SkuHolder::model;
+    return Ended(ReplacementCode::skuNotSet, refused);
+}
+
 } // namespace
+
+SkuHolder FindSkuHolder(UploadService& service, const QString& sku, QString& modelId)
+{
+    modelId.clear();
+    if (service.GetModelIdByKey(sku, modelId))
+        return modelId.isEmpty() ? SkuHolder::unknown : SkuHolder::model;
+    return service.GetLastError().Code() == kNotFound ? SkuHolder::none : SkuHolder::unknown;
+}
 
 ReplacementResult CompleteModelReplacement(UploadService& service, const QString& newModelId,
                                            const ModelReplacement& replacement, int access)
 {
     if (!replacement.IsWanted() || newModelId.isEmpty() || newModelId == replacement.oldModelId)
         return {};
-    // The SKU stays with the old model until it is gone: the cloud would
-    // refuse it to a second model.
-    if (!service.DeleteModel(replacement.oldModelId) && service.GetLastError().Code() != kNotFound) {
-        LogHub::Log(QStringLiteral("Replacing model %1: not deleted, the new model %2 keeps no SKU")
-                        .arg(replacement.oldModelId, newModelId),
-                    false);
-        return Failed(ReplacementCode::oldModelKept, service.GetLastError());
-    }
-    CloudModelParams before;
-    before.access = access;
-    CloudModelParams after = before;
-    after.alias = replacement.sku;
-    if (!service.UpdateModel(newModelId, before, after)) {
-        LogHub::Log(QStringLiteral("Replacing model %1: deleted, the new model %2 did not take its SKU")
-                        .arg(replacement.oldModelId, newModelId),
-                    false);
-        return Failed(ReplacementCode::skuNotSet, service.GetLastError());
-    }
-    LogHub::Log(QStringLiteral("Model %1 replaced by %2").arg(replacement.oldModelId, newModelId), false);
-    ReplacementResult result;
-    result.code = ReplacementCode::replaced;
+    const QString account = service.UserId();
+    const PendingReplacement pending{replacement.oldModelId, newModelId, replacement.sku, true};
+    // Recorded before the first step: from the deletion on, no model holds
+    // the SKU until the last step has ended.
+    BeginRecordedReplacement(account, pending);
+    bool keepRecord = false;
+    const ReplacementResult result = RunSteps(service, newModelId, replacement, access, keepRecord);
+    EndRecordedReplacement(account, pending, keepRecord);
     return result;
 }
 
@@ -56,6 +110,8 @@ QString ReplacementFailureText(const ReplacementResult& result, const QString& s
         key = QStringLiteral("#ReplacementOldModelKept");
     else if (result.code == ReplacementCode::skuNotSet)
         key = QStringLiteral("#ReplacementSkuNotSet");
+    else if (result.code == ReplacementCode::unfinished)
+        key = QStringLiteral("#ReplacementUnfinished");
     else
         return QString();
     QString text = TranslatorMessage::Tr(key).arg(sku);

@@ -9,7 +9,10 @@ class UploadService;
 // Replacing a model by its SKU. The cloud holds one model per SKU in an
 // account, so the new model is stored without the SKU; only once it is
 // stored whole does the old model go, and then the new one takes the SKU.
-// A failure before then leaves the old model as it was.
+// A failure before then leaves the old model as it was. From the old
+// model's deletion to the SKU's update the replacement is recorded in the
+// account's data folder, so a program ended in between has it finished at
+// the next sign-in (ReplacementFinishing.h).
 namespace cloud {
 
 // The model an upload replaces: the one that holds the SKU now.
@@ -27,6 +30,8 @@ enum class ReplacementCode : int
     replaced = 1,     // the old model is gone and the new one holds the SKU
     oldModelKept = 2, // the old model could not be deleted; the new one has no SKU
     skuNotSet = 3,    // the old model is gone; the new one could not take the SKU
+    unfinished = 4,   // the cloud did not say whether the old model is gone; the
+                      // new one has no SKU, and the next sign-in finishes it
 };
 
 struct ReplacementResult
@@ -35,10 +40,22 @@ struct ReplacementResult
     orbqApi::OrbError error; // of the step that failed
 };
 
+// Which model the cloud says holds a SKU.
+enum class SkuHolder
+{
+    model,   // the id is written out
+    none,    // the cloud knows no model with it
+    unknown, // the cloud did not answer
+};
+SkuHolder FindSkuHolder(UploadService& service, const QString& sku, QString& modelId);
+
 // After the new model is stored whole without the SKU: deletes the old one
 // (one the cloud no longer knows counts as deleted), then gives the new one
-// the SKU. access is the new model's, which the SKU's update keeps. The
-// service's user owns both models. Blocks the calling thread.
+// the SKU. A step whose outcome the cloud leaves open (no answer, although
+// the cloud may have done it) is followed by a look at which model holds
+// the SKU, so the result says what the cloud holds. access is the new
+// model's, which the SKU's update keeps. The service's user owns both
+// models. Blocks the calling thread.
 ReplacementResult CompleteModelReplacement(UploadService& service, const QString& newModelId,
                                            const ModelReplacement& replacement, int access);
 

@@ -63,6 +63,8 @@ public:
     ~UploadService() override;
 
     void SetUserInfo(SharedUserInfo user);
+    // The set user's id; empty without one.
+    QString UserId() const;
     orbqApi::OrbError GetLastError() const;
     QString GetModelId() const;
     QString GetStatusText() const;
@@ -160,7 +162,6 @@ private:
     void RecordLocalError(const QString& reason, int networkError = 0);
     VexaNetworkStatus WaitForReply(const std::shared_ptr<googleCloudApi::UploadReply>& reply,
                                    void (UploadService::*progressSlot)(float));
-    QString UserId() const;
 
     std::unique_ptr<googleCloudApi::Uploader> m_uploader;
     std::mutex m_uploaderLock; // starts, cancels and joins of the uploader's threads

@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 #include "Module/Cloud/Common/ProgressHooks/ProgressHooks.h"
+#include "Module/Cloud/Common/UploadService/ReplacementFinishing.h"
 #include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/settings/updatedownload/DownloadNewVersionView.h"
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
@@ -73,4 +74,7 @@ void InstallLibraryHooks()
     // Half models a failed upload left in an earlier run go when their
     // account signs in.
     cloud::model3dview::RemoveIncompleteModelsAtSignIn();
+    // A replacement of a model by its SKU that an earlier run ended in the
+    // middle of is finished when its account signs in.
+    cloud::FinishModelReplacementsAtSignIn();
 }
