@@ -404,6 +404,9 @@ private:
     // The cloud model the row in work replaces; it goes only once the new
     // model is stored whole. GUI thread: the upload is handed a copy.
     QString m_replacedModelId;
+    // The replacement the 3D View in upload was given, for its failure line:
+    // a pipeline that stops before it reads its settings reports none.
+    cloud::ModelReplacement m_photoReplacement;
     std::unique_ptr<QImage> m_modelPreview;
     std::unique_ptr<TexturedMeshJsonBin> m_modelBuffer;
     std::atomic<bool> m_modelUploadAwaited{false};

@@ -448,8 +448,6 @@ void BatchPresenter::StartPhotoUpload(SpItemData item)
     input.sessionHandler = m_uploadSession;
     input.engine = engine;
     input.tempFolder = m_uploadSession ? m_uploadSession->GetTempFolder() : nullptr;
-    // The batch checks every uploaded model together once the run is over.
-    input.skipChecking = true;
     input.previewSize = view.ImagePreviewSize;
     input.previewJpeg = Jpeg(view.UploadPreviewQuality, view.UploadPreviewOptimize, view.UploadPreviewProgressive);
     input.uploadJpeg = Jpeg(view.UploadQuality, view.UploadOptimize, view.UploadProgressive);
@@ -465,10 +463,14 @@ void BatchPresenter::StartPhotoUpload(SpItemData item)
     input.firstSubPackImageCount = view.AdvancedFirstSubpackImagesCount;
     UploadDialogOptions params;
     MakeUploadParams(params, item);
+    const QString replaced = std::exchange(m_replacedModelId, QString());
+    m_photoReplacement = cloud::ModelReplacement{replaced, params.sku};
     // The pipeline replaces the model that holds the SKU once the new one
-    // is stored whole.
-    input.pollingDelegate = std::make_shared<Upload3DViewBatchPollingPresenter>(
-        params, CurrentTokenUser(), std::exchange(m_replacedModelId, QString()));
+    // is stored whole and, as the player's upload does, processed: the old
+    // model must not go for one the cloud then fails. Only a view that
+    // replaces nothing leaves its checking to the run's end.
+    input.skipChecking = !m_photoReplacement.IsWanted();
+    input.pollingDelegate = std::make_shared<Upload3DViewBatchPollingPresenter>(params, CurrentTokenUser(), replaced);
     input.progressDelegate = Upload3DViewBatchProgressPresenter::Make(
         std::weak_ptr<IBatchProgressDelegate>(std::static_pointer_cast<IBatchProgressDelegate>(shared_from_this())));
     // On the pipeline's thread: the queued connection brings it here.
@@ -499,6 +501,7 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
 {
     if (!IsRunCurrent(run))
         return;
+    const cloud::ModelReplacement replacement = std::exchange(m_photoReplacement, cloud::ModelReplacement());
     const int canceled = static_cast<int>(cloud::model3dview::GeneratorCode::canceled);
     if (result.code == 0) {
         // Stored, but the model it replaces or its SKU stayed where it was:
@@ -535,9 +538,12 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
     LogHub::Log(QStringLiteral("Model link: ") + QString::fromUtf8(result.modelLink), false);
     LogHub::Log(QStringLiteral("Error code %1").arg(result.error.Code()), false);
     LogHub::LogCString("<<< Error details", false);
-    // Nothing was stored whole: the model the row would replace stays.
-    if (result.replacement.IsWanted() && !message.isEmpty())
-        message = TranslatorMessage::Tr(message) + QLatin1Char('\n') + cloud::ReplacedModelKeptText(result.replacement.sku);
+    // The replacement never began: the model the row would replace stays,
+    // and the row says so whether or not the failure has words of its own.
+    if (replacement.IsWanted()) {
+        const QString kept = cloud::ReplacedModelKeptText(replacement.sku);
+        message = message.isEmpty() ? kept : TranslatorMessage::Tr(message) + QLatin1Char('\n') + kept;
+    }
     OnUploadingFailed(message);
 }
 
@@ -697,6 +703,7 @@ void BatchPresenter::FinishUpload()
     m_generator.reset();
     m_modelUploadAwaited = false;
     m_replacedModelId.clear();
+    m_photoReplacement = cloud::ModelReplacement();
     EndRun();
     m_uploadRun = false;
     m_view->HideUploadProgress();

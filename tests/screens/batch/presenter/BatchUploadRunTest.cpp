@@ -903,9 +903,10 @@ TEST_F(BatchUploadRunTest, AnImportedModelThatCannotBeReadKeepsTheModelItWouldRe
 
 // Overwrite ticked over two 3D Views and an imported model whose SKUs the
 // account holds: each old model goes only once its replacement is stored
-// whole, without the SKU, and the SKU follows. The view that fails, at its
-// AR boundary, leaves its old model in the cloud; the others replace
-// theirs, and the account ends with the kept model and the two new ones.
+// whole, without the SKU, and processed, and the SKU follows. The view that
+// fails, at its AR boundary, leaves its old model in the cloud and its row
+// says so; the others replace theirs, and the account ends with the kept
+// model and the two new ones.
 TEST_F(BatchUploadRunTest, AnOverwrittenModelGoesOnlyOnceItsReplacementIsStored)
 {
     const QString root = DataPaths::View3D();
@@ -932,7 +933,10 @@ TEST_F(BatchUploadRunTest, AnOverwrittenModelGoesOnlyOnceItsReplacementIsStored)
     EXPECT_EQ(RunUpload(*presenter, QStringLiteral("overwrite_log")), 3);
 
     EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed)) << Record(items[0])->statusInfo.toStdString();
-    EXPECT_EQ(Record(items[0])->statusInfo, QStringLiteral("#ARInvalidBoundary"));
+    EXPECT_EQ(Record(items[0])->statusInfo,
+              TranslatorMessage::Tr(QStringLiteral("#ARInvalidBoundary")) + QLatin1Char('\n')
+                  + TranslatorMessage::Tr(QStringLiteral("#ReplacedModelKept")).arg(QStringLiteral("VIEW-OLD-1")))
+        << "the failure line says the old model stays";
     EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[1])->statusInfo.toStdString();
     EXPECT_EQ(Record(items[1])->statusInfo, Link(1));
     EXPECT_EQ(Record(items[2])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[2])->statusInfo.toStdString();
@@ -956,13 +960,15 @@ TEST_F(BatchUploadRunTest, AnOverwrittenModelGoesOnlyOnceItsReplacementIsStored)
     };
     // Every file of the view stored; the model processed at its first poll.
     const int viewStored = indexOf("POST", "/multipart/api/files/multipart-complete", QByteArray());
+    const int viewProcessed = indexOf("GET", CloudPeer::InfoPath(kUserId, "m-1"), QByteArray(), true);
     const int viewGone = indexOf("DELETE", "/api/files/m-old2", QByteArray());
     const int viewSku = indexOf("PATCH", "/api/files/update", "\"VIEW-OLD-2\"");
     const int modelStored = indexOf("GET", CloudPeer::InfoPath(kUserId, "m-2"), QByteArray(), true);
     const int modelGone = indexOf("DELETE", "/api/files/m-old3", QByteArray());
     const int modelSku = indexOf("PATCH", "/api/files/update", "\"MODEL-OLD-3\"");
     EXPECT_GE(viewStored, 0);
-    EXPECT_GT(viewGone, viewStored);
+    EXPECT_GT(viewProcessed, viewStored);
+    EXPECT_GT(viewGone, viewProcessed) << "the old model goes once the view is processed, as on the player's road";
     EXPECT_GT(viewSku, viewGone);
     EXPECT_GE(modelStored, 0);
     EXPECT_GT(modelGone, modelStored);
@@ -1025,8 +1031,9 @@ TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenWhoseOldModelCannotBe
     EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files/m-dup1").empty()) << "a renamed row deletes nothing";
     EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 1u);
     EXPECT_TRUE(peer.RequestsTo("PATCH", "/api/files/update").empty()) << "the SKU stays with the old model";
-    // The SKUs looked up, and the model checked after the run.
-    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1"}));
+    // The SKUs looked up; the replacing view's model checked before its
+    // replacement, the other after the run.
+    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1", "m-2"}));
 }
 
 // A cancel while a row's upload runs, in the 3D View pipeline or in the
