@@ -1981,6 +1981,10 @@ You can save the settings wholly or in part.</translation>
         <translation>The new model is uploaded without the SKU %1: the cloud did not say whether the model that held it is deleted. The replacement is finished when you next sign in.</translation>
     </message>
     <message>
+        <source>#EditSkuNotSet</source>
+        <translation>The model &quot;%1&quot; that held the SKU %2 is deleted, but &quot;%3&quot; could not take the SKU: no model holds %2 now. &quot;%3&quot; takes it when you next sign in.</translation>
+    </message>
+    <message>
         <source>#UserTokenProblem</source>
         <translation>The account of the chosen token cannot be used. Sign in again or choose another account.</translation>
     </message>

@@ -2,6 +2,8 @@
 
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
 #include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
+#include "Module/Cloud/Common/UploadService/ModelReplacement.h"
+#include "Module/Cloud/Common/UploadService/ReplacementFinishing.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
@@ -360,12 +362,8 @@ void VexaCloudDialog::EditOne(int)
         keptSku.alias = old.alias;
         if (m_uploadService->UpdateModel(id, old, keptSku)) {
             UpdateRow(row, keptSku);
-            // A refused deletion has told the operator already.
-            if (!DeleteRow(other))
-                return;
-            CloudModelCache::Instance().SaveForCurrentUser();
-            editedRow = m_browsingManager->FindItemIndex(id);
-            updated = m_uploadService->UpdateModel(id, keptSku, edited);
+            MoveSkuFrom(other, id, keptSku, edited);
+            return;
         }
     } else if (updated && replacing) {
         DeleteRow(other);
@@ -377,6 +375,51 @@ void VexaCloudDialog::EditOne(int)
         return;
     }
     UpdateRow(editedRow, edited);
+    ShowBox(Tr("#ModelInfoSuccessfullyUpdated"));
+}
+
+void VexaCloudDialog::MoveSkuFrom(int otherRow, const QString& id, const CloudModelParams& stored,
+                                  const CloudModelParams& edited)
+{
+    const QString account = m_uploadService->UserId();
+    const SpItemData otherItem = m_model->GetItemData(otherRow);
+    const QString otherTitle = otherItem ? otherItem->name : QString();
+    const cloud::PendingReplacement replacement{ModelIdOf(otherRow), id, edited.alias, false};
+    // From the other model's deletion until the SKU is set, no model holds
+    // it: recorded, a program ended in between has it set at the next
+    // sign-in.
+    cloud::BeginRecordedReplacement(account, replacement);
+    if (!DeleteRow(otherRow)) {
+        // A refused deletion has told the operator already; one that timed
+        // out although the cloud deleted leaves the SKU to be set.
+        QString holder;
+        const bool otherHoldsIt =
+            cloud::FindSkuHolder(*m_uploadService, edited.alias, holder) == cloud::SkuHolder::model;
+        cloud::EndRecordedReplacement(account, replacement, !otherHoldsIt);
+        return;
+    }
+    CloudModelCache::Instance().SaveForCurrentUser();
+    const int editedRow = m_browsingManager->FindItemIndex(id);
+    bool updated = m_uploadService->UpdateModel(id, stored, edited);
+    CloudModelParams held = updated ? edited : stored;
+    if (!updated) {
+        const orbqApi::OrbError failure = m_uploadService->GetLastError();
+        // The row shows what the cloud holds, which may be the SKU after all
+        // when only its answer was lost.
+        if (m_uploadService->GetModelSettings(id, held))
+            updated = held.alias == edited.alias;
+        else
+            held = stored;
+        UpdateRow(editedRow, held);
+        if (!updated) {
+            cloud::EndRecordedReplacement(account, replacement, true);
+            ShowCloudActionError(Tr("#EditSkuNotSet").arg(otherTitle, edited.alias, held.name),
+                                 failure.GetUserMessage(), true);
+            return;
+        }
+    }
+    cloud::EndRecordedReplacement(account, replacement, false);
+    UpdateRow(editedRow, held);
     ShowBox(Tr("#ModelInfoSuccessfullyUpdated"));
 }
 

@@ -81,6 +81,11 @@ private:
     void EditOne(int row);
     void EditMany(const std::vector<int>& rows);
     void UpdateRow(int row, const CloudModelParams& record);
+    // The last steps of an edit onto the SKU of the model in otherRow, once
+    // the rest of the edit is stored: that model goes, then the edited one
+    // takes the SKU. The rows show what the cloud holds, and the operator is
+    // told which model holds no SKU when the last step fails.
+    void MoveSkuFrom(int otherRow, const QString& id, const CloudModelParams& stored, const CloudModelParams& edited);
     void EmbedSelected();
     void ExportSelected();
     void OpenUrlSelected();

@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
+#include "Module/Cloud/Common/UploadService/ReplacementRecord.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 #include "screens/browser/meshdownloader/FileDownloaderBase.h"
 #include "screens/cloud/VexaCloudDialog.h"
@@ -354,12 +355,15 @@ TEST_F(CloudBrowserScreenTest, AnEditOntoATakenSkuDeletesTheOtherModelOnlyAfterI
         std::vector<CloudPeer::Response> patches;
         size_t patchesSent;
         bool otherDeleted;
+        bool skuTaken = true;
     };
     const Case cases[] = {
         {"the edit refused", 3, 4, {broken}, 1, false},
         {"the cloud takes the SKU while the other holds it", 6, 7, {ok}, 1, true},
         {"the SKU refused as taken, the rest stored", 8, 9, {taken, ok, ok}, 3, true},
         {"the SKU refused as taken, the rest refused", 10, 11, {taken, broken}, 2, false},
+        {"the SKU refused as taken, the rest stored, the SKU then refused", 12, 13, {taken, ok, broken}, 3, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,6 +373,17 @@ TEST_F(CloudBrowserScreenTest, AnEditOntoATakenSkuDeletesTheOtherModelOnlyAfterI
         m_peer.ScriptInfo("user-7", sku.toUtf8(),
                           {CloudPeer::Json(200, R"({"data":{"id":")" + otherId.toUtf8() + R"(","attributes":{}}})")});
         m_peer.Server().Script("PATCH", "/api/files/update", c.patches);
+        if (!c.skuTaken) {
+            // The edited model as the cloud holds it before the edit, and
+            // after the rest of it was stored.
+            const auto record = [&id](const char* name, int sku) {
+                return CloudPeer::Json(200, QByteArray(R"({"data":{"id":")") + id.toUtf8()
+                                                + R"(","type":"file","attributes":{"name":")" + name
+                                                + R"(","alias":"SKU-)" + QByteArray::number(sku)
+                                                + R"(","public":"1","status":"processed","uploadType":"simple"}}})");
+            };
+            m_peer.ScriptInfo("user-7", id.toUtf8(), {record("Model 12", c.edited), record("Renamed", c.edited)});
+        }
         const size_t patchesBefore = Sent("PATCH", "/api/files/update").size();
         DialogScript edit("UploadDialogView", {[&](QWidget* dialog) {
                               auto* view = qobject_cast<UploadDialogView*>(dialog);
@@ -401,11 +416,29 @@ TEST_F(CloudBrowserScreenTest, AnEditOntoATakenSkuDeletesTheOtherModelOnlyAfterI
             }
             EXPECT_GE(lastStoringPatch, 0);
             EXPECT_GT(deletion, lastStoringPatch);
-            EXPECT_EQ(m_boxes->Texts().back(), Box("#ModelInfoSuccessfullyUpdated"));
             const auto* item = dynamic_cast<const CloudItemData*>(
                 m_screen->BrowsingManager()->GetItem(m_screen->BrowsingManager()->FindItemIndex(id)).get());
             ASSERT_TRUE(item);
-            EXPECT_EQ(item->sku, sku);
+            const auto pending = cloud::replacementrecord::Load(QStringLiteral("user-7"));
+            if (c.skuTaken) {
+                EXPECT_EQ(m_boxes->Texts().back(), Box("#ModelInfoSuccessfullyUpdated"));
+                EXPECT_EQ(item->sku, sku);
+                EXPECT_TRUE(pending.empty());
+            } else {
+                // The other model is gone and the edited one has no SKU of
+                // it: the operator is told which, the row shows what the
+                // cloud holds, and the next sign-in sets the SKU.
+                const QString otherTitle = QStringLiteral("Model %1").arg(c.other);
+                const QString editedTitle = QStringLiteral("Renamed");
+                EXPECT_TRUE(m_boxes->Texts().back().startsWith(
+                    Box("#EditSkuNotSet").arg(otherTitle, sku, editedTitle)))
+                    << m_boxes->Texts().back().toStdString();
+                EXPECT_EQ(item->sku, QStringLiteral("SKU-%1").arg(c.edited)) << "as the cloud holds it";
+                EXPECT_EQ(item->name, editedTitle);
+                ASSERT_EQ(pending.size(), 1u);
+                EXPECT_EQ(pending[0], (cloud::PendingReplacement{otherId, id, sku, false}));
+                QFile::remove(DataPaths::ModelReplacementsFile(QStringLiteral("user-7")));
+            }
         } else {
             EXPECT_TRUE(m_boxes->Texts().back().startsWith(Box("#ModelsInfoUpdatingFailed")))
                 << m_boxes->Texts().back().toStdString();
