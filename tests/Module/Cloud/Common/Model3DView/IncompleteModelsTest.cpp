@@ -177,6 +177,46 @@ TEST(IncompleteModelsRecord, ReadsTheAccountsModelIdsAndNothingFromABrokenRecord
     EXPECT_TRUE(Read(written, QString()).empty()) << "no account, no models";
 }
 
+// The record holds what it is given up to the reader's bound, and what it
+// writes always reads back: ids of the longest length made of characters
+// that JSON doubles, as many as a record names.
+TEST(IncompleteModelsRecord, WhatIsWrittenReadsBack)
+{
+    using incompleterecord::Read;
+    using incompleterecord::Write;
+    const QString account = QStringLiteral("user-7");
+    const auto ids = [](int count, char c) {
+        std::vector<QByteArray> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back(QByteArray::number(i) + QByteArray(incompleterecord::kMaxModelIdLength - 3, c));
+        return made;
+    };
+    const std::vector<QByteArray> quotes = ids(252, '"');
+    const QByteArray text = Write(account, quotes);
+    EXPECT_LE(text.size(), incompleterecord::kMaxRecordBytes);
+    EXPECT_EQ(Read(text, account), quotes);
+
+    // More than fits: what is written is what reads back, the first ones.
+    const std::vector<QByteArray> backslashes = ids(incompleterecord::kMaxModels, '\\');
+    const QByteArray full = Write(account, backslashes);
+    EXPECT_LE(full.size(), incompleterecord::kMaxRecordBytes);
+    const std::vector<QByteArray> back = Read(full, account);
+    ASSERT_FALSE(back.empty());
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), backslashes.begin()));
+
+    // Saved and loaded through the account's file, and saved again over it
+    // without setting it aside as unreadable.
+    const QString file = DataPaths::IncompleteModelsFile(account);
+    QFile::remove(file + QStringLiteral(".broken"));
+    ASSERT_TRUE(incompleterecord::Save(account, quotes));
+    EXPECT_EQ(incompleterecord::Load(account), quotes);
+    std::vector<QByteArray> fewer(quotes.begin() + 1, quotes.end());
+    ASSERT_TRUE(incompleterecord::Save(account, fewer));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".broken")));
+    EXPECT_EQ(incompleterecord::Load(account), fewer);
+    QFile::remove(file);
+}
+
 // Run by the test above as the studio's next start: it points the cloud at
 // the peer, installs the start-up's removal at sign-in, and signs the
 // account in.
