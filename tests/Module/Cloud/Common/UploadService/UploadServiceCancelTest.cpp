@@ -1,6 +1,9 @@
 #include "tests/Module/Cloud/Common/UploadService/UploadServiceFixture.h"
 
+#include "Sources/Utils/DataPaths/DataPaths.h"
 #include "tests/support/QtPrinters.h"
+
+#include <QFile>
 
 #include <QImage>
 
@@ -93,3 +96,93 @@ TEST_F(UploadServiceCancelTest, CancelDuringRetriedInitialisationIsNotLost)
 }
 
 } // namespace
+
+// The cloud's requests in the order it received them, as "METHOD path"
+// without queries; the storage's sessions folded into "PUT /upload".
+QStringList RequestOrder(CloudPeer& peer, size_t from)
+{
+    QStringList order;
+    const auto& requests = peer.Server().Requests();
+    for (size_t i = from; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        QByteArray path = request.target.split('?').front();
+        if (path.startsWith("/upload"))
+            path = "/upload";
+        if (path == "/probe")
+            continue;
+        const QString line = QString::fromLatin1(request.method + ' ' + path);
+        if (order.isEmpty() || order.back() != line)
+            order << line;
+    }
+    return order;
+}
+
+// A model the cloud created for a mesh whose files did not all arrive is
+// removed from the account, whether the storage refused the transfer or the
+// user cancelled before or between the files, and nothing of it stays
+// recorded; one the cloud will not let go stays recorded for the next
+// sign-in.
+TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
+{
+    using velmoratest::StoragePeer;
+    enum class Cancel
+    {
+        never,
+        atTheFirstFile,
+        afterTheBinary,
+    };
+    struct Case
+    {
+        const char* name;
+        bool storageRefuses;
+        Cancel cancel;
+        bool deleteRefused;
+        UploadService::FileStatus status;
+        bool transfers; // whether a storage request is sent before the removal
+    };
+    const Case cases[] = {
+        {"the storage refuses the transfer", true, Cancel::never, false, UploadService::Failed, true},
+        {"cancel as the first file starts", false, Cancel::atTheFirstFile, false, UploadService::Canceled, false},
+        {"cancel between the files", false, Cancel::afterTheBinary, false, UploadService::Canceled, true},
+        {"the cloud refuses the removal", true, Cancel::never, true, UploadService::Failed, true},
+    };
+    const QString record = DataPaths::IncompleteModelsFile(QStringLiteral("user-7"));
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(record);
+        const QByteArray id = "m-half-" + QByteArray::number(++number);
+        std::vector<StoragePeer::Step> faults;
+        if (c.storageRefuses)
+            faults.push_back(StoragePeer::Sticky(StoragePeer::Answer(403)));
+        m_peer.ScriptFiles({FilesReply(id, {m_peer.OpenStorageSession("bin" + QString::number(number), faults),
+                                            m_peer.OpenStorageSession("tex" + QString::number(number))})});
+        if (c.deleteRefused)
+            m_peer.ScriptDelete(id, {CloudPeer::Json(403, R"({"errors":[{"title":"no"}]})")});
+        else
+            m_peer.ScriptDelete(id, {CloudPeer::Json(200, "{}")});
+        QObject::disconnect(&m_service, &UploadService::UpServiceStatus, &m_service, nullptr);
+        if (c.cancel != Cancel::never)
+            QObject::connect(&m_service, &UploadService::UpServiceStatus, &m_service,
+                             [this, &c](float progress, UploadService::ProgressStatus status) {
+                                 if (status == UploadService::BinaryUploading &&
+                                     (c.cancel == Cancel::atTheFirstFile || progress >= 1.0f))
+                                     m_service.CancelUpload();
+                             });
+        const size_t before = m_peer.Server().Requests().size();
+        EXPECT_EQ(m_service.UploadModel(TwoItemBuffers(), QImage(), CloudModelParams()), c.status);
+        QStringList expected{QStringLiteral("POST /api/files")};
+        if (c.transfers)
+            expected << QStringLiteral("PUT /upload");
+        expected << QStringLiteral("DELETE /api/files/") + QString::fromLatin1(id);
+        const QStringList order = RequestOrder(m_peer, before);
+        EXPECT_EQ(order, expected) << order.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(QFile::exists(record), c.deleteRefused) << "recorded only while the cloud holds it";
+        if (c.deleteRefused) {
+            QFile file(record);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(id));
+        }
+    }
+    QFile::remove(record);
+}
