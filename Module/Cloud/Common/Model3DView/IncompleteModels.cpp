@@ -7,7 +7,9 @@
 #include "Sources/Utils/RegService/LogListeners.h"
 #include "Sources/Utils/RegService/RegService.h"
 
+#include <QRunnable>
 #include <QString>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
@@ -182,13 +184,20 @@ void RemoveRecorded(const UserInfo& user, Retry retry)
     Forget(user.id, removed);
 }
 
+// The removal at sign-in runs on a pool thread: the sign-in, told on the
+// GUI thread under the sign-in service's lock, waits for no network. The
+// application's end waits for it, and each request is bounded.
 class SignInRemoval : public ILogInListener
 {
 public:
     void OnLogIn(const SharedUserInfo& user) override
     {
-        if (user && user->IsValid())
-            RemoveRecorded(*user, Retry::briefly);
+        if (!user || !user->IsValid())
+            return;
+        // A copy: the shared record is emptied in place at sign-out.
+        const UserInfo signedIn = *user;
+        QThreadPool::globalInstance()->start(
+            QRunnable::create([signedIn] { RemoveRecorded(signedIn, Retry::briefly); }));
     }
 };
 

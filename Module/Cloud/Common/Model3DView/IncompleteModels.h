@@ -42,8 +42,10 @@ bool RemoveIncompleteModel(const QByteArray& modelId, const UserInfo& user);
 void RemoveRememberedIncompleteModels(const UserInfo& user);
 
 // From now on, each sign-in removes the recorded models of the account
-// that signed in, with the token it signed in with: a few attempts, no
-// waiting for the connection. Once, at start-up, on the GUI thread.
+// that signed in, with the token it signed in with, on a pool thread: a
+// few attempts within one request's limit, no waiting for the connection,
+// and the sign-in itself waits for none of it. Once, at start-up, on the
+// GUI thread.
 void RemoveIncompleteModelsAtSignIn();
 
 } // namespace model3dview

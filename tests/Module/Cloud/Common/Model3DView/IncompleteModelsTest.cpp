@@ -22,6 +22,7 @@
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThreadPool>
 
 #include <thread>
 
@@ -142,6 +143,31 @@ TEST_F(IncompleteModelsTest, AModelOfAnUploadKilledMidTransferIsRemovedAtTheNext
     EXPECT_TRUE(m_peer.Models().empty()) << "the next process removed the half model";
     EXPECT_EQ(RequestOrder(before), QStringList{QStringLiteral("DELETE /api/files/model-9-1")});
     EXPECT_FALSE(QFile::exists(RecordFile())) << "nothing is left to remove";
+}
+
+// Against a cloud that takes the removal and never answers, the sign-in
+// returns at once, the removal goes on off the GUI thread and ends within
+// one request's limit, and the model stays recorded for the next try.
+TEST_F(IncompleteModelsTest, SignInWaitsForNoRemovalAndTheRemovalEndsWithinItsLimit)
+{
+    ASSERT_TRUE(incompleterecord::Save(MakeUser()->id, {"m-held"}));
+    ModelUploadPeer::Response silent;
+    silent.never = true;
+    m_peer.Server().Script("DELETE", "/api/files/m-held", silent);
+    RemoveIncompleteModelsAtSignIn();
+    RegService::Instance().SetCurrentUser(MakeUser());
+    QElapsedTimer clock;
+    clock.start();
+    RegService::Instance().NotifyLogIn();
+    EXPECT_GT(QThreadPool::globalInstance()->activeThreadCount(), 0)
+        << "the sign-in returned only once the removal had ended";
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(300000));
+    // The removal's own limit is 30 s; a second attempt's would pass this.
+    EXPECT_LT(clock.elapsed(), 45000);
+    RegService::Instance().SetCurrentUser(nullptr);
+    EXPECT_EQ(incompleterecord::Load(MakeUser()->id), std::vector<QByteArray>{"m-held"});
+    EXPECT_GE(m_peer.RequestsTo("DELETE", "/api/files/m-held").size(), 1u);
+    QFile::remove(RecordFile());
 }
 
 // The record holds what it is given up to the reader's bound, and what it
@@ -309,6 +335,8 @@ TEST(IncompleteModelsProcess, DISABLED_SignsIn)
     RemoveIncompleteModelsAtSignIn();
     RegService::Instance().SetCurrentUser(MakeUser());
     RegService::Instance().NotifyLogIn();
+    // The removal runs beside the sign-in; the process ends after it.
+    QThreadPool::globalInstance()->waitForDone();
     RegService::Instance().SetCurrentUser(nullptr);
 }
 
