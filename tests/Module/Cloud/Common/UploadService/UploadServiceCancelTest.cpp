@@ -1,9 +1,17 @@
 #include "tests/Module/Cloud/Common/UploadService/UploadServiceFixture.h"
 
+#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThreadPool>
 
 #include <QImage>
 
@@ -185,4 +193,74 @@ TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
         }
     }
     QFile::remove(record);
+}
+
+constexpr const char kPeerVariable[] = "VELMORA_MESH_UPLOAD_PEER";
+// The suite's data folder is its own process's; the child uploads into
+// this one's, as the studio's next start finds its own account folder.
+constexpr const char kDataVariable[] = "VELMORA_MESH_UPLOAD_DATA";
+
+// The studio killed while a mesh's files go up (SIGKILL: nothing of it
+// runs on) leaves its model recorded, and the next sign-in, in another
+// process, removes it.
+TEST_F(UploadServiceCancelTest, AMeshUploadKilledMidTransferIsRemovedAtTheNextSignIn)
+{
+    using velmoratest::StoragePeer;
+    const QString record = DataPaths::IncompleteModelsFile(QStringLiteral("user-7"));
+    QFile::remove(record);
+    // The storage fails every transfer, so the upload is under way, its
+    // model made, whenever the kill comes.
+    m_peer.ScriptFiles({FilesReply("m-killed", {m_peer.OpenStorageSession(
+                                                    "bin-killed", {StoragePeer::Sticky(StoragePeer::Answer(503))}),
+                                                m_peer.OpenStorageSession("tex-killed")})});
+    m_peer.ScriptDelete("m-killed", {CloudPeer::Json(200, "{}")});
+    const size_t before = m_peer.Server().Requests().size();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kPeerVariable), m_peer.Server().Url(QStringLiteral("/")));
+    environment.insert(QString::fromLatin1(kDataVariable), velmoratest::SuiteDataHome());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MeshUploadProcess.DISABLED_UploadsUntilKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    // The first storage request comes after the cloud made the model.
+    ASSERT_TRUE(WaitFor([this] { return !m_peer.RequestsTo("PUT", "/upload").empty(); }, 120000))
+        << "the child never uploaded";
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(m_peer.RequestsTo("DELETE", "/").empty());
+    EXPECT_TRUE(QFile::exists(record)) << "the killed process left its model recorded";
+
+    // This process never uploaded: it signs the account in, as the next
+    // start does.
+    cloud::model3dview::RemoveIncompleteModelsAtSignIn();
+    RegService::Instance().SetCurrentUser(velmoratest::MakeUploadUser());
+    RegService::Instance().NotifyLogIn();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(120000));
+    RegService::Instance().SetCurrentUser(nullptr);
+    const QStringList order = RequestOrder(m_peer, before);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("POST /api/files"), QStringLiteral("PUT /upload"),
+                                  QStringLiteral("DELETE /api/files/m-killed")}))
+        << order.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(QFile::exists(record));
+}
+
+// Run by the test above as the studio uploading a mesh until it is killed.
+TEST(MeshUploadProcess, DISABLED_UploadsUntilKilled)
+{
+    const QString base = qEnvironmentVariable(kPeerVariable);
+    if (base.isEmpty())
+        GTEST_SKIP() << "run by UploadServiceCancelTest";
+    qputenv("XDG_DATA_HOME", qgetenv(kDataVariable));
+    velmoratest::TrustTestCertificate();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
+    CloudEndpoints::Install(endpoints);
+    UploadService service;
+    service.SetUserInfo(velmoratest::MakeUploadUser());
+    service.UploadModel(TwoItemBuffers(), QImage(), CloudModelParams());
 }
