@@ -111,6 +111,10 @@ VexaNetworkStatus NetworkServiceBase::RetryRequest(const Request& request, int a
 {
     if (m_stopped)
         return MakeStoppedStatus();
+    // The attempts together take no longer than one of them may: without
+    // this, a peer that takes requests and never answers held the caller
+    // for every attempt's whole time limit in turn.
+    const RetryDeadline deadline(0);
     VexaNetworkStatus status;
     for (int attempt = 0; attempt < attempts && request; ++attempt) {
         if (m_stopped)
@@ -122,7 +126,11 @@ VexaNetworkStatus NetworkServiceBase::RetryRequest(const Request& request, int a
         }
         if (m_stopped)
             return MakeStoppedStatus();
+        if (deadline.Passed())
+            break;
         RetryDeadline::Pause(m_retryDelayMs);
+        if (deadline.Passed())
+            break;
     }
     return status;
 }

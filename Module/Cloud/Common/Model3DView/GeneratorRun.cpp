@@ -185,11 +185,18 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     // creates its own.
     if (cargo.user)
         RemoveRememberedIncompleteModels(*cargo.user);
+    const QString account = cargo.user ? cargo.user->id : QString();
+    const QByteArray uploadKey = RecordUploadStarting(account);
+    UploadingInput recordedInput = uploadingInput;
+    recordedInput.modelCreated = [account, uploadKey](const QString& modelId) {
+        RecordUploadModel(account, uploadKey, modelId.toUtf8());
+    };
     StepResult uploaded;
     {
         Uploading stage(m_uploadPath);
-        stage.Upload(uploaded, uploadingInput, true);
+        stage.Upload(uploaded, recordedInput, true);
     }
+    EndUpload(account, uploadKey, uploaded.value.toUtf8(), uploaded.code == UploadingOk);
     // The model exists from here on: a cancel keeps its id.
     if (uploaded.code == UploadingOk)
         cargo.modelId = uploaded.value.toUtf8();

@@ -7,11 +7,15 @@
 #include "Sources/Utils/RegService/LogListeners.h"
 #include "Sources/Utils/RegService/RegService.h"
 
+#include <QRunnable>
 #include <QString>
+#include <QThreadPool>
+#include <QUuid>
 
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,51 +38,111 @@ enum class Retry
 };
 
 // The record's file is read and written under this lock; what could not
-// be written is kept here for the rest of the process.
+// be written is kept here for the rest of the process, as are the uploads
+// this process is running, which no sweep may take for left over.
 std::mutex& RecordMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
 
-std::map<QString, std::vector<QByteArray>>& Unsaved()
+std::map<QString, incompleterecord::Contents>& Unsaved()
 {
-    static std::map<QString, std::vector<QByteArray>> models;
-    return models;
+    static std::map<QString, incompleterecord::Contents> contents;
+    return contents;
+}
+
+std::set<QByteArray>& Running()
+{
+    static std::set<QByteArray> entries;
+    return entries;
+}
+
+void AddOnce(std::vector<QByteArray>& entries, const QByteArray& entry)
+{
+    if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+        entries.push_back(entry);
+}
+
+void EraseAll(std::vector<QByteArray>& entries, const std::vector<QByteArray>& gone)
+{
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const QByteArray& entry) {
+                                     return std::find(gone.begin(), gone.end(), entry) != gone.end();
+                                 }),
+                  entries.end());
 }
 
 // Under the lock.
-std::vector<QByteArray> PendingLocked(const QString& account)
+incompleterecord::Contents PendingLocked(const QString& account)
 {
-    std::vector<QByteArray> ids = incompleterecord::Load(account);
-    for (const QByteArray& id : Unsaved()[account])
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+    incompleterecord::Contents contents = incompleterecord::LoadContents(account);
+    const auto unsaved = Unsaved().find(account);
+    if (unsaved == Unsaved().end())
+        return contents;
+    for (const QByteArray& id : unsaved->second.models)
+        AddOnce(contents.models, id);
+    for (const QByteArray& key : unsaved->second.uploads)
+        AddOnce(contents.uploads, key);
+    return contents;
+}
+
+void StoreLocked(const QString& account, incompleterecord::Contents contents)
+{
+    if (incompleterecord::SaveContents(account, contents))
+        Unsaved().erase(account);
+    else
+        Unsaved()[account] = std::move(contents);
+}
+
+// Changes the account's record under the lock.
+template <typename Edit>
+void EditRecord(const QString& account, Edit edit)
+{
+    if (account.isEmpty())
+        return;
+    std::lock_guard<std::mutex> lock(RecordMutex());
+    incompleterecord::Contents contents = PendingLocked(account);
+    const incompleterecord::Contents before = contents;
+    edit(contents);
+    if (!(contents == before) || Unsaved().count(account))
+        StoreLocked(account, std::move(contents));
+}
+
+// The recorded models no upload of this process is still sending.
+std::vector<QByteArray> LeftOver(const QString& account)
+{
+    std::lock_guard<std::mutex> lock(RecordMutex());
+    std::vector<QByteArray> ids;
+    for (const QByteArray& id : PendingLocked(account).models)
+        if (!Running().count(id))
             ids.push_back(id);
     return ids;
 }
 
-void StoreLocked(const QString& account, std::vector<QByteArray> ids)
+// An upload another process sent and saw no answer to may have left a
+// model that nothing here can name: it is told in the log and let go, so
+// the record does not grow with them.
+void DropUnansweredUploads(const QString& account)
 {
-    if (incompleterecord::Save(account, ids))
-        Unsaved().erase(account);
-    else
-        Unsaved()[account] = std::move(ids);
-}
-
-std::vector<QByteArray> Pending(const QString& account)
-{
-    std::lock_guard<std::mutex> lock(RecordMutex());
-    return PendingLocked(account);
+    EditRecord(account, [](incompleterecord::Contents& contents) {
+        std::vector<QByteArray> gone;
+        for (const QByteArray& key : contents.uploads) {
+            if (Running().count(key))
+                continue;
+            LogHub::Log(QStringLiteral("Upload %1 ended before the cloud answered: a model it may have made is not "
+                                       "known")
+                            .arg(QString::fromUtf8(key)),
+                        false);
+            gone.push_back(key);
+        }
+        EraseAll(contents.uploads, gone);
+    });
 }
 
 void Remember(const QString& account, const QByteArray& modelId)
 {
-    std::lock_guard<std::mutex> lock(RecordMutex());
-    std::vector<QByteArray> ids = PendingLocked(account);
-    if (std::find(ids.begin(), ids.end(), modelId) != ids.end())
-        return;
-    ids.push_back(modelId);
-    StoreLocked(account, std::move(ids));
+    EditRecord(account, [&](incompleterecord::Contents& contents) { AddOnce(contents.models, modelId); });
 }
 
 // Models recorded meanwhile stay recorded.
@@ -86,14 +150,7 @@ void Forget(const QString& account, const std::vector<QByteArray>& removed)
 {
     if (removed.empty())
         return;
-    std::lock_guard<std::mutex> lock(RecordMutex());
-    std::vector<QByteArray> ids = PendingLocked(account);
-    ids.erase(std::remove_if(ids.begin(), ids.end(),
-                             [&](const QByteArray& id) {
-                                 return std::find(removed.begin(), removed.end(), id) != removed.end();
-                             }),
-              ids.end());
-    StoreLocked(account, std::move(ids));
+    EditRecord(account, [&](incompleterecord::Contents& contents) { EraseAll(contents.models, removed); });
 }
 
 bool Delete(const QByteArray& modelId, const UserInfo& user, Retry retry)
@@ -119,20 +176,28 @@ bool Delete(const QByteArray& modelId, const UserInfo& user, Retry retry)
 
 void RemoveRecorded(const UserInfo& user, Retry retry)
 {
+    DropUnansweredUploads(user.id);
     std::vector<QByteArray> removed;
-    for (const QByteArray& modelId : Pending(user.id))
+    for (const QByteArray& modelId : LeftOver(user.id))
         if (Delete(modelId, user, retry))
             removed.push_back(modelId);
     Forget(user.id, removed);
 }
 
+// The removal at sign-in runs on a pool thread: the sign-in, told on the
+// GUI thread under the sign-in service's lock, waits for no network. The
+// application's end waits for it, and each request is bounded.
 class SignInRemoval : public ILogInListener
 {
 public:
     void OnLogIn(const SharedUserInfo& user) override
     {
-        if (user && user->IsValid())
-            RemoveRecorded(*user, Retry::briefly);
+        if (!user || !user->IsValid())
+            return;
+        // A copy: the shared record is emptied in place at sign-out.
+        const UserInfo signedIn = *user;
+        QThreadPool::globalInstance()->start(
+            QRunnable::create([signedIn] { RemoveRecorded(signedIn, Retry::briefly); }));
     }
 };
 
@@ -142,10 +207,48 @@ bool RemoveIncompleteModel(const QByteArray& modelId, const UserInfo& user)
 {
     if (modelId.isEmpty())
         return true;
-    if (Delete(modelId, user, Retry::waitingForConnection))
+    if (Delete(modelId, user, Retry::waitingForConnection)) {
+        Forget(user.id, {modelId});
         return true;
+    }
     Remember(user.id, modelId);
     return false;
+}
+
+QByteArray RecordUploadStarting(const QString& account)
+{
+    const QByteArray key = "upload-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    {
+        std::lock_guard<std::mutex> lock(RecordMutex());
+        Running().insert(key);
+    }
+    EditRecord(account, [&](incompleterecord::Contents& contents) { AddOnce(contents.uploads, key); });
+    return key;
+}
+
+void RecordUploadModel(const QString& account, const QByteArray& key, const QByteArray& modelId)
+{
+    if (!modelId.isEmpty()) {
+        std::lock_guard<std::mutex> lock(RecordMutex());
+        Running().insert(modelId);
+    }
+    EditRecord(account, [&](incompleterecord::Contents& contents) {
+        if (!modelId.isEmpty())
+            AddOnce(contents.models, modelId);
+        EraseAll(contents.uploads, {key});
+    });
+}
+
+void EndUpload(const QString& account, const QByteArray& key, const QByteArray& modelId, bool stored)
+{
+    EditRecord(account, [&](incompleterecord::Contents& contents) {
+        EraseAll(contents.uploads, {key});
+        if (stored && !modelId.isEmpty())
+            EraseAll(contents.models, {modelId});
+    });
+    std::lock_guard<std::mutex> lock(RecordMutex());
+    Running().erase(key);
+    Running().erase(modelId);
 }
 
 void RemoveRememberedIncompleteModels(const UserInfo& user)

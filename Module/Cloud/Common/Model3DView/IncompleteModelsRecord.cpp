@@ -22,6 +22,7 @@ namespace {
 
 const QString kAccountKey = QStringLiteral("account");
 const QString kModelsKey = QStringLiteral("models");
+const QString kUploadsKey = QStringLiteral("uploads");
 
 bool NamesAModel(const QByteArray& id)
 {
@@ -31,7 +32,7 @@ bool NamesAModel(const QByteArray& id)
 }
 
 // The record's document when the bytes are the account's record.
-bool ReadDocument(const QByteArray& bytes, const QString& account, QJsonArray& models)
+bool ReadDocument(const QByteArray& bytes, const QString& account, QJsonObject& record)
 {
     if (account.isEmpty() || bytes.size() > kMaxRecordBytes)
         return false;
@@ -39,13 +40,58 @@ bool ReadDocument(const QByteArray& bytes, const QString& account, QJsonArray& m
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
-    const QJsonObject record = document.object();
+    record = document.object();
     const QJsonValue owner = record.value(kAccountKey);
-    const QJsonValue ids = record.value(kModelsKey);
-    if (!owner.isString() || owner.toString() != account || !ids.isArray())
+    if (!owner.isString() || owner.toString() != account || !record.value(kModelsKey).isArray())
         return false;
-    models = ids.toArray();
     return true;
+}
+
+std::vector<QByteArray> ReadEntries(const QJsonValue& value)
+{
+    std::vector<QByteArray> entries;
+    for (const QJsonValue& entry : value.toArray()) {
+        if (int(entries.size()) >= kMaxModels)
+            break;
+        if (!entry.isString())
+            continue;
+        const QByteArray id = entry.toString().toUtf8();
+        if (NamesAModel(id) && std::find(entries.begin(), entries.end(), id) == entries.end())
+            entries.push_back(id);
+    }
+    return entries;
+}
+
+// The bytes one entry takes in the compact text, its comma included.
+int EntryBytes(const QString& entry)
+{
+    // "[<entry>]" less the brackets, plus the separator.
+    return QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact).size() - 2 + 1;
+}
+
+// Takes the entries that read back and fit into `room`; what it took is
+// subtracted from it.
+QJsonArray FitEntries(const std::vector<QByteArray>& entries, qint64& room, std::vector<QByteArray>& taken)
+{
+    QJsonArray array;
+    for (const QByteArray& entry : entries) {
+        if (array.size() >= kMaxModels)
+            break;
+        const QString text = QString::fromUtf8(entry);
+        // What the text would read back as: an id that changes on the way
+        // (bytes that are no UTF-8) or names no model is not written.
+        const QByteArray readBack = text.toUtf8();
+        if (readBack != entry || !NamesAModel(entry) ||
+            std::find(taken.begin(), taken.end(), entry) != taken.end())
+            continue;
+        const int bytes = EntryBytes(text);
+        if (bytes > room)
+            break;
+        room -= bytes;
+        array.append(text);
+        taken.push_back(entry);
+    }
+    return array;
 }
 
 QString RecordFile(const QString& account)
@@ -64,52 +110,75 @@ QByteArray ReadFile(const QString& path)
 
 } // namespace
 
+Contents ReadContents(const QByteArray& bytes, const QString& account)
+{
+    QJsonObject record;
+    if (!ReadDocument(bytes, account, record))
+        return {};
+    Contents contents;
+    contents.models = ReadEntries(record.value(kModelsKey));
+    contents.uploads = ReadEntries(record.value(kUploadsKey));
+    return contents;
+}
+
+QByteArray WriteContents(const QString& account, const Contents& contents, Contents* written)
+{
+    const auto text = [&account](const QJsonArray& models, const QJsonArray& uploads) {
+        QJsonObject record{{kAccountKey, account}, {kModelsKey, models}};
+        if (!uploads.isEmpty())
+            record.insert(kUploadsKey, uploads);
+        return QJsonDocument(record).toJson(QJsonDocument::Compact);
+    };
+    // The document with both arrays empty is the frame every entry adds to;
+    // each array's first entry needs no comma, which the frame's slack of
+    // two bytes pays for.
+    const QByteArray frame = text(QJsonArray(), QJsonArray{QString()});
+    qint64 room = kMaxRecordBytes - frame.size();
+    Contents taken;
+    const QJsonArray models = FitEntries(contents.models, room, taken.models);
+    const QJsonArray uploads = FitEntries(contents.uploads, room, taken.uploads);
+    if (written)
+        *written = taken;
+    return text(models, uploads);
+}
+
 std::vector<QByteArray> Read(const QByteArray& bytes, const QString& account)
 {
-    QJsonArray models;
-    if (!ReadDocument(bytes, account, models))
-        return {};
-    std::vector<QByteArray> ids;
-    for (const QJsonValue& value : models) {
-        if (int(ids.size()) >= kMaxModels)
-            break;
-        if (!value.isString())
-            continue;
-        const QByteArray id = value.toString().toUtf8();
-        if (NamesAModel(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-    }
-    return ids;
+    return ReadContents(bytes, account).models;
 }
 
-QByteArray Write(const QString& account, const std::vector<QByteArray>& modelIds)
+QByteArray Write(const QString& account, const std::vector<QByteArray>& modelIds, std::vector<QByteArray>* written)
 {
-    QJsonArray models;
-    for (const QByteArray& id : modelIds) {
-        if (models.size() >= kMaxModels)
-            break;
-        models.append(QString::fromUtf8(id));
-    }
-    const QJsonObject record{{kAccountKey, account}, {kModelsKey, models}};
-    return QJsonDocument(record).toJson(QJsonDocument::Indented);
+    Contents contents;
+    contents.models = modelIds;
+    Contents taken;
+    const QByteArray text = WriteContents(account, contents, &taken);
+    if (written)
+        *written = taken.models;
+    return text;
 }
 
-std::vector<QByteArray> Load(const QString& account)
+Contents LoadContents(const QString& account)
 {
     const QString path = RecordFile(account);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    return Read(ReadFile(path), account);
+    return ReadContents(ReadFile(path), account);
 }
 
-bool Save(const QString& account, const std::vector<QByteArray>& modelIds)
+std::vector<QByteArray> Load(const QString& account)
+{
+    return LoadContents(account).models;
+}
+
+bool SaveContents(const QString& account, const Contents& contents)
 {
     const QString path = RecordFile(account);
     if (path.isEmpty())
         return false;
     // What cannot be read as the account's record is not ours to lose.
     if (QFileInfo::exists(path)) {
-        QJsonArray ignored;
+        QJsonObject ignored;
         if (!ReadDocument(ReadFile(path), account, ignored)) {
             const QString aside = path + QStringLiteral(".broken");
             QFile::remove(aside);
@@ -119,18 +188,28 @@ bool Save(const QString& account, const std::vector<QByteArray>& modelIds)
             }
         }
     }
-    if (modelIds.empty())
+    if (contents.IsEmpty())
         return !QFileInfo::exists(path) || QFile::remove(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
-    const QByteArray text = Write(account, modelIds);
+    Contents taken;
+    const QByteArray text = WriteContents(account, contents, &taken);
     QString failure;
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !SafeCommit(file, &failure)) {
         LogHub::Log(QStringLiteral("Incomplete models: the record %1 was not written %2").arg(path, failure), false);
         return false;
     }
-    return true;
+    // What did not fit stays with the caller, to be written once the
+    // record has room again.
+    return taken.models.size() == contents.models.size() && taken.uploads.size() == contents.uploads.size();
+}
+
+bool Save(const QString& account, const std::vector<QByteArray>& modelIds)
+{
+    Contents contents;
+    contents.models = modelIds;
+    return SaveContents(account, contents);
 }
 
 } // namespace incompleterecord

@@ -33,6 +33,9 @@ struct UploadingInput
     std::function<void(std::shared_ptr<UploadFileProviderBase>, uint64_t index, uint64_t count,
                        const orbqApi::OrbError&)>
         fileCallback;
+    // Told the new model's id as soon as the cloud names it, before any
+    // file is sent, so a process that ends meanwhile leaves it recorded.
+    std::function<void(const QString& modelId)> modelCreated;
     SharedUserInfo user;
 
     // AR data and view both say AR.

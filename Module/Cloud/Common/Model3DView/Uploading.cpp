@@ -202,6 +202,9 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
     // The id names the model the cloud created, whether or not every file
     // reached it: the pipeline removes a model left incomplete.
     result.value = outcome.uploadId;
+    // The multi-part uploader names the model only once it has ended.
+    if (input.modelCreated && !outcome.uploadId.isEmpty())
+        input.modelCreated(outcome.uploadId);
     if (outcome.success) {
         result.code = UploadingOk;
     } else if (outcome.cancelled) {
@@ -245,6 +248,8 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
 
     const StorageLinks links = ReadStorageLinks(reply, input.fileProviders.size());
     result.value = links.id;
+    if (input.modelCreated && !links.id.isEmpty())
+        input.modelCreated(links.id);
     if (!links.valid) {
         result.code = UploadingInvalidLinksData;
         result.error = MakeErrorFromReply(QByteArray(), VexaNetworkStatus(QVariant(0), QString(), 0));

@@ -31,7 +31,9 @@ void CheckModel(const std::map<QString, int>& table, StepResult& result, const C
                 const StopToken* stop)
 {
     result = StepResult();
-    if (input.modelId.isEmpty() || !input.user) {
+    // A user without an id names no model's address: each request would be
+    // refused unsent, and the step would sleep through all its rounds.
+    if (input.modelId.isEmpty() || !input.user || input.user->id.isEmpty()) {
         result.code = static_cast<int>(ModelStatus::invalidInputs);
         return;
     }

@@ -1,6 +1,7 @@
 // Content-list uploads: the list, its announcement and the transfers.
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 
+#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
 #include "Module/Cloud/Common/TransferLinks.h"
@@ -121,8 +122,26 @@ UploadService::FileStatus UploadService::UploadModelContent(std::unique_ptr<Uplo
     bool transferred = false;
     if (list) {
         const QByteArray document = MakeModelUploadDocument(*list, params);
-        if (!document.isEmpty() && InitUpload(list.get(), document))
-            transferred = uploadContent(*list);
+        if (!document.isEmpty()) {
+            // The mesh roads keep the same record as the 3D View's: a model
+            // an earlier try left goes first, and this one is recorded
+            // before the request that makes it is sent.
+            const SharedUserInfo user = m_user;
+            const QString account = UserId();
+            if (user)
+                cloud::model3dview::RemoveRememberedIncompleteModels(*user);
+            const QByteArray key = cloud::model3dview::RecordUploadStarting(account);
+            const bool announced = InitUpload(list.get(), document);
+            const QByteArray modelId = GetModelId().toUtf8();
+            cloud::model3dview::RecordUploadModel(account, key, modelId);
+            if (announced)
+                transferred = uploadContent(*list);
+            cloud::model3dview::EndUpload(account, key, modelId, transferred);
+            // A model whose files did not all arrive, failed or cancelled,
+            // is removed: the account never shows half a model.
+            if (!transferred && !modelId.isEmpty() && user)
+                cloud::model3dview::RemoveIncompleteModel(modelId, *user);
+        }
     }
     list.reset();
     if (m_cancelled)

@@ -106,6 +106,28 @@ TEST_P(RetryLimits, AnUnansweredRequestEndsWithItsTimeOutWithinItsOwnLimit)
     EXPECT_EQ(m_shows, m_hides);
 }
 
+// The bounded retry too: its attempts together end within one request's
+// limit, as a removal at sign-in against a silent cloud must, instead of
+// waiting each attempt's whole limit in turn.
+TEST_P(RetryLimits, AFewAttemptsAgainstASilentPeerEndWithinOneRequestsLimit)
+{
+    const LimitCase& c = GetParam();
+    c.silence(m_peer);
+    NetworkServiceBase service;
+    VexaNetworkStatus status;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread worker([&] {
+        QByteArray reply;
+        status = service.RetryRequest([&] { return c.request(reply); }, 3);
+    });
+    worker.join();
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(status.IsNoConnection()) << status.ToString().toStdString();
+    // A generous margin, which a second attempt's whole limit would pass.
+    EXPECT_LT(took, c.limitMs + c.limitMs / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Requests, RetryLimits,
     ::testing::Values(

@@ -16,11 +16,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThreadPool>
+
+#include <thread>
 
 using namespace uploadtest;
 using velmoratest::ModelUploadPeer;
@@ -77,9 +81,134 @@ protected:
         return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     }
 
+    // A new process of this program that uploads the rig's 3D View, as the
+    // studio does, until it is killed.
+    void StartUploadingProcess(QProcess& child)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kPeerVariable), m_peer.Server().Origin().toString());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=IncompleteModelsProcess.DISABLED_UploadsUntilKilled"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+    }
+
+    // "METHOD path" of the peer's requests from `from` on, storage folded.
+    QStringList RequestOrder(size_t from)
+    {
+        QStringList order;
+        const auto& requests = m_peer.Server().Requests();
+        for (size_t i = from; i < requests.size(); ++i) {
+            QByteArray path = requests[i].target.split('?').front();
+            if (path.startsWith("/upload"))
+                path = "/upload";
+            const QString line = QString::fromLatin1(requests[i].method + ' ' + path);
+            if (order.isEmpty() || order.back() != line)
+                order << line;
+        }
+        return order;
+    }
+
     SessionRig m_rig;
     ModelUploadPeer m_peer;
 };
+
+// The studio killed mid-upload (SIGKILL: no destructor, no removal runs)
+// leaves its model recorded, and the next process's sign-in removes it.
+TEST_F(IncompleteModelsTest, AModelOfAnUploadKilledMidTransferIsRemovedAtTheNextSignIn)
+{
+    // Every storage transfer of the first upload fails and is retried, so
+    // the upload is under way, its model made, whenever the kill comes.
+    m_peer.SetStorageFaults([](int request, int) {
+        return request == 1 ? std::vector<velmoratest::StoragePeer::Step>{velmoratest::StoragePeer::Sticky(
+                                  velmoratest::StoragePeer::Answer(503))}
+                            : std::vector<velmoratest::StoragePeer::Step>{};
+    });
+    QProcess child;
+    StartUploadingProcess(child);
+    ASSERT_TRUE(child.waitForStarted(30000));
+    // The first storage request comes after the cloud made the model.
+    for (int i = 0; i < 12000 && m_peer.RequestsTo("PUT", "/upload").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(m_peer.RequestsTo("PUT", "/upload").empty()) << "the child never uploaded";
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_EQ(m_peer.Models(), std::vector<QByteArray>{"model-9-1"});
+    EXPECT_TRUE(m_peer.RequestsTo("DELETE", "/").empty());
+
+    const size_t before = m_peer.Server().Requests().size();
+    ASSERT_TRUE(SignInInAnotherProcess());
+    EXPECT_TRUE(m_peer.Models().empty()) << "the next process removed the half model";
+    EXPECT_EQ(RequestOrder(before), QStringList{QStringLiteral("DELETE /api/files/model-9-1")});
+    EXPECT_FALSE(QFile::exists(RecordFile())) << "nothing is left to remove";
+}
+
+// Against a cloud that takes the removal and never answers, the sign-in
+// returns at once, the removal goes on off the GUI thread and ends within
+// one request's limit, and the model stays recorded for the next try.
+TEST_F(IncompleteModelsTest, SignInWaitsForNoRemovalAndTheRemovalEndsWithinItsLimit)
+{
+    ASSERT_TRUE(incompleterecord::Save(MakeUser()->id, {"m-held"}));
+    ModelUploadPeer::Response silent;
+    silent.never = true;
+    m_peer.Server().Script("DELETE", "/api/files/m-held", silent);
+    RemoveIncompleteModelsAtSignIn();
+    RegService::Instance().SetCurrentUser(MakeUser());
+    QElapsedTimer clock;
+    clock.start();
+    RegService::Instance().NotifyLogIn();
+    EXPECT_GT(QThreadPool::globalInstance()->activeThreadCount(), 0)
+        << "the sign-in returned only once the removal had ended";
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(300000));
+    // The removal's own limit is 30 s; a second attempt's would pass this.
+    EXPECT_LT(clock.elapsed(), 45000);
+    RegService::Instance().SetCurrentUser(nullptr);
+    EXPECT_EQ(incompleterecord::Load(MakeUser()->id), std::vector<QByteArray>{"m-held"});
+    EXPECT_GE(m_peer.RequestsTo("DELETE", "/api/files/m-held").size(), 1u);
+    QFile::remove(RecordFile());
+}
+
+// The record holds what it is given up to the reader's bound, and what it
+// writes always reads back: ids of the longest length made of characters
+// that JSON doubles, as many as a record names.
+TEST(IncompleteModelsRecord, WhatIsWrittenReadsBack)
+{
+    using incompleterecord::Read;
+    using incompleterecord::Write;
+    const QString account = QStringLiteral("user-7");
+    const auto ids = [](int count, char c) {
+        std::vector<QByteArray> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back(QByteArray::number(i) + QByteArray(incompleterecord::kMaxModelIdLength - 3, c));
+        return made;
+    };
+    const std::vector<QByteArray> quotes = ids(252, '"');
+    const QByteArray text = Write(account, quotes);
+    EXPECT_LE(text.size(), incompleterecord::kMaxRecordBytes);
+    EXPECT_EQ(Read(text, account), quotes);
+
+    // More than fits: what is written is what reads back, the first ones.
+    const std::vector<QByteArray> backslashes = ids(incompleterecord::kMaxModels, '\\');
+    const QByteArray full = Write(account, backslashes);
+    EXPECT_LE(full.size(), incompleterecord::kMaxRecordBytes);
+    const std::vector<QByteArray> back = Read(full, account);
+    ASSERT_FALSE(back.empty());
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), backslashes.begin()));
+
+    // Saved and loaded through the account's file, and saved again over it
+    // without setting it aside as unreadable.
+    const QString file = DataPaths::IncompleteModelsFile(account);
+    QFile::remove(file + QStringLiteral(".broken"));
+    ASSERT_TRUE(incompleterecord::Save(account, quotes));
+    EXPECT_EQ(incompleterecord::Load(account), quotes);
+    std::vector<QByteArray> fewer(quotes.begin() + 1, quotes.end());
+    ASSERT_TRUE(incompleterecord::Save(account, fewer));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".broken")));
+    EXPECT_EQ(incompleterecord::Load(account), fewer);
+    QFile::remove(file);
+}
 
 TEST_F(IncompleteModelsTest, AModelTheCloudRefusedToRemoveIsRemovedByTheNextProcessAtSignIn)
 {
@@ -177,7 +306,22 @@ TEST(IncompleteModelsRecord, ReadsTheAccountsModelIdsAndNothingFromABrokenRecord
     EXPECT_TRUE(Read(written, QString()).empty()) << "no account, no models";
 }
 
-// Run by the test above as the studio's next start: it points the cloud at
+// Run by the kill test as the studio uploading a 3D View: it points the
+// cloud at the peer and uploads until the test kills it.
+TEST(IncompleteModelsProcess, DISABLED_UploadsUntilKilled)
+{
+    const QString origin = qEnvironmentVariable(kPeerVariable);
+    if (origin.isEmpty())
+        GTEST_SKIP() << "run by IncompleteModelsTest";
+    velmoratest::TrustTestCertificate();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    PointCloudAt(origin);
+    SessionRig rig;
+    rig.AddFrames(4, 320, 240);
+    rig.RunUnchecked(UploadPath::storageLinks);
+}
+
+// Run by the tests above as the studio's next start: it points the cloud at
 // the peer, installs the start-up's removal at sign-in, and signs the
 // account in.
 TEST(IncompleteModelsProcess, DISABLED_SignsIn)
@@ -191,6 +335,8 @@ TEST(IncompleteModelsProcess, DISABLED_SignsIn)
     RemoveIncompleteModelsAtSignIn();
     RegService::Instance().SetCurrentUser(MakeUser());
     RegService::Instance().NotifyLogIn();
+    // The removal runs beside the sign-in; the process ends after it.
+    QThreadPool::globalInstance()->waitForDone();
     RegService::Instance().SetCurrentUser(nullptr);
 }
 

@@ -173,6 +173,11 @@ TEST_F(ModelStatusTest, CheckingStageRefusesMissingInputsAndStops)
     EXPECT_EQ(result.code, 1);
     model3dview::CheckModel(table, result, {kModel, nullptr});
     EXPECT_EQ(result.code, 1);
+    // An account document that carried no id: nothing can be asked, so the
+    // step ends at once rather than sleeping through its rounds.
+    UseClock(1000.0);
+    model3dview::CheckModel(table, result, {kModel, MakeUser(QByteArray())});
+    EXPECT_EQ(result.code, 1);
     EXPECT_TRUE(m_peer.Server().Requests().empty());
 
     // A raised stop token ends the sleeps after the first request.

@@ -1,6 +1,17 @@
 #include "tests/Module/Cloud/Common/UploadService/UploadServiceFixture.h"
 
+#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThreadPool>
 
 #include <QImage>
 
@@ -93,3 +104,163 @@ TEST_F(UploadServiceCancelTest, CancelDuringRetriedInitialisationIsNotLost)
 }
 
 } // namespace
+
+// The cloud's requests in the order it received them, as "METHOD path"
+// without queries; the storage's sessions folded into "PUT /upload".
+QStringList RequestOrder(CloudPeer& peer, size_t from)
+{
+    QStringList order;
+    const auto& requests = peer.Server().Requests();
+    for (size_t i = from; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        QByteArray path = request.target.split('?').front();
+        if (path.startsWith("/upload"))
+            path = "/upload";
+        if (path == "/probe")
+            continue;
+        const QString line = QString::fromLatin1(request.method + ' ' + path);
+        if (order.isEmpty() || order.back() != line)
+            order << line;
+    }
+    return order;
+}
+
+// A model the cloud created for a mesh whose files did not all arrive is
+// removed from the account, whether the storage refused the transfer or the
+// user cancelled before or between the files, and nothing of it stays
+// recorded; one the cloud will not let go stays recorded for the next
+// sign-in.
+TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
+{
+    using velmoratest::StoragePeer;
+    enum class Cancel
+    {
+        never,
+        atTheFirstFile,
+        afterTheBinary,
+    };
+    struct Case
+    {
+        const char* name;
+        bool storageRefuses;
+        Cancel cancel;
+        bool deleteRefused;
+        UploadService::FileStatus status;
+        bool transfers; // whether a storage request is sent before the removal
+    };
+    const Case cases[] = {
+        {"the storage refuses the transfer", true, Cancel::never, false, UploadService::Failed, true},
+        {"cancel as the first file starts", false, Cancel::atTheFirstFile, false, UploadService::Canceled, false},
+        {"cancel between the files", false, Cancel::afterTheBinary, false, UploadService::Canceled, true},
+        {"the cloud refuses the removal", true, Cancel::never, true, UploadService::Failed, true},
+    };
+    const QString record = DataPaths::IncompleteModelsFile(QStringLiteral("user-7"));
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(record);
+        const QByteArray id = "m-half-" + QByteArray::number(++number);
+        std::vector<StoragePeer::Step> faults;
+        if (c.storageRefuses)
+            faults.push_back(StoragePeer::Sticky(StoragePeer::Answer(403)));
+        m_peer.ScriptFiles({FilesReply(id, {m_peer.OpenStorageSession("bin" + QString::number(number), faults),
+                                            m_peer.OpenStorageSession("tex" + QString::number(number))})});
+        if (c.deleteRefused)
+            m_peer.ScriptDelete(id, {CloudPeer::Json(403, R"({"errors":[{"title":"no"}]})")});
+        else
+            m_peer.ScriptDelete(id, {CloudPeer::Json(200, "{}")});
+        QObject::disconnect(&m_service, &UploadService::UpServiceStatus, &m_service, nullptr);
+        if (c.cancel != Cancel::never)
+            QObject::connect(&m_service, &UploadService::UpServiceStatus, &m_service,
+                             [this, &c](float progress, UploadService::ProgressStatus status) {
+                                 if (status == UploadService::BinaryUploading &&
+                                     (c.cancel == Cancel::atTheFirstFile || progress >= 1.0f))
+                                     m_service.CancelUpload();
+                             });
+        const size_t before = m_peer.Server().Requests().size();
+        EXPECT_EQ(m_service.UploadModel(TwoItemBuffers(), QImage(), CloudModelParams()), c.status);
+        QStringList expected{QStringLiteral("POST /api/files")};
+        if (c.transfers)
+            expected << QStringLiteral("PUT /upload");
+        expected << QStringLiteral("DELETE /api/files/") + QString::fromLatin1(id);
+        const QStringList order = RequestOrder(m_peer, before);
+        EXPECT_EQ(order, expected) << order.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(QFile::exists(record), c.deleteRefused) << "recorded only while the cloud holds it";
+        if (c.deleteRefused) {
+            QFile file(record);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(id));
+        }
+    }
+    QFile::remove(record);
+}
+
+constexpr const char kPeerVariable[] = "VELMORA_MESH_UPLOAD_PEER";
+// The suite's data folder is its own process's; the child uploads into
+// this one's, as the studio's next start finds its own account folder.
+constexpr const char kDataVariable[] = "VELMORA_MESH_UPLOAD_DATA";
+
+// The studio killed while a mesh's files go up (SIGKILL: nothing of it
+// runs on) leaves its model recorded, and the next sign-in, in another
+// process, removes it.
+TEST_F(UploadServiceCancelTest, AMeshUploadKilledMidTransferIsRemovedAtTheNextSignIn)
+{
+    using velmoratest::StoragePeer;
+    const QString record = DataPaths::IncompleteModelsFile(QStringLiteral("user-7"));
+    QFile::remove(record);
+    // The storage fails every transfer, so the upload is under way, its
+    // model made, whenever the kill comes.
+    m_peer.ScriptFiles({FilesReply("m-killed", {m_peer.OpenStorageSession(
+                                                    "bin-killed", {StoragePeer::Sticky(StoragePeer::Answer(503))}),
+                                                m_peer.OpenStorageSession("tex-killed")})});
+    m_peer.ScriptDelete("m-killed", {CloudPeer::Json(200, "{}")});
+    const size_t before = m_peer.Server().Requests().size();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kPeerVariable), m_peer.Server().Url(QStringLiteral("/")));
+    environment.insert(QString::fromLatin1(kDataVariable), velmoratest::SuiteDataHome());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MeshUploadProcess.DISABLED_UploadsUntilKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    // The first storage request comes after the cloud made the model.
+    ASSERT_TRUE(WaitFor([this] { return !m_peer.RequestsTo("PUT", "/upload").empty(); }, 120000))
+        << "the child never uploaded";
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(m_peer.RequestsTo("DELETE", "/").empty());
+    EXPECT_TRUE(QFile::exists(record)) << "the killed process left its model recorded";
+
+    // This process never uploaded: it signs the account in, as the next
+    // start does.
+    cloud::model3dview::RemoveIncompleteModelsAtSignIn();
+    RegService::Instance().SetCurrentUser(velmoratest::MakeUploadUser());
+    RegService::Instance().NotifyLogIn();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(120000));
+    RegService::Instance().SetCurrentUser(nullptr);
+    const QStringList order = RequestOrder(m_peer, before);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("POST /api/files"), QStringLiteral("PUT /upload"),
+                                  QStringLiteral("DELETE /api/files/m-killed")}))
+        << order.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(QFile::exists(record));
+}
+
+// Run by the test above as the studio uploading a mesh until it is killed.
+TEST(MeshUploadProcess, DISABLED_UploadsUntilKilled)
+{
+    const QString base = qEnvironmentVariable(kPeerVariable);
+    if (base.isEmpty())
+        GTEST_SKIP() << "run by UploadServiceCancelTest";
+    qputenv("XDG_DATA_HOME", qgetenv(kDataVariable));
+    velmoratest::TrustTestCertificate();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
+    CloudEndpoints::Install(endpoints);
+    UploadService service;
+    service.SetUserInfo(velmoratest::MakeUploadUser());
+    service.UploadModel(TwoItemBuffers(), QImage(), CloudModelParams());
+}
