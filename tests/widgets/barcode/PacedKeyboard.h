@@ -78,4 +78,17 @@ private:
     qint64 m_nowNs;
 };
 
+// A user retitling with editing keys: a title typed and taken back with
+// eleven BackSpaces, another typed, selected with Ctrl+A and typed over.
+// The field then shows kRetitled.
+inline const QString kRetitled = QStringLiteral("Replace B1");
+inline void Retitle(PacedKeyboard& keys, QWidget* field)
+{
+    keys.Type(field, QStringLiteral("My 3D model"));
+    keys.Press(field, Qt::Key_Backspace, Qt::NoModifier, 11);
+    keys.Type(field, QStringLiteral("Replace A1"));
+    keys.Press(field, Qt::Key_A, Qt::ControlModifier);
+    keys.Type(field, kRetitled);
+}
+
 } // namespace barcodetest
