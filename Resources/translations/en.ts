@@ -590,6 +590,10 @@
         <translation>The company name must have %1 to %2 characters.</translation>
     </message>
     <message>
+        <source>#ControlCharactersRemoved</source>
+        <translation>Characters that cannot be shown, left by editing keys such as BackSpace or Ctrl+A or by pasting, were removed from the text. Check it and try again.</translation>
+    </message>
+    <message>
         <source>#CountryError</source>
         <translation>Enter the three-letter country code.</translation>
     </message>

@@ -622,6 +622,10 @@
         <translation>Название компании должно содержать от %1 до %2 символов.</translation>
     </message>
     <message>
+        <source>#ControlCharactersRemoved</source>
+        <translation>Из текста удалены непечатаемые символы: их оставляют клавиши правки, например BackSpace или Ctrl+A, или вставка. Проверьте текст и повторите.</translation>
+    </message>
+    <message>
         <source>#CountryError</source>
         <translation>Укажите трёхбуквенный код страны.</translation>
     </message>

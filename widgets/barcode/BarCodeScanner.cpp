@@ -2,9 +2,9 @@
 
 #include "Sources/Utils/Threads/QueuedCall.h"
 #include "widgets/barcode/Gs1BarCodeParser.h"
+#include "widgets/barcode/KeyClock.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 
 #include <utility>
@@ -16,6 +16,52 @@ bool IsClosingKey(int key)
     return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool IsModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// GS1's group separator, which readers send between variable-length
+// elements (some as Ctrl+]).
+constexpr ushort kGroupSeparator = 29;
+
+// A reader sends printable characters, the modifiers that make them and a
+// closing key; anything else (BackSpace, Delete, arrows, Home, End, a
+// shortcut) is a person editing, whose key is no part of a code.
+bool IsEditingKey(const QKeyEvent& event)
+{
+    if (IsModifierKey(event.key()) || IsClosingKey(event.key()))
+        return false;
+    const QString text = event.text();
+    if (text.size() == 1 && text.at(0).unicode() == kGroupSeparator)
+        return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    if (text.isEmpty())
+        return true;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
 std::unique_ptr<QKeyEvent> CopyOf(const QKeyEvent& event)
 {
     return std::make_unique<QKeyEvent>(event.type(), event.key(), event.modifiers(), event.nativeScanCode(),
@@ -25,12 +71,7 @@ std::unique_ptr<QKeyEvent> CopyOf(const QKeyEvent& event)
 
 qint64 NowNs()
 {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.nsecsElapsed();
+    return barcode::KeyTimeNs();
 }
 
 // Watches the whole program while the scanner holds keys: a click (on a
@@ -159,6 +200,25 @@ void BarCodeScanner::ResetInput()
     m_lastPressText.clear();
     m_inputBegun = false;
     m_extraInterval = false;
+    m_scanClosed = false;
+}
+
+void BarCodeScanner::PassEditingKeyThrough()
+{
+    if (m_scanning && !m_scanClosed) {
+        // A burst an editing key comes into was typed: its keys reach the
+        // widget as typed, the held-down ones among them last.
+        m_timer.stop();
+        m_scanning = false;
+        for (auto& repeated : m_afterScan)
+            m_held.push_back(std::move(repeated));
+        m_afterScan.clear();
+    }
+    // Whatever came before the key reaches the widget ahead of it: scans
+    // announced, typing replayed.
+    if (HoldsKeys())
+        FinishHeldKeys();
+    ResetInput();
 }
 
 void BarCodeScanner::PassTypingThrough()
@@ -193,6 +253,10 @@ bool BarCodeScanner::eventFilter(QObject* watched, QEvent* event)
         return false;
 
     const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && IsEditingKey(*key)) {
+        PassEditingKeyThrough();
+        return false;
+    }
     if (key->isAutoRepeat()) {
         // Behind a scan: after its closing key, so the scan keeps its place.
         if (m_scanning && m_inputBegun) {
@@ -218,8 +282,12 @@ bool BarCodeScanner::eventFilter(QObject* watched, QEvent* event)
         m_text = seed;
     }
     if (m_scanning) {
-        if (press)
+        if (press) {
             m_text += key->text();
+            // A reader's code is whole once its closing key came.
+            if (IsClosingKey(key->key()) && m_text.size() >= m_minimumCodeLength)
+                m_scanClosed = true;
+        }
         if (!m_inputBegun && m_text.size() >= m_minimumCodeLength) {
             m_extraInterval = true;
             m_timer.stop();

@@ -19,12 +19,17 @@ class QKeyEvent;
 // parser's worker and announced once with BarCodeScanned; of its keys only
 // the closing Escape, Tab, Return or Enter reaches the widget. Everything
 // else reaches the widget unchanged and in order, one timer interval after
-// the last held key. Auto-repeated keys are always typing; one that comes
+// the last held key. A code holds printable characters only: an editing
+// key (one without text that is no modifier, one with a control
+// character, a shortcut) ends the burst at once; the burst reaches the
+// widget as typed (announced, once its closing key came) and the key right
+// after it. Auto-repeated keys are always typing; one that comes
 // while a scan is under way or parsing reaches the widget after that scan's
 // closing key. The widget losing the focus, a click anywhere in the
 // program, a shortcut, or Return or Enter sent elsewhere while keys are
 // held first finishes them (FinishHeldKeys), so that the widget holds what
-// was typed before the click is handled. GUI thread only.
+// was typed before the click is handled. Gaps are measured on the key
+// clock (KeyClock.h). GUI thread only.
 class BarCodeScanner : public QObject
 {
     Q_OBJECT
@@ -98,6 +103,7 @@ private:
     void ReplayAll(const HeldEvents& events);
     void Send(const QKeyEvent& event);
     void PassTypingThrough();
+    void PassEditingKeyThrough();
 
     std::unique_ptr<Gs1BarCodeParser> m_parser;
     // Not owned; a watched object destroyed first is no longer sent to.
@@ -109,6 +115,8 @@ private:
     bool m_scanning = false;
     bool m_inputBegun = false;
     bool m_extraInterval = false;
+    // The burst's closing key came after a code's length of text.
+    bool m_scanClosed = false;
     bool m_replaying = false;
     QString m_text;
     QString m_lastPressText;

@@ -5,6 +5,7 @@
 #include "screens/sku/SkuQuestions.h"
 #include "widgets/icons/SvgLoading.h"
 #include "widgets/icons/WidgetIconResources.h"
+#include "widgets/validation/ControlCharacters.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -473,6 +474,17 @@ void BatchModel::OnItemChanged(QStandardItem* item)
 void BatchModel::ApplyEdit(QStandardItem* item)
 {
     const int row = item->row();
+    if (fieldvalidation::HoldsControlCharacters(item->text())) {
+        // Never kept in a title or SKU: the cell shows what is kept, and
+        // the user is told when characters went.
+        const bool removes = fieldvalidation::CleaningRemovesCharacters(item->text());
+        {
+            const WritingCells writing(mWritingCells);
+            item->setText(fieldvalidation::WithoutControlCharacters(item->text()));
+        }
+        if (removes)
+            fieldvalidation::ReportControlCharactersRemoved();
+    }
     if (item->column() == 1) {
         const SpItemData record = GetSpItem(row);
         if (!record)

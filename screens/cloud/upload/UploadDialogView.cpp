@@ -11,6 +11,7 @@
 #include "widgets/style/ButtonStyle.h"
 #include "widgets/style/StyleAppliers.h"
 #include "widgets/validation/FieldTypes.h"
+#include "widgets/validation/ControlCharacters.h"
 #include "widgets/validation/Validator.h"
 
 #include <QCheckBox>
@@ -505,6 +506,9 @@ IUserTokensView* UploadDialogView::TokensView() const
 
 void UploadDialogView::OnUploadButton()
 {
+    // The user sees the cleaned texts before anything is sent.
+    if (fieldvalidation::RemoveControlCharacters({m_title, m_sku, m_tags, m_description}, false))
+        return;
     if (!m_validator->Validate(false))
         return;
     if (m_updateMode == 0) {

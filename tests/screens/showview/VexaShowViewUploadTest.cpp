@@ -21,11 +21,14 @@
 #include "tests/support/CloudPeer.h"
 #include "tests/support/ModelUploadPeer.h"
 #include "tests/support/TempDir.h"
+#include "tests/widgets/barcode/PacedKeyboard.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QNetworkProxy>
@@ -298,6 +301,55 @@ TEST_F(EditedPlayer, ASkuTypedRightUpToTheUploadClickReachesTheCloudWhole)
     RegService::Instance().SetCurrentUser(nullptr);
     CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
 }
+
+// The title retyped with BackSpace and Ctrl+A at a reader's pace and at a
+// person's: the model the cloud stores carries the title the field shows.
+class RetitledPlayerUpload : public EditedPlayer, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RetitledPlayerUpload, TheCloudGetsTheTitleTheFieldShows)
+{
+    CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+    ModelUploadPeer peer;
+    ASSERT_TRUE(StartCloud(peer));
+    peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "model-9"),
+                         std::vector<CloudPeer::Response>{CloudPeer::ModelStatus("processed")});
+    SignIn();
+
+    VexaShowView view{ModeDialogInfo{}};
+    view.OpenSession(12, MakeTransmittedSessionContainer(session));
+    auto boxes = screentest::ScriptedBoxes::Install();
+    QString shown;
+    OnShow dialog("UploadDialogView", {[&shown](QWidget* w) {
+                                        auto* upload = static_cast<UploadDialogView*>(w);
+                                        upload->SkuEdit()->clear();
+                                        upload->TagsEdit()->clear();
+                                        QApplication::setActiveWindow(upload);
+                                        QLineEdit* title = upload->TitleEdit();
+                                        title->clear();
+                                        title->setFocus();
+                                        barcodetest::PacedKeyboard keys(GetParam());
+                                        barcodetest::Retitle(keys, title);
+                                        ASSERT_TRUE(barcodetest::PacedKeyboard::Settle(title));
+                                        shown = title->text();
+                                        QTest::mouseClick(upload->UploadButton(), Qt::LeftButton);
+                                    }});
+    view.StartUpload();
+    ASSERT_EQ(dialog.StepsRun(), 1);
+    ASSERT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+    EXPECT_EQ(shown.toStdString(), barcodetest::kRetitled.toStdString());
+    const std::vector<QJsonDocument> bodies = peer.UploadBodies();
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_EQ(bodies.back().object()["data"].toObject()["attributes"].toObject()["meta"].toObject()["name"]
+                  .toString().toStdString(),
+              shown.toStdString());
+    RegService::Instance().SetCurrentUser(nullptr);
+    CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyGaps, RetitledPlayerUpload, testing::Values(0, 8, 24, 150),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
 
 TEST_F(EditedPlayer, TheTryAfterAFailedUploadOpensTheDialogWithWhatWasTyped)
 {

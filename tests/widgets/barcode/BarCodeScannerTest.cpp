@@ -1,6 +1,7 @@
 #include "widgets/barcode/BarCodeScanner.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/widgets/barcode/PacedKeyboard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -332,6 +333,93 @@ TEST(BarCodeScannerLifetime, DestroyedMidParseJoinsItsWorker)
     QTest::qWait(3 * BarCodeScanner::kDefaultTimerIntervalMs);
     EXPECT_EQ(scanned.count(), 0);
     EXPECT_TRUE(field.arrivals.empty());
+}
+
+} // namespace
+
+namespace {
+
+using barcodetest::PacedKeyboard;
+
+bool HoldsControlCharacter(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// What a person does with editing keys in a watched field, at a reader's
+// pace and at a person's: the keys edit the text as they do in any field,
+// and a code a reader sends is still one scan.
+TEST(BarCodeScannerEditingKeys, EditingKeysEditTheTextAtEveryPaceAndAScanStaysOne)
+{
+    enum class Script { SelectAllAndRetype, BackspaceAndRetype, MoveAndDelete, ScanWithReturn, ScanThenBackspace };
+    struct Case
+    {
+        Script script;
+        int paceMs;
+        QString shown;
+        int scans;
+    };
+    const QString gtin = QStringLiteral("9506000134352");
+    const QString code = QStringLiteral("0109506000134352");
+    std::vector<Case> cases;
+    for (const int pace : {0, 8, 24, 150}) {
+        const bool reader = pace <= BarCodeScanner::kKeyGapMs;
+        cases.push_back({Script::SelectAllAndRetype, pace, QStringLiteral("Replace B1"), -1});
+        cases.push_back({Script::BackspaceAndRetype, pace, QStringLiteral("Mesh A1"), -1});
+        cases.push_back({Script::MoveAndDelete, pace, QStringLiteral("bcdefghiZj"), -1});
+        cases.push_back({Script::ScanWithReturn, pace, reader ? gtin : code, reader ? 1 : 0});
+        cases.push_back({Script::ScanThenBackspace, pace, (reader ? gtin : code).chopped(1), reader ? 1 : 0});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "script " << static_cast<int>(c.script) << " at " << c.paceMs << " ms");
+        QLineEdit field;
+        auto* scanner = new BarCodeScanner(&field);
+        scanner->SetWatchedObject(&field);
+        QObject::connect(scanner, &BarCodeScanner::BarCodeScanned, &field,
+                         [&field](const QString& barcode) { field.insert(barcode); });
+        QSignalSpy scanned(scanner, &BarCodeScanner::BarCodeScanned);
+        PacedKeyboard keys(c.paceMs);
+        switch (c.script) {
+        case Script::SelectAllAndRetype:
+            keys.Type(&field, QStringLiteral("Replace A1"));
+            keys.Press(&field, Qt::Key_A, Qt::ControlModifier);
+            keys.Type(&field, QStringLiteral("Replace B1"));
+            break;
+        case Script::BackspaceAndRetype:
+            keys.Type(&field, QStringLiteral("My 3D model"));
+            keys.Press(&field, Qt::Key_Backspace, Qt::NoModifier, 11);
+            keys.Type(&field, QStringLiteral("Mesh A1"));
+            break;
+        case Script::MoveAndDelete:
+            keys.Type(&field, QStringLiteral("abcdefghij"));
+            keys.Press(&field, Qt::Key_Home);
+            keys.Press(&field, Qt::Key_Delete);
+            keys.Press(&field, Qt::Key_End);
+            keys.Press(&field, Qt::Key_Left);
+            keys.Type(&field, QStringLiteral("Z"));
+            break;
+        case Script::ScanWithReturn:
+            keys.Type(&field, code);
+            keys.Press(&field, Qt::Key_Return);
+            break;
+        case Script::ScanThenBackspace:
+            keys.Type(&field, code);
+            keys.Press(&field, Qt::Key_Return);
+            keys.Press(&field, Qt::Key_Backspace);
+            break;
+        }
+        ASSERT_TRUE(PacedKeyboard::Settle(&field));
+        EXPECT_EQ(field.text().toStdString(), c.shown.toStdString());
+        EXPECT_FALSE(HoldsControlCharacter(field.text()));
+        if (c.scans >= 0) {
+            EXPECT_EQ(scanned.count(), c.scans);
+        }
+        for (const auto& arguments : scanned)
+            EXPECT_FALSE(HoldsControlCharacter(arguments.at(0).toString()));
+    }
 }
 
 } // namespace

@@ -47,6 +47,7 @@
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
+#include "tests/widgets/barcode/PacedKeyboard.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModeClasses.h"
@@ -64,6 +65,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QItemSelectionModel>
 #include <QNetworkProxy>
@@ -862,6 +864,80 @@ TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
     EXPECT_EQ(list->GetSpItem(1), items[4]);
     QApplication::processEvents();
     SaveShot(window.get(), QStringLiteral("road_after_upload"));
+}
+
+// Titles edited in the batch list's cells: retyped with BackSpace and
+// Ctrl+A at a reader's pace and at a person's, and one holding a control
+// character (pasted), which the cell takes out and tells. The cloud gets
+// each title as its cell shows it.
+TEST_F(BatchUploadRunTest, EditedTitlesReachTheCloudAsTheirCellsShowThem)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const std::vector<int> paces{0, 8, 24, 150};
+    std::vector<std::pair<QString, QString>> sessions;
+    for (size_t row = 0; row <= paces.size(); ++row) {
+        const QString path = root + QStringLiteral("/lamp_%1.vxm").arg(row);
+        const QString sku = QStringLiteral("LAMP-%1").arg(row);
+        WriteImportedModel(path, sku);
+        sessions.emplace_back(path, sku);
+        peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, sku.toUtf8()),
+                             {CloudPeer::ApiError(404, "not found", 404)});
+    }
+    ServeUploads();
+    window->move(0, 0);
+    window->resize(1400, 900);
+    window->show();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items = FillSessions(*presenter, sessions);
+    BatchView* view = presenter->GetView();
+    QAbstractItemView* table = view->GetTableView();
+    QApplication::setActiveWindow(window.get());
+
+    // Opens the title cell's editor, lets `type` fill it, commits it with
+    // Return and answers what the editor showed.
+    const auto editTitle = [&](int row, const std::function<void(QLineEdit*)>& type) {
+        const QModelIndex cell = view->GetBatchModel()->index(row, 1);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return QString();
+        editor->clear();
+        editor->setFocus();
+        type(editor);
+        EXPECT_TRUE(barcodetest::PacedKeyboard::Settle(editor));
+        const QString shown = editor->text();
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(velmoratest::WaitUntil([&] { return table->indexWidget(cell) == nullptr; }));
+        return shown;
+    };
+    QStringList shown;
+    for (size_t row = 0; row < paces.size(); ++row) {
+        shown << editTitle(int(row), [pace = paces[row]](QLineEdit* editor) {
+            barcodetest::PacedKeyboard keys(pace);
+            barcodetest::Retitle(keys, editor);
+        });
+        EXPECT_EQ(shown.back().toStdString(), barcodetest::kRetitled.toStdString()) << paces[row] << " ms";
+    }
+    const size_t boxesBefore = boxes->Texts().size();
+    editTitle(int(paces.size()), [](QLineEdit* editor) { editor->setText(QStringLiteral("Lamp\x01 five\b")); });
+    const QModelIndex pasted = view->GetBatchModel()->index(int(paces.size()), 1);
+    shown << pasted.data().toString();
+    EXPECT_EQ(shown.back(), QStringLiteral("Lamp five"));
+    ASSERT_EQ(boxes->Texts().size(), boxesBefore + 1);
+    EXPECT_EQ(boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("#ControlCharactersRemoved")));
+    for (size_t row = 0; row < items.size(); ++row)
+        EXPECT_EQ(Record(items[row])->name, shown[int(row)]) << row;
+
+    EXPECT_EQ(RunUpload(*presenter), int(items.size()));
+    QStringList sent;
+    for (const auto& post : peer.RequestsTo("POST", "/api/files"))
+        sent << QJsonDocument::fromJson(post.body)
+                    .object()["data"].toObject()["attributes"].toObject()["meta"].toObject()["name"].toString();
+    EXPECT_EQ(sent, shown);
 }
 
 // Overwrite ticked over an imported model whose mesh is damaged: the

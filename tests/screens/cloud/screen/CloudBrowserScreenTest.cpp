@@ -20,6 +20,7 @@
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/widgets/barcode/PacedKeyboard.h"
 #include "widgets/choosers/ComboBoxAccess.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +337,66 @@ TEST_F(CloudBrowserScreenTest, EditingOneModelPatchesItAndSetsAccessOnlyOnAPriva
         if (request.method == "PATCH" && firstPatch.isEmpty())
             firstPatch = request.body;
     EXPECT_TRUE(firstPatch.contains("Desk 0")) << firstPatch.toStdString();
+}
+
+// The edit form's title retyped with BackSpace and Ctrl+A at a reader's
+// pace and at a person's, and a description holding a control character:
+// the cloud is sent what the fields show, after the user was told of what
+// was taken out.
+TEST_F(CloudBrowserScreenTest, AnEditSendsTheTextsTheFormShows)
+{
+    Enter();
+    ScriptEdits();
+    int position = 2;
+    for (const int pace : {0, 8, 24, 150}) {
+        SCOPED_TRACE(pace);
+        QString shown;
+        DialogScript edit("UploadDialogView", {[&](QWidget* dialog) {
+                              auto* view = qobject_cast<UploadDialogView*>(dialog);
+                              ASSERT_TRUE(view);
+                              InModalLoop(view, view->AccessBox(), [view, pace, &shown] {
+                                  QApplication::setActiveWindow(view);
+                                  QLineEdit* title = view->TitleEdit();
+                                  title->clear();
+                                  title->setFocus();
+                                  barcodetest::PacedKeyboard keys(pace);
+                                  barcodetest::Retitle(keys, title);
+                                  ASSERT_TRUE(barcodetest::PacedKeyboard::Settle(title));
+                                  shown = title->text();
+                                  QTest::mouseClick(view->UploadButton(), Qt::LeftButton);
+                              });
+                          }});
+        Select({position++});
+        m_screen->Form().btnEdit->click();
+        ASSERT_EQ(edit.StepsRun(), 1);
+        EXPECT_EQ(shown.toStdString(), barcodetest::kRetitled.toStdString());
+        ASSERT_FALSE(m_peer.RequestsTo("PATCH", "/api/files/update").empty());
+        const QJsonObject meta = QJsonDocument::fromJson(m_peer.RequestsTo("PATCH", "/api/files/update").back().body)
+                                     .object()["data"].toObject()["attributes"].toObject()["meta"].toObject();
+        EXPECT_EQ(meta.value("name").toString().toStdString(), shown.toStdString());
+    }
+
+    const size_t boxesBefore = m_boxes->Texts().size();
+    QString shownDescription;
+    DialogScript edit("UploadDialogView", {[&](QWidget* dialog) {
+                          auto* view = qobject_cast<UploadDialogView*>(dialog);
+                          ASSERT_TRUE(view);
+                          InModalLoop(view, view->AccessBox(), [view, &shownDescription] {
+                              view->DescriptionEdit()->setPlainText(QStringLiteral("Walnut\x01 desk\nwaxed"));
+                              view->UploadButton()->click();
+                              shownDescription = view->DescriptionEdit()->toPlainText();
+                              view->UploadButton()->click();
+                          });
+                      }});
+    Select({position});
+    m_screen->Form().btnEdit->click();
+    ASSERT_EQ(edit.StepsRun(), 1);
+    EXPECT_EQ(shownDescription, QStringLiteral("Walnut desk\nwaxed"));
+    ASSERT_GT(m_boxes->Texts().size(), boxesBefore);
+    EXPECT_EQ(m_boxes->Texts()[boxesBefore], Box("#ControlCharactersRemoved"));
+    const QJsonObject meta = QJsonDocument::fromJson(m_peer.RequestsTo("PATCH", "/api/files/update").back().body)
+                                 .object()["data"].toObject()["attributes"].toObject()["meta"].toObject();
+    EXPECT_EQ(meta.value("description").toString(), shownDescription);
 }
 
 // Editing a model onto the SKU of another, and answering yes to the

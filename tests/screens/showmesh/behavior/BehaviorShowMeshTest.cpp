@@ -17,11 +17,13 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/widgets/barcode/PacedKeyboard.h"
 #include "widgets/messagebox/MessageBoxObservers.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
@@ -37,6 +40,8 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QNetworkProxy>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -367,10 +372,12 @@ protected:
     void UploadAndWait()
     {
         bool finished = false;
-        QObject::connect(kind, &IBehaviorShowMeshDataProcessing::FinishedUploadingBinarySignal, [&] { finished = true; });
+        const QMetaObject::Connection connection = QObject::connect(
+            kind, &IBehaviorShowMeshDataProcessing::FinishedUploadingBinarySignal, [&] { finished = true; });
         behavior->UploadModel(QString());
         while (!finished)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(connection);
     }
 
     CloudPeer peer;
@@ -400,6 +407,73 @@ TEST_F(CloudUploadTest, UploadIsTitledBySessionNameAndLinksTheUserName)
         EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/u/anna/m%201"))))
             << answerer->texts[0].toStdString();
     }
+}
+
+// The title retyped in the dialog with BackSpace and Ctrl+A at a reader's
+// pace and at a person's: the cloud gets what the field shows, and that is
+// what the user typed.
+class RetitledUpload : public CloudUploadTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RetitledUpload, TheCloudGetsTheTitleTheFieldShows)
+{
+    ScriptUpload("m 1", {CloudPeer::ModelStatus("processed")});
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    QString shown;
+    dialogs.answer = [&shown](UploadDialogView* view) {
+        QApplication::setActiveWindow(view);
+        QLineEdit* title = view->TitleEdit();
+        title->clear();
+        title->setFocus();
+        barcodetest::PacedKeyboard keys(GetParam());
+        barcodetest::Retitle(keys, title);
+        ASSERT_TRUE(barcodetest::PacedKeyboard::Settle(title));
+        shown = title->text();
+        QTest::mouseClick(view->UploadButton(), Qt::LeftButton);
+    };
+    UploadAndWait();
+
+    EXPECT_EQ(shown.toStdString(), barcodetest::kRetitled.toStdString());
+    ASSERT_EQ(peer.RequestsTo("POST", "/api/files").size(), 1u);
+    EXPECT_EQ(LastUploadMeta().value("name").toString().toStdString(), shown.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyGaps, RetitledUpload, testing::Values(0, 8, 24, 150),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
+
+// Control characters that came in another way (pasted, set by a flow) are
+// taken out of the title, the description and the tags before anything is
+// sent, and the user is told and sees the cleaned texts first; line breaks
+// stay in the description.
+TEST_F(CloudUploadTest, ControlCharactersAreRemovedAndToldBeforeTheUpload)
+{
+    ScriptUpload("m 1", {CloudPeer::ModelStatus("processed")});
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    QStringList shownAfterFirstClick;
+    int postsAfterFirstClick = -1;
+    dialogs.answer = [&](UploadDialogView* view) {
+        view->TitleEdit()->setText(QStringLiteral("Oak\x01 chair\b"));
+        view->DescriptionEdit()->setPlainText(QStringLiteral("Hand-waxed\x1b\nby hand\x7f"));
+        view->TagsEdit()->setText(QStringLiteral("oak\x08,chair"));
+        view->UploadButton()->click();
+        postsAfterFirstClick = static_cast<int>(peer.RequestsTo("POST", "/api/files").size());
+        shownAfterFirstClick << view->TitleEdit()->text() << view->DescriptionEdit()->toPlainText()
+                             << view->TagsEdit()->text();
+        view->UploadButton()->click();
+    };
+    UploadAndWait();
+
+    EXPECT_EQ(postsAfterFirstClick, 0) << "nothing is sent before the user saw the cleaned texts";
+    EXPECT_EQ(shownAfterFirstClick, QStringList({QStringLiteral("Oak chair"), QStringLiteral("Hand-waxed\nby hand"),
+                                                 QStringLiteral("oak,chair")}));
+    ASSERT_FALSE(answerer->texts.isEmpty());
+    EXPECT_EQ(answerer->texts.front(), TranslatorMessage::Tr(QStringLiteral("#ControlCharactersRemoved")));
+    ASSERT_EQ(peer.RequestsTo("POST", "/api/files").size(), 1u);
+    const QJsonObject meta = LastUploadMeta();
+    EXPECT_EQ(meta.value("name").toString(), QStringLiteral("Oak chair"));
+    EXPECT_EQ(meta.value("description").toString(), QStringLiteral("Hand-waxed\nby hand"));
+    EXPECT_EQ(meta.value("tags").toArray(), QJsonArray({QStringLiteral("oak"), QStringLiteral("chair")}));
 }
 
 // Saves what the screen shows of the dialog below the build folder.
