@@ -9,6 +9,7 @@
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
@@ -87,7 +88,6 @@ VideoExportService::VideoExportService(VideoFactory factory)
 
 VideoExportService::~VideoExportService()
 {
-    m_closing = true;
     m_runner.reset();
     m_resultBox.reset();
     m_plateScope.reset();
@@ -271,20 +271,24 @@ void VideoExportService::OnVideoExportFinished(int status)
     } else {
         DiscardPartFile();
     }
+    Log(QStringLiteral("export ended with status %1").arg(status));
+    // On the runner's thread, which the destructor waits for: were it to wait
+    // here for the box, a service going meanwhile would wait for it in turn
+    // on the thread the box needs. Posted, the outcome goes with the service.
+    vexathread::PostCall(this, [this, status] { ShowOutcome(status); });
+}
 
+void VideoExportService::ShowOutcome(int status)
+{
     const QString success = TranslatorMessage::Tr(QStringLiteral("#VideoFileSaveSuccess"));
     const QString hevc = TranslatorMessage::Tr(QStringLiteral("#HEVCWindowsError"))
                              .arg(LinksTable::Instance()->MediaFoundationCodecs(), 0, QLatin1Char(' '));
     const QString error = VexaPhrases::Error();
     const QString text = status == VideoExportWritten ? success : status == VideoExportCodecMissing ? hevc : error;
-    Log(QStringLiteral("export ended with status %1").arg(status));
-
-    if (!m_closing) {
-        emit m_resultBox->SignalSetText(text);
-        ExecMessageBox(m_resultBox.get());
-        if (status == VideoExportWritten)
-            FileDialogs::ShowInExplorer(m_outputPath);
-    }
+    emit m_resultBox->SignalSetText(text);
+    ExecMessageBox(m_resultBox.get());
+    if (status == VideoExportWritten)
+        FileDialogs::ShowInExplorer(m_outputPath);
     HideProgressPlate();
     m_running = false;
 }

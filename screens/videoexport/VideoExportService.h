@@ -34,7 +34,7 @@ public:
     // default).
     explicit VideoExportService(VideoFactory factory = {});
     // Waits until a running export has ended; its outcome is then not
-    // shown, since the thread that would show it is the one waiting.
+    // shown: the runner posts it to this object, and it goes with it.
     ~VideoExportService() override;
 
     // GUI thread. Returns once the export runs on its worker (or at once
@@ -53,6 +53,8 @@ private:
     // Empty when the operator cancelled.
     QString ChooseOutputPath(const QString& baseName);
     bool PrepareAndStart(const VideoExportSettings& settings, ISessionHandler* session);
+    // GUI thread: the outcome's box, the folder on success, the plate gone.
+    void ShowOutcome(int status);
     // Opens the stream the export writes; null when the file can't be made.
     std::shared_ptr<vstreams::IStream> OpenPartFile();
     void DiscardPartFile();
@@ -66,8 +68,8 @@ private:
     // Of the export under way; written on the GUI thread before it starts.
     QString m_partPath;
     std::shared_ptr<vstreams::IStream> m_partStream;
+    // From the start until the outcome has been shown.
     std::atomic<bool> m_running{false};
-    std::atomic<bool> m_closing{false};
 };
 
 } // namespace revidovuz

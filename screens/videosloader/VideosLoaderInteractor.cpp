@@ -32,15 +32,15 @@ VideosLoaderInteractor::VideosLoaderInteractor(IVideosLoaderInteractorDelegate* 
 
 VideosLoaderInteractor::~VideosLoaderInteractor()
 {
-    // The loader's destructor waits for a load under way, whose last reports
-    // still reach us: taken out under the lock first, they find no loader
-    // instead of one half destroyed.
-    std::unique_ptr<revidovuz::MultipleVideoLoader> loader;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        loader = std::move(m_loader);
-    }
-    loader.reset();
+    // The loader's destructor waits for a load under way; stopped first, that
+    // load reports nothing more, neither to us nor to the delegate.
+    Stop();
+    m_loader.reset();
+}
+
+void VideosLoaderInteractor::Stop()
+{
+    m_loader->Stop();
 }
 
 void VideosLoaderInteractor::LoadVideos(std::shared_ptr<const vstreams::ITempFolder> tempFolder,

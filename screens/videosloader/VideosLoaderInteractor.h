@@ -22,7 +22,7 @@ protected:
 
 // Opens the chosen video files and loads them on the multiple video
 // loader's worker thread, reporting each imported video to the analytics
-// service. Destruction waits for a load under way.
+// service. Destruction stops and then waits for a load under way.
 class VideosLoaderInteractor : public revidovuz::IMultipleVideoLoaderDelegate
 {
 public:
@@ -37,6 +37,11 @@ public:
     std::vector<revidovuz::VideoLoadingResult> GetResults() const;
     void Clear();
     bool IsLoading() const { return m_loader->IsLoading(); }
+    // For a delegate about to go, before it tears down what its calls use:
+    // from the return on, the load under way tells it nothing more and no
+    // call to it is under way; later loads load nothing. Any thread but the
+    // loader's own, inside a report, which it would wait for.
+    void Stop();
 
     static int Summarise(const std::vector<revidovuz::VideoLoadingResult>& results);
     // Both have a video of one display and source size, rotation and pixel
@@ -58,7 +63,7 @@ public:
     void OnMultipleVideoLoadingComplete(std::vector<revidovuz::VideoLoadingResult> results) override;
 
 private:
-    mutable std::mutex m_mutex; // guards the two lists and the loader's going
+    mutable std::mutex m_mutex; // guards the two lists
     // One stream per path, kept for reporting (empty where a file did not
     // open); the loader reads streams of its own.
     std::vector<std::shared_ptr<vstreams::IStream>> m_streams;

@@ -77,10 +77,13 @@ VideosLoaderPresenter::VideosLoaderPresenter(std::shared_ptr<TemporaryStorage> s
 
 VideosLoaderPresenter::~VideosLoaderPresenter()
 {
+    // A load under way reports on its own thread into this object: stopped
+    // before anything here goes, it finds everything whole if it is reporting
+    // now and reports nothing after. What it posted is dropped with the
+    // object.
+    m_interactor->Stop();
     m_files.clear();
     HideProgressPlate();
-    // Waits for a load under way; what it posts to this object is dropped
-    // with it.
     m_router.reset();
     m_interactor.reset();
     m_viewDelegate.reset();

@@ -3,6 +3,7 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
@@ -35,10 +36,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace runnerfixtures;
 using screentest::BoxAnswer;
@@ -345,6 +353,67 @@ TEST_F(VideoExportServiceTest, DestroyingTheServiceWhileItEncodesWaitsForTheFile
     service.reset();
     std::map<std::string, std::string> probe = Probe(m_dir.File("late.mp4"));
     EXPECT_EQ(probe["nb_read_frames"], "300");
+}
+
+namespace {
+
+// The runner's thread, as it writes the export's last log line.
+std::atomic<pid_t> g_endingThread{0};
+
+void NoteEndingThread(const QString& text, bool)
+{
+    if (text.startsWith(QStringLiteral("VideoExportService | export ended")))
+        g_endingThread = pid_t(::syscall(SYS_gettid));
+}
+
+// Whether the thread has ended or sleeps in a futex wait (a lock, a
+// condition, a blocking queued call), read from the kernel.
+bool EndedOrWaits(pid_t thread)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/wchan", int(thread));
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0)
+        return true;
+    char text[64] = {};
+    const ssize_t read = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return read > 0 && std::strstr(text, "futex") != nullptr;
+}
+
+} // namespace
+
+// The studio closed as an export ends: the service goes while the runner's
+// thread has its outcome to tell, the GUI thread busy with the closing and
+// not back in its event loop. The service waits for the run, so the run
+// must not wait for the GUI thread: the outcome is not shown, the file is
+// whole, and the service is gone.
+TEST_F(VideoExportServiceTest, DestroyingTheServiceAsItsExportEndsDoesNotWaitForTheOutcomeBox)
+{
+    static const bool listening = [] {
+        LogHub::AddLogListener(&NoteEndingThread);
+        return true;
+    }();
+    ASSERT_TRUE(listening);
+    g_endingThread = 0;
+    auto service = std::make_unique<revidovuz::VideoExportService>();
+    const size_t boxesBefore = m_boxes->Texts().size();
+    {
+        DialogScript dialog("ExportVideoDialog", {ChooseOptions(2)});
+        DialogScript file("QFileDialog", {TypeFileName(Path("ending.mp4"))});
+        service->Export(m_session.get());
+        ASSERT_EQ(file.StepsRun(), 1);
+    }
+    // No event is handled from here on, as in a closing that tears down.
+    while (g_endingThread == 0)
+        std::this_thread::yield();
+    while (!EndedOrWaits(g_endingThread))
+        std::this_thread::yield();
+    service.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(m_boxes->Texts().size(), boxesBefore) << "an outcome shown for a service that went";
+    std::map<std::string, std::string> probe = Probe(m_dir.File("ending.mp4"));
+    EXPECT_EQ(probe["nb_read_frames"], "60");
 }
 
 TEST_F(VideoExportServiceTest, AnOddSizeIsEncodedOnePixelSmaller)

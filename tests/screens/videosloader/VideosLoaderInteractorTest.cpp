@@ -23,8 +23,10 @@ struct CountingDelegate : IVideosLoaderInteractorDelegate
 };
 
 // Leaving the screen while its videos load destroys the interactor: the load
-// under way ends first and its last reports find no loader, not a freed one.
-TEST(VideosLoaderInteractor, DestroyedWhileAVideoLoadsWaitsForItCleanly)
+// under way is stopped and ended first, so its last reports reach neither a
+// freed loader nor the delegate, which hears at most of a load that ended
+// before the stop.
+TEST(VideosLoaderInteractor, DestroyedWhileAVideoLoadsStopsItCleanly)
 {
     CountingDelegate delegate;
     {
@@ -32,7 +34,7 @@ TEST(VideosLoaderInteractor, DestroyedWhileAVideoLoadsWaitsForItCleanly)
         interactor.LoadVideos(nullptr, {loadingfixtures::Path("h264.mp4")}, loadingfixtures::TablesFolder());
         EXPECT_TRUE(interactor.IsLoading());
     }
-    EXPECT_EQ(delegate.completions, 1);
+    EXPECT_LE(delegate.completions, 1);
 }
 
 TEST(VideosLoaderInteractor, ALoadedVideoIsSummarisedAndKept)

@@ -19,6 +19,20 @@ MultipleVideoLoader::~MultipleVideoLoader()
     m_loader.reset();
 }
 
+void MultipleVideoLoader::Stop()
+{
+    std::lock_guard<std::mutex> lock(m_deliveryMutex);
+    m_stopped = true;
+}
+
+template <class Call>
+void MultipleVideoLoader::Deliver(Call&& call)
+{
+    std::lock_guard<std::mutex> lock(m_deliveryMutex);
+    if (!m_stopped)
+        call();
+}
+
 std::vector<VideoLoadingResult> MultipleVideoLoader::Load(const MultipleVideoLoadingParams& params,
                                                           IMultipleVideoLoaderDelegate* delegate)
 {
@@ -61,7 +75,7 @@ std::vector<VideoLoadingResult> MultipleVideoLoader::RunLoad(const MultipleVideo
         m_currentIndex = 0;
         if (count > 0 && !params.lutFolder.empty()) {
             results.reserve(size_t(count));
-            for (; m_currentIndex < count; ++m_currentIndex) {
+            for (; m_currentIndex < count && !m_stopped; ++m_currentIndex) {
                 VideoLoadingParams single;
                 single.stream = params.streams[size_t(m_currentIndex.load())];
                 single.lutFolder = params.lutFolder;
@@ -72,7 +86,7 @@ std::vector<VideoLoadingResult> MultipleVideoLoader::RunLoad(const MultipleVideo
         // Still counted as loading here: the users judge the results from
         // inside this call and rely on it.
         if (delegate)
-            delegate->OnMultipleVideoLoadingComplete(results);
+            Deliver([delegate, &results] { delegate->OnMultipleVideoLoadingComplete(results); });
         load.lock();
         ++m_serving;
         m_turn.notify_all();
@@ -94,14 +108,16 @@ void MultipleVideoLoader::OnVideoLoadingProgress(double fraction)
     const int64_t total = m_total;
     if (total == 0 || !m_delegate)
         return;
-    m_delegate->OnVideoLoadingProgress(fraction);
-    m_delegate->OnMultipleVideoLoadingProgress((double(m_currentIndex) + fraction) / double(total));
+    Deliver([this, fraction, total] {
+        m_delegate->OnVideoLoadingProgress(fraction);
+        m_delegate->OnMultipleVideoLoadingProgress((double(m_currentIndex) + fraction) / double(total));
+    });
 }
 
 void MultipleVideoLoader::OnVideoLoadingComplete(const VideoLoadingResult& result)
 {
     if (m_delegate)
-        m_delegate->OnVideoLoadingComplete(result);
+        Deliver([this, &result] { m_delegate->OnVideoLoadingComplete(result); });
 }
 
 } // namespace revidovuz

@@ -34,7 +34,8 @@ public:
 // started together run one after the other in the order they were started,
 // each with its own delegate.
 // Destruction waits for every load started; it must not run on a thread of
-// the loader's own.
+// the loader's own. An owner that is going calls Stop first: a delegate
+// call may still be on its way until then.
 class MultipleVideoLoader : public IVideoLoaderDelegate
 {
 public:
@@ -52,6 +53,13 @@ public:
     // that cannot start throws std::system_error, as std::thread does.
     void LoadAsync(const MultipleVideoLoadingParams& params, IMultipleVideoLoaderDelegate* delegate);
 
+    // From its return on no delegate hears anything more and no delegate
+    // call is under way: the load under way ends after the video it is
+    // opening, later ones load nothing, and their results reach nobody. For
+    // the owner of the delegates before it tears down what their calls use.
+    // Any thread but inside a delegate call, which it would wait for.
+    void Stop();
+
     // True from the start of a load until its results have been delivered,
     // so also inside OnMultipleVideoLoadingComplete. Any thread.
     bool IsLoading() const { return m_activeLoads > 0; }
@@ -66,6 +74,9 @@ private:
     std::vector<VideoLoadingResult> RunLoad(const MultipleVideoLoadingParams& params,
                                             IMultipleVideoLoaderDelegate* delegate, uint64_t ticket);
     void EndLoad();
+    // Makes the call to a delegate unless stopped, with Stop waiting for it.
+    template <class Call>
+    void Deliver(Call&& call);
 
     std::unique_ptr<VideoLoader> m_loader;
     // Set for each load body under the load mutex; read by the forwarding
@@ -82,6 +93,9 @@ private:
     uint64_t m_serving = 0;    // guarded by m_loadMutex
     std::atomic<int64_t> m_total{0};
     std::atomic<int64_t> m_currentIndex{-1};
+    // Held across every delegate call, so that Stop can wait for one.
+    std::mutex m_deliveryMutex;
+    std::atomic<bool> m_stopped{false};
 };
 
 } // namespace revidovuz
