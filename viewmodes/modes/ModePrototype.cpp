@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace modedetail {
 
 bool IsLayoutPage(int page)
@@ -34,9 +36,15 @@ QSize SubWindowSize(IMainWindowForm* ui, QMdiArea* area)
     const bool rightShown = form && form->rightScroll && form->rightScroll->isVisible();
     if (rightShown || !form || !form->frame)
         return area->size();
+    // The layout may not have caught up with a bar just hidden, so the room
+    // is reckoned as it will lay it out: the frame's row less its margins,
+    // and less the left bar and the gap beside it. A screen wider than that
+    // reaches under the bar.
+    QLayout* row = form->frame->layout();
+    const QMargins margins = row ? row->contentsMargins() : QMargins();
+    int width = form->frame->contentsRect().width() - margins.left() - margins.right();
     if (form->leftScroll && form->leftScroll->isVisible())
-        return {form->frame->width() - form->leftScroll->width(), area->height()};
-    return {form->frame->width(), area->height()};
+        width -= form->leftScroll->width() + (row ? std::max(0, row->spacing()) : 0);
+    return {std::max(0, width), area->height()};
 }
-
 } // namespace modedetail

@@ -74,6 +74,10 @@ public:
             const QSize size = modedetail::SubWindowSize(ui, area);
             active->setFixedSize(size);
             active->resize(size);
+            // The screen fills the area from its corner: once wider than
+            // the area, the area had moved it aside, and it stays there
+            // when it fits again.
+            active->move(0, 0);
         }
         View()->Resize();
     }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QFrame>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -116,6 +117,9 @@ void VexaBatchDialogForm::setupUi(QDialog* view)
     frButtons = PlainFrame(frameBatchMode, "frButtons");
     horizontalLayout_2 = MakeLayout<QHBoxLayout>(frButtons, "horizontalLayout_2", 15, 15, 20, 20, 15);
     frameSearch = PlainFrame(frButtons, "frameSearch");
+    // Room for a word of the search and its placeholder on the narrowest
+    // screen, where the add buttons take the rest.
+    frameSearch->setMinimumWidth(150);
     horizontalLayout_3 = MakeLayout<QHBoxLayout>(frameSearch, "horizontalLayout_3", 0, 0, 0, 0, 0);
     horizontalLayout_2->addWidget(frameSearch);
     btnAddSelected = IconButton(frButtons, "btnAddSelected", ":/Revidovuz/icons/grey/browser/add_selected.svg",
@@ -194,9 +198,14 @@ void VexaBatchDialogForm::setupUi(QDialog* view)
     layoutButtons = new QHBoxLayout();
     layoutButtons->setObjectName(QStringLiteral("layoutButtons"));
     layoutButtons->setSpacing(15);
+    // The account chooser and the upload options side by side, or one over
+    // the other where the screen is too narrow for both (BatchView).
+    layoutUploadChoices = new QBoxLayout(QBoxLayout::LeftToRight);
+    layoutUploadChoices->setObjectName(QStringLiteral("layoutUploadChoices"));
+    layoutUploadChoices->setSpacing(15);
     userTokensView = new UserTokensView(frBatchButtons);
     userTokensView->setObjectName(QStringLiteral("userTokensView"));
-    layoutButtons->addWidget(userTokensView);
+    layoutUploadChoices->addWidget(userTokensView, 30);
     frameUploadOptions = PlainFrame(frBatchButtons, "frameUploadOptions");
     verticalLayout_2 = MakeLayout<QVBoxLayout>(frameUploadOptions, "verticalLayout_2", 6, 0, 0, 0, 0);
     horizontalLayout_7 = new QHBoxLayout();
@@ -214,15 +223,15 @@ void VexaBatchDialogForm::setupUi(QDialog* view)
     horizontalLayout_5->addWidget(chbEnableHDZoom);
     horizontalLayout_5->setStretch(1, 1);
     verticalLayout_2->addLayout(horizontalLayout_5);
-    layoutButtons->addWidget(frameUploadOptions);
+    layoutUploadChoices->addWidget(frameUploadOptions, 20);
+    layoutButtons->addLayout(layoutUploadChoices);
     chbApplyPreset = CheckBox(frBatchButtons, "chbApplyPreset");
     layoutButtons->addWidget(chbApplyPreset);
     horizontalSpacer_5 = Spacer(800, 17);
     layoutButtons->addItem(horizontalSpacer_5);
-    layoutButtons->setStretch(0, 30);
-    layoutButtons->setStretch(1, 20);
-    layoutButtons->setStretch(2, 10);
-    layoutButtons->setStretch(3, 15);
+    layoutButtons->setStretch(0, 50);
+    layoutButtons->setStretch(1, 10);
+    layoutButtons->setStretch(2, 15);
     verticalLayout_6->addLayout(layoutButtons);
     verticalLayout_6->setStretch(0, 20);
     verticalLayout_6->setStretch(1, 80);

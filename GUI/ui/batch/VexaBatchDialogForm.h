@@ -1,6 +1,7 @@
 #pragma once
 
 class BatchActionsButtonWithMenu;
+class QBoxLayout;
 class QCheckBox;
 class QDialog;
 class QFrame;
@@ -66,6 +67,7 @@ public:
     QLabel* lblUpload = nullptr;
     QSpacerItem* horizontalSpacer_2 = nullptr;
     QHBoxLayout* layoutButtons = nullptr;
+    QBoxLayout* layoutUploadChoices = nullptr;
     UserTokensView* userTokensView = nullptr;
     QFrame* frameUploadOptions = nullptr;
     QVBoxLayout* verticalLayout_2 = nullptr;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -76,24 +77,35 @@ void ImportPhotosSortListForm::setupUi(QDialog* dialog)
 
     frButtons = MakePlainFrame(frMain, "frButtons");
     frButtons->setStyleSheet(QString());
-    horizontalLayout = new QHBoxLayout(frButtons);
+    horizontalLayout = new QBoxLayout(QBoxLayout::LeftToRight, frButtons);
     horizontalLayout->setSpacing(20);
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setContentsMargins(30, 25, 30, 25);
+    // The list's buttons and the dialog's answers: side by side, or the
+    // answers under the list's buttons where the screen is too narrow
+    // (FilesSortView).
+    listButtons = new QHBoxLayout();
+    listButtons->setObjectName(QStringLiteral("listButtons"));
+    listButtons->setSpacing(20);
     btnUp = MakeButton(frButtons, "btnUp");
-    horizontalLayout->addWidget(btnUp);
+    listButtons->addWidget(btnUp);
     btnDown = MakeButton(frButtons, "btnDown");
-    horizontalLayout->addWidget(btnDown);
+    listButtons->addWidget(btnDown);
     btnAddFiles = MakeButton(frButtons, "btnAddFiles");
-    horizontalLayout->addWidget(btnAddFiles);
+    listButtons->addWidget(btnAddFiles);
     btnRemoveFiles = MakeButton(frButtons, "btnRemoveFiles");
-    horizontalLayout->addWidget(btnRemoveFiles);
+    listButtons->addWidget(btnRemoveFiles);
+    horizontalLayout->addLayout(listButtons);
     horizontalSpacer = new QSpacerItem(150, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     horizontalLayout->addItem(horizontalSpacer);
+    answerButtons = new QHBoxLayout();
+    answerButtons->setObjectName(QStringLiteral("answerButtons"));
+    answerButtons->setSpacing(20);
     btnImport = MakeButton(frButtons, "btnImport");
-    horizontalLayout->addWidget(btnImport);
+    answerButtons->addWidget(btnImport);
     btnCancel = MakeButton(frButtons, "btnCancel");
-    horizontalLayout->addWidget(btnCancel);
+    answerButtons->addWidget(btnCancel);
+    horizontalLayout->addLayout(answerButtons);
     verticalLayout_2->addWidget(frButtons);
 
     verticalLayout_3->addWidget(frMain);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QBoxLayout;
 class QDialog;
 class QFrame;
 class QHBoxLayout;
@@ -24,7 +25,9 @@ public:
     QListWidget* listWgt = nullptr;
     QLabel* lblFilesCount = nullptr;
     QFrame* frButtons = nullptr;
-    QHBoxLayout* horizontalLayout = nullptr;
+    QBoxLayout* horizontalLayout = nullptr;
+    QHBoxLayout* listButtons = nullptr;
+    QHBoxLayout* answerButtons = nullptr;
     QPushButton* btnUp = nullptr;
     QPushButton* btnDown = nullptr;
     QPushButton* btnAddFiles = nullptr;

@@ -82,7 +82,9 @@ void SettingsForm::setupUi(QWidget* dialog)
     vViewLayout = MakeLayout<QVBoxLayout>(frView, "vViewLayout", 0, 0, 0, 0, 0);
     verticalLayout_3->addWidget(frView);
 
-    frBtns = new QFrame(frMain);
+    // The buttons' row stays under the scrolled rows, in sight however tall
+    // the rows are.
+    frBtns = new QFrame(dialog);
     frBtns->setObjectName(QStringLiteral("frBtns"));
     btnHLayout = MakeLayout<QHBoxLayout>(frBtns, "btnHLayout", 20, 30, 15, 30, 15);
     verticalLayout = new QVBoxLayout();
@@ -110,11 +112,11 @@ void SettingsForm::setupUi(QWidget* dialog)
     btnHLayout->setStretch(1, 10);
     btnHLayout->setStretch(2, 30);
     btnHLayout->setStretch(3, 25);
-    verticalLayout_3->addWidget(frBtns);
 
     verticalLayout_4->addWidget(frMain);
     scrollArea->setWidget(scrollMainWidget);
     verticalLayout_2->addWidget(scrollArea);
+    verticalLayout_2->addWidget(frBtns);
     retranslateUi(dialog);
 }
 

@@ -122,7 +122,9 @@ void VexaShowMeshForm::setupUi(QDialog* dialog)
     gridLayout->setContentsMargins(0, 0, 0, 0);
     mainWidget = new QWidget(dialog);
     mainWidget->setObjectName(QStringLiteral("mainWidget"));
-    mainWidget->setMinimumSize(QSize(800, 600));
+    // Small enough for the room a 1024x768 screen leaves beside the left
+    // bar: at 800 px the screen's right part lay past the window.
+    mainWidget->setMinimumSize(640, 480);
     mainWidget->setStyleSheet(QString::fromLatin1(kMainStyleSheet));
     gridLayout_2 = new QGridLayout(mainWidget);
     gridLayout_2->setSpacing(0);

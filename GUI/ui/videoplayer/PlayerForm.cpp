@@ -52,7 +52,10 @@ void PlayerForm::setupUi(QDialog* dialog)
 
     playerWidget = new QWidget(dialog);
     playerWidget->setObjectName(QStringLiteral("playerWidget"));
-    playerWidget->setMinimumSize(800, 600);
+    // Small enough for the room a 1024x768 screen leaves beside the left
+    // bar: at 800 px the play bar reached past the window and cut its time
+    // to "00:00 / 00:0".
+    playerWidget->setMinimumSize(640, 480);
     playerWidget->setStyleSheet(QString());
     verticalLayout = MakeLayout<QVBoxLayout>(playerWidget, "verticalLayout");
 

@@ -18,7 +18,9 @@ void View3DForm::setupUi(QDialog* dialog)
     gridLayout->setContentsMargins(0, 0, 0, 0);
     mainWidget = new QWidget(dialog);
     mainWidget->setObjectName(QStringLiteral("mainWidget"));
-    mainWidget->setMinimumSize(800, 600);
+    // Small enough for the room a 1024x768 screen leaves beside the left
+    // bar: at 800 px the screen's right part lay past the window.
+    mainWidget->setMinimumSize(640, 480);
     mainWidget->setStyleSheet(QString());
     horizontalLayout_2 = new QHBoxLayout(mainWidget);
     horizontalLayout_2->setSpacing(10);

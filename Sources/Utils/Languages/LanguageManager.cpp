@@ -82,12 +82,15 @@ bool LanguageManager::ApplyDefaultLanguage()
 
 bool LanguageManager::ApplyStartupLanguage(bool regionalEdition)
 {
+    // Nothing is stored here: "Locale" holds what the user chose, and a
+    // language stored at start would be taken for a choice at the next one.
     if (regionalEdition)
-        return ApplyDefaultLanguage();
+        return SetLanguage(RegionalDefaultLanguage(), false);
     QString code = UserSettings::Instance()->GetString(kLocaleKey, QString());
     if (code.isEmpty())
         code = DefaultLanguageFor(regionalEdition, SystemLanguage());
-    return SetLanguage(code, false) || ApplyWorldFallbackLanguage(code) || ApplyDefaultLanguage();
+    return SetLanguage(code, false) || ApplyWorldFallbackLanguage(code) ||
+           SetLanguage(RegionalDefaultLanguage(), false);
 }
 
 bool LanguageManager::ApplyWorldFallbackLanguage(const QString& failedCode)

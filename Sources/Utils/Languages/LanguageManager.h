@@ -41,10 +41,10 @@ public:
     // The world edition's fallback when failedCode could not be applied:
     // English, unsaved; false (nothing tried) when failedCode is English.
     bool ApplyWorldFallbackLanguage(const QString& failedCode);
-    // The start-up choice: the regional edition applies and saves the
-    // regional default; the world edition applies "Locale" (or the default
-    // language) unsaved, falls back to ApplyWorldFallbackLanguage and, when
-    // even that fails, to ApplyDefaultLanguage.
+    // The start-up choice, stored in neither edition: the regional edition
+    // applies the regional default; the world edition applies "Locale" (or
+    // the default language), falls back to ApplyWorldFallbackLanguage and,
+    // when even that fails, to the regional default.
     bool ApplyStartupLanguage(bool regionalEdition = IsRegionalEdition());
 
     // Language combo boxes, called in this order whenever a screen shows one;

@@ -137,19 +137,10 @@ void VexaInitializer::LoadSavedAccounts()
     SavedAccounts::Instance().Load();
 }
 
-void VexaInitializer::ApplyLanguage(bool save)
+void VexaInitializer::ApplyLanguage()
 {
     StartupTrace trace("ApplyLanguage");
-    LanguageManager* languages = LanguageManager::Instance();
-    if (IsRegionalEdition()) {
-        languages->SetLanguage(RegionalDefaultLanguage(), save);
-        return;
-    }
-    QString code = UserSettings::Instance()->GetString(QStringLiteral("Locale"), QString());
-    if (code.isEmpty())
-        code = LanguageManager::DefaultLanguage();
-    if (!languages->SetLanguage(code, false) && !languages->ApplyWorldFallbackLanguage(code))
-        languages->SetLanguage(RegionalDefaultLanguage(), save);
+    LanguageManager::Instance()->ApplyStartupLanguage(IsRegionalEdition());
 }
 
 void VexaInitializer::LoadFonts()

@@ -37,9 +37,9 @@ public:
     static void LoadSettings();
     static void LoadUserSettings();
     static void LoadFonts();
-    // save: the regional edition stores its language in the user settings.
-    // The second instance passes false: it never writes settings.
-    static void ApplyLanguage(bool save = true);
+    // Applies the start-up language (LanguageManager::ApplyStartupLanguage)
+    // and stores none, so the second instance may run it too.
+    static void ApplyLanguage();
     static void ApplyStyle();
     // Configures the error-event client from the settings alone: nothing is
     // read or written in the data folder, so the second instance may too.

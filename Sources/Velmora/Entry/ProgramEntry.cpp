@@ -72,7 +72,7 @@ int LeaveAsSecondInstance()
     VexaInitializer::LoadSettings();
     VexaInitializer::LoadUserSettings();
     VexaInitializer::LoadFonts();
-    VexaInitializer::ApplyLanguage(false);
+    VexaInitializer::ApplyLanguage();
     VexaInitializer::ApplyStyle();
     VexaInitializer::ConfigureErrorClient();
     VexaInitUtils::processStatus(StartupStatus::AnotherInstance);

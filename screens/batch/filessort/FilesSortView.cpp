@@ -6,6 +6,7 @@
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/style/StyleAppliers.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -132,6 +133,22 @@ void FilesSortView::Retranslate()
     if (const auto delegate = m_delegate.lock())
         delegate->OnRetranslate();
     FitToScreen();
+}
+
+void FilesSortView::FitToScreen()
+{
+    const int room = static_cast<int>(static_cast<float>(FitArea().width()) * WidthFraction());
+    QBoxLayout* row = m_form.horizontalLayout;
+    row->setDirection(QBoxLayout::LeftToRight);
+    row->setAlignment(m_form.answerButtons, Qt::Alignment());
+    if (m_form.frButtons->minimumSizeHint().width() > room) {
+        row->setDirection(QBoxLayout::TopToBottom);
+        row->setAlignment(m_form.answerButtons, Qt::AlignRight);
+    }
+    IVexaDialogWidget::FitToScreen();
+    // The list and the spacers ask for more than a small screen has.
+    if (width() > room && minimumSizeHint().width() <= room)
+        setFixedWidth(room);
 }
 
 void FilesSortView::changeEvent(QEvent* event)

@@ -21,6 +21,10 @@ class FilesSortView : public IVexaDialogWidget
 {
     Q_OBJECT
 public:
+    // The dialog's answers go under the list's buttons when the screen is
+    // too narrow for one row, and the dialog is no wider than the screen.
+    void FitToScreen() override;
+
     explicit FilesSortView(QWidget* parent);
     ~FilesSortView() override;
 

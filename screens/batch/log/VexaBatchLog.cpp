@@ -141,6 +141,15 @@ void VexaBatchLog::FitToScreen()
     SetColumnWidths(table, width, extent);
     setMinimumWidth(width);
     IVexaDialogWidget::FitToScreen();
+    // The form asks for more width than a small screen has; the log's
+    // columns share what the screen gives.
+    const int room = static_cast<int>(static_cast<float>(FitArea().width()) * WidthFraction());
+    if (this->width() > room && minimumSizeHint().width() <= room) {
+        setFixedWidth(room);
+        if (layout())
+            layout()->activate();
+        SetColumnWidths(table, table->width(), extent);
+    }
 }
 
 void VexaBatchLog::OnHeaderSectionClicked(int logicalIndex)

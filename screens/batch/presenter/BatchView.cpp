@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 #include <QSplitter>
@@ -59,6 +60,7 @@ BatchView::BatchView(ModeDialogInfo listeners, std::weak_ptr<IBatchViewDelegate>
     m_ui.splitter4MainWidget->setCollapsible(0, false);
     m_ui.splitter4MainWidget->setCollapsible(1, false);
     m_ui.splitter4MainWidget->setSizes({10000, 10000});
+    m_ui.frBatchButtons->installEventFilter(this);
     CreateBatchModel(nullptr);
 }
 
@@ -348,10 +350,9 @@ void BatchView::SetViewMode(int mode)
     SetEnabledAndShown(m_ui.btnRemove, mode == Photos);
     SetEnabledAndShown(m_ui.frame_5, mode == Photos);
     m_ui.frButtons->setVisible(sessions);
-    m_ui.layoutButtons->setStretch(0, 30);
-    m_ui.layoutButtons->setStretch(1, 20);
-    m_ui.layoutButtons->setStretch(2, 10);
-    m_ui.layoutButtons->setStretch(3, sessions ? 15 : 30);
+    m_ui.layoutButtons->setStretch(0, 50);
+    m_ui.layoutButtons->setStretch(1, 10);
+    m_ui.layoutButtons->setStretch(2, sessions ? 15 : 30);
     if (m_batchModel)
         m_batchModel->SetViewMode(mode);
     m_viewMode = mode;
@@ -599,6 +600,35 @@ void BatchView::Retranslate()
         m_batchModel->UpdateHeaders();
     m_ui.btnActions->Retranslate();
     UpdateSelectedItemsLabel();
+}
+
+bool BatchView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui.frBatchButtons && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        FitUploadChoices();
+    return IBrowserDialog::eventFilter(watched, event);
+}
+
+void BatchView::FitUploadChoices()
+{
+    QBoxLayout* choices = m_ui.layoutUploadChoices;
+    QWidget* options = m_ui.frameUploadOptions;
+    const QMargins margins = m_ui.verticalLayout_6->contentsMargins();
+    int sideBySide = margins.left() + margins.right() + m_ui.userTokensView->minimumSizeHint().width();
+    if (!options->isHidden())
+        sideBySide += choices->spacing() + options->minimumSizeHint().width();
+    if (!m_ui.chbApplyPreset->isHidden())
+        sideBySide += m_ui.layoutButtons->spacing() + m_ui.chbApplyPreset->minimumSizeHint().width();
+    // Only the width decides, and the width stays as the height follows the
+    // new rows, so the choice does not swing back and forth.
+    const QBoxLayout::Direction direction =
+        m_ui.frBatchButtons->width() < sideBySide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (choices->direction() == direction)
+        return;
+    choices->setDirection(direction);
+    const Qt::Alignment alignment = direction == QBoxLayout::TopToBottom ? Qt::AlignLeft : Qt::Alignment();
+    choices->setAlignment(m_ui.userTokensView, alignment);
+    choices->setAlignment(options, alignment);
 }
 
 void BatchView::OnChangeEvent(QEvent* event)

@@ -99,6 +99,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ConnectControls();
@@ -111,6 +112,9 @@ private:
     void OnStartClicked();
     void OnBackClicked();
     void RefreshLists();
+    // Puts the upload options under the account chooser when the panel is
+    // too narrow for both side by side, and back beside it when it is not.
+    void FitUploadChoices();
     RevidovuzClass* MainForm() const;
     // Runs the call on the delegate while the presenter is alive.
     void WithDelegate(const std::function<void(IBatchViewDelegate&)>& call) const;

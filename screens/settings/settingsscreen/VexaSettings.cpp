@@ -39,6 +39,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -333,6 +335,15 @@ void VexaSettings::OnLanguageChanged(int index)
         LanguageManager::Instance()->SetLanguage(m_ui.cmbLanguages->itemData(index).toString(), true);
 }
 
+void VexaSettings::FitToScreen()
+{
+    IVexaDialogScrollArea::FitToScreen();
+    // That fit measures the scrolled rows; the buttons' row under them
+    // takes its own height as well, as far as the screen has room.
+    const int limit = static_cast<int>(static_cast<float>(FitArea().height()) * HeightFraction());
+    setFixedHeight(std::min(height() + m_ui.frBtns->sizeHint().height(), limit));
+}
+
 void VexaSettings::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
@@ -343,7 +354,7 @@ void VexaSettings::changeEvent(QEvent* event)
         AlignRowColumns();
         UpdateLinkLabel();
         UpdateVersionText();
-        IVexaDialogScrollArea::FitToScreen();
+        FitToScreen();
     }
     IVexaDialogScrollArea::changeEvent(event);
 }

@@ -57,6 +57,10 @@ public slots:
     void OnCheckUpdates();
     void OnLanguageChanged(int index);
 
+    // Fits the scrolled rows as other dialogs do, and keeps the buttons'
+    // row under them in sight.
+    void FitToScreen() override;
+
 protected:
     void changeEvent(QEvent* event) override;
 

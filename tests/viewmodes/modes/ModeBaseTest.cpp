@@ -134,10 +134,13 @@ TEST_F(ModeBase, ResizeWithTheRightColumnShownFillsThePageArea)
     EXPECT_EQ(sub->size(), model->GetPageArea()->size());
     EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
 
+    // Without the right column the screen takes the room beside the left
+    // bar as the row lays it out, margin and gap excepted, from the area's
+    // corner: no wider, or it would reach past the area.
     form.rightScroll->hide();
-    QCoreApplication::processEvents();
     model->Resize();
-    EXPECT_EQ(sub->width(), form.frame->width() - form.leftScroll->width());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), model->GetPageArea()->size()));
 }
 
 TEST_F(ModeBase, MainModeHidesOnlyTheExitEntry)

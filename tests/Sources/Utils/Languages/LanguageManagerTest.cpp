@@ -92,10 +92,10 @@ TEST(LanguageManagerTest, WorldStartUpFallsBackToTheRegionalLanguage)
     LogRecorder::Reset();
     EXPECT_TRUE(LanguageManager::Instance()->ApplyStartupLanguage(false));
     EXPECT_EQ(LogRecorder::Lines(),
-              QStringList({QStringLiteral("Changing language to en failed. Current language: "),
-                           QStringLiteral("Language is changed. Current language: ru")}));
+              QStringList({QStringLiteral("Changing language to en failed. Current language: ")}));
     EXPECT_EQ(Translator::Instance()->CurrentLanguage(), QStringLiteral("ru"));
-    EXPECT_EQ(SavedLocale(), QStringLiteral("ru"));
+    // The fallback is not the user's choice: what was saved stays.
+    EXPECT_EQ(SavedLocale(), QStringLiteral("en"));
 }
 
 TEST(LanguageManagerTest, WorldStartUpTriesEnglishBeforeTheRegionalLanguage)
@@ -107,10 +107,11 @@ TEST(LanguageManagerTest, WorldStartUpTriesEnglishBeforeTheRegionalLanguage)
     LogRecorder::Reset();
     EXPECT_TRUE(LanguageManager::Instance()->ApplyStartupLanguage(false));
     const QStringList lines = LogRecorder::Lines();
-    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Changing language to xx failed.")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Changing language to en failed.")));
-    EXPECT_EQ(lines[2], QStringLiteral("Language is changed. Current language: ru"));
+    EXPECT_EQ(Translator::Instance()->CurrentLanguage(), QStringLiteral("ru"));
+    EXPECT_EQ(SavedLocale(), QStringLiteral("xx"));
 }
 
 TEST(LanguageManagerTest, SettingTheCurrentLanguageAgainSavesAndLogsAgain)
@@ -141,12 +142,26 @@ TEST(LanguageManagerTest, AMissingCatalogueKeepsTheLanguageInForce)
     EXPECT_EQ(VexaPhrases::Error(), QString::fromUtf8("Ошибка"));
 }
 
-TEST(LanguageManagerTest, RegionalStartUpAppliesAndSavesRussianWhateverWasSaved)
+TEST(LanguageManagerTest, RegionalStartUpAppliesRussianWhateverWasSavedAndStoresNothing)
 {
     ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("Locale"), QStringLiteral("de")));
     EXPECT_TRUE(LanguageManager::Instance()->ApplyStartupLanguage());
-    EXPECT_EQ(SavedLocale(), QStringLiteral("ru"));
+    EXPECT_EQ(Translator::Instance()->CurrentLanguage(), QStringLiteral("ru"));
+    EXPECT_EQ(SavedLocale(), QStringLiteral("de"));
     EXPECT_TRUE(LanguageManager::Instance()->ApplyDefaultLanguage());
+    EXPECT_EQ(SavedLocale(), QStringLiteral("ru"));
+}
+
+// With no choice saved, neither edition's start stores one.
+TEST(LanguageManagerTest, NeitherEditionsStartUpStoresALanguageTheUserDidNotChoose)
+{
+    for (const bool regional : {true, false}) {
+        // Tests of a group share the process: an empty value stands for none.
+        ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("Locale"), QString()));
+        EXPECT_TRUE(LanguageManager::Instance()->ApplyStartupLanguage(regional)) << regional;
+        EXPECT_FALSE(Translator::Instance()->CurrentLanguage().isEmpty()) << regional;
+        EXPECT_EQ(SavedLocale(), QString()) << regional;
+    }
 }
 
 struct PhraseCase

@@ -6,6 +6,7 @@
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/VexaInit/Guard/SingleInstanceGuard.h"
@@ -177,6 +178,22 @@ TEST(ProgramRun, StartsRunsItsEventLoopAndShutsDownInOrderOnSigtermUnderX)
 TEST(ProgramRun, StartsRunsItsEventLoopAndShutsDownInOrderOffscreen)
 {
     ExpectFullRun("offscreen");
+}
+
+// A start, in either edition, applies a language but stores none: "Locale"
+// is the user's choice, and stored before it a later choice of the system
+// or the edition would be taken for one.
+TEST(ProgramRun, AStartStoresNoLanguageUntilTheUserChoosesOne)
+{
+    if (!UsePlatform("offscreen"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    UiDriver driver;
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_FALSE(Translator::Instance()->CurrentLanguage().isEmpty());
+    // The settings as the next start reads them.
+    QFile stored(DataPaths::UserSettingsFile());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << "the start stores its other settings";
+    EXPECT_FALSE(stored.readAll().contains("<Locale")) << DataPaths::UserSettingsFile().toStdString();
 }
 
 TEST(ProgramRun, MainWindowCloseEndsTheEventLoopWithTheSameShutDown)

@@ -9,15 +9,21 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QSizeGrip>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -28,6 +34,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace screeninspection {
 
@@ -56,12 +63,13 @@ bool IsToolBarArea(const QWidget* widget)
 
 // True when a parent below the window is the viewport of an area made to
 // scroll (lists, text views, scrolled pages): what it cuts off is one
-// scroll away.
+// scroll away. The main window's page areas host whole screens, which
+// never scroll.
 bool InsideScrolledContent(const QWidget* widget, const QWidget* window)
 {
     for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
         const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
-        if (area && area->viewport() == up && !IsToolBarArea(area))
+        if (area && area->viewport() == up && !IsToolBarArea(area) && !qobject_cast<const QMdiArea*>(area))
             return true;
     }
     return false;
@@ -147,6 +155,117 @@ QString TextFault(const QWidget* widget)
     return {};
 }
 
+// A visible widget a layout places, with the grid cells it takes (none
+// outside a grid).
+struct PlacedWidget
+{
+    QWidget* widget;
+    QRect cells;
+};
+
+// The visible widgets the layout places, those of its nested layouts too:
+// they share the parent widget and its room.
+void CollectPlaced(QLayout* layout, std::vector<PlacedWidget>& placed)
+{
+    // A stack shows one page at a time, or all of them over each other by
+    // design.
+    if (!layout || qobject_cast<QStackedLayout*>(layout) || layout->inherits("QMainWindowLayout"))
+        return;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* inner = item->layout()) {
+            CollectPlaced(inner, placed);
+            continue;
+        }
+        QWidget* widget = item->widget();
+        if (!widget || !widget->isVisible() || widget->isWindow())
+            continue;
+        QRect cells;
+        if (grid) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            cells = QRect(column, row, columns, rows);
+        }
+        placed.push_back({widget, cells});
+    }
+}
+
+// Widgets one layout sets side by side that lie on each other: the layout
+// had less room than they need, and the one raised later hides the other
+// (a screen's content under the tool bar). Widgets a grid puts in the same
+// cell lie on each other by design.
+QStringList OverlapFaults(QWidget* parent)
+{
+    QStringList faults;
+    std::vector<PlacedWidget> placed;
+    CollectPlaced(parent->layout(), placed);
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            if (!placed[a].cells.isNull() && placed[a].cells.intersects(placed[b].cells))
+                continue;
+            const QRect common = placed[a].widget->geometry() & placed[b].widget->geometry();
+            // A shared edge of a pixel is rounding, not overlap.
+            if (common.width() <= 1 || common.height() <= 1)
+                continue;
+            faults << QStringLiteral("%1 and %2: lie on each other (%3,%4 %5x%6 in %7)")
+                          .arg(Name(placed[a].widget), Name(placed[b].widget))
+                          .arg(common.x())
+                          .arg(common.y())
+                          .arg(common.width())
+                          .arg(common.height())
+                          .arg(Name(parent));
+        }
+    }
+    return faults;
+}
+
+// A screen a page area hosts fills the area: shifted or too small, it
+// leaves part of the window empty, and shifted or too large it reaches
+// under the tool bars beside it.
+QString HostedScreenFault(const QMdiArea* area)
+{
+    for (const QMdiSubWindow* screen : area->subWindowList()) {
+        // A screen some pages take into their own layout has left the area.
+        const bool hosted = screen->widget() && screen->widget()->parentWidget() == screen;
+        if (!hosted || !screen->isVisible() || screen->geometry() == area->viewport()->rect())
+            continue;
+        const QRect placed = screen->geometry();
+        return QStringLiteral("%1: its screen %2 does not fill it (%3,%4 %5x%6 in %7x%8)")
+            .arg(Name(area), screen->widget() ? Name(screen->widget()) : Name(screen))
+            .arg(placed.x())
+            .arg(placed.y())
+            .arg(placed.width())
+            .arg(placed.height())
+            .arg(area->viewport()->width())
+            .arg(area->viewport()->height());
+    }
+    return {};
+}
+
+bool IsRelated(const QWidget* one, const QWidget* other)
+{
+    return one == other || one->isAncestorOf(other) || other->isAncestorOf(one);
+}
+
+// A control, list or table another widget of the window lies on, one it
+// neither holds nor belongs to: the user sees the other widget there.
+QString CoveredFault(QWidget* widget, QWidget* window, const QRect& seen)
+{
+    if (!IsControl(widget) && !qobject_cast<const QAbstractItemView*>(widget))
+        return {};
+    const QRect inner = seen.adjusted(1, 1, -1, -1);
+    if (inner.width() <= 0 || inner.height() <= 0)
+        return {};
+    for (const QPoint& point : {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+        QWidget* shown = window->childAt(point);
+        // A window's size grip sits on its corner by design.
+        if (shown && !IsRelated(shown, widget) && !qobject_cast<QSizeGrip*>(shown))
+            return QStringLiteral("%1: lies under %2 at %3,%4").arg(Name(widget), Name(shown)).arg(point.x()).arg(point.y());
+    }
+    return {};
+}
+
 } // namespace
 
 QStringList LayoutFaults(QWidget* window)
@@ -164,19 +283,29 @@ QStringList LayoutFaults(QWidget* window)
                           .arg(frame.width())
                           .arg(frame.height());
     }
+    faults << OverlapFaults(window);
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0 || widget->window() != window)
             continue;
+        faults << OverlapFaults(widget);
+        if (const auto* area = qobject_cast<const QMdiArea*>(widget)) {
+            const QString hosted = HostedScreenFault(area);
+            if (!hosted.isEmpty())
+                faults << hosted;
+        }
         if (const auto* bar = qobject_cast<const QScrollBar*>(widget)) {
             for (const QWidget* up = bar->parentWidget(); up; up = up->parentWidget())
                 if (IsToolBarArea(up))
                     faults << QStringLiteral("%1: shows a scroll bar").arg(Name(up));
             continue;
         }
+        const QRect seen = SeenPart(widget, window);
+        const QString covered = CoveredFault(widget, window, seen);
+        if (!covered.isEmpty())
+            faults << covered;
         if (!IsControl(widget) || InsideScrolledContent(widget, window))
             continue;
         const QRect full = InWindow(widget, window);
-        const QRect seen = SeenPart(widget, window);
         if (seen != full) {
             faults << QStringLiteral("%1: cut off (%2,%3 %4x%5, %6x%7 seen)")
                           .arg(Name(widget))

@@ -14,8 +14,14 @@ namespace screeninspection {
 // - the window reaches past the screen;
 // - a visible button, label, field, box or slider is cut off by its
 //   parents or the window (contents of lists, tables and scroll areas that
-//   are made to scroll excepted);
+//   are made to scroll excepted; the main window's page areas host whole
+//   screens and are judged too);
 // - a label's or button's text is wider or taller than its widget;
+// - a visible control, list or table lies under a widget it neither holds
+//   nor belongs to (a screen's content under the tool bar);
+// - two widgets one layout sets side by side lie on each other;
+// - a screen the main window hosts does not fill its page area (shifted
+//   under a bar, or leaving the window's right part empty);
 // - the main window's left or right tool bar shows a scroll bar.
 QStringList LayoutFaults(QWidget* window);
 

@@ -1,16 +1,18 @@
-// The whole studio on a 1280x720 desktop with a window manager, once with
-// each catalogue (the English one over the regional edition's, as the world
-// edition speaks it): the sign-in with its Connect devices dialog, where the
-// Canon camera is ticked, and its proxy dialog; the 3D View home with that
-// camera; Help & Options with its data-folder and proxy dialogs; the session
-// browser; the batch screen and its log; a video through the video, crop,
-// editor and player screens; an imported textured model on the mesh result
-// screen, with its measurements, help, about and the texture quality its
-// upload asks for; the cloud browser's sign-in; and the video shift and
-// print order screens as the view-mode manager switches to them. On each
-// screen, box and dialog nothing is cut off or reaches past the window or
-// the screen, the tool bars need no scroll bar, and every text is in the
-// catalogue's language. Pictures of each under screenshots/fit-<lang>-*.
+// The whole studio on a laptop's desktop (1280x720, 1366x768 and 1024x768)
+// with a window manager, once with each catalogue (the English one over the
+// regional edition's, as the world edition speaks it): the sign-in with its
+// Connect devices dialog, where the Canon camera is ticked, and its proxy
+// dialog; the 3D View home with that camera; Help & Options with its
+// data-folder and proxy dialogs; the session browser; the batch screen and
+// its log; a video through the video, crop, editor and player screens; an
+// imported textured model on the mesh result screen, with its measurements,
+// help, about and the texture quality its upload asks for; the cloud
+// browser's sign-in; and the video shift and print order screens as the
+// view-mode manager switches to them. On each screen, box and dialog nothing
+// is cut off, lies under another widget or reaches past the window or the
+// screen, each screen fills its part of the main window, the tool bars need
+// no scroll bar, and every text is in the catalogue's language. Pictures of
+// each under screenshots/fit-<lang>-<size>-*.
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -53,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -162,6 +165,17 @@ QAbstractButton* Button(QWidget* window, const char* name)
     return buttons.value(0);
 }
 
+// The widget shows on its window without scrolling: nothing lies on its
+// middle and no scrolled area hides it.
+bool InSight(QWidget* widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    QWidget* window = widget->window();
+    QWidget* shown = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return shown && (shown == widget || widget->isAncestorOf(shown));
+}
+
 QString Tool(const char* name)
 {
     return QStandardPaths::findExecutable(QLatin1String(name));
@@ -215,9 +229,10 @@ struct Inspection
 class Road
 {
 public:
-    explicit Road(bool russian)
+    Road(bool russian, const char* screen)
         : m_russian(russian)
         , m_language(russian ? QStringLiteral("ru") : QStringLiteral("en"))
+        , m_screen(QString::fromLatin1(screen).section(QLatin1Char('x'), 0, 1))
     {
     }
 
@@ -229,7 +244,8 @@ public:
         window->repaint();
         QCoreApplication::processEvents();
         const QString name = QStringLiteral("%1-%2").arg(++m_count, 2, 10, QLatin1Char('0')).arg(what);
-        runsupport::ShootScreen(QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/fit-%1-%2.png").arg(m_language, name));
+        runsupport::ShootScreen(QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/fit-%1-%2-%3.png")
+                                     .arg(m_language, m_screen, name));
         m_seen.push_back({name, screeninspection::LayoutFaults(window),
                           screeninspection::ForeignTexts(screeninspection::ShownTexts(window), m_russian)});
     }
@@ -249,6 +265,7 @@ public:
 private:
     bool m_russian;
     QString m_language;
+    QString m_screen;
     int m_count = 0;
     std::vector<Inspection> m_seen;
 };
@@ -346,13 +363,14 @@ Step OnScreen(Road& road, const char* name, int mode, std::function<void()> then
             }};
 }
 
-void WalkTheStudio(bool russian)
+// screen: the X server's screen, "<width>x<height>x<depth>".
+void WalkTheStudio(bool russian, const char* screen)
 {
     if (!runsupport::UsePlatform("xcb"))
         GTEST_SKIP() << "needs an X server (DISPLAY)";
     if (Tool("ffmpeg").isEmpty())
         GTEST_SKIP() << "no ffmpeg";
-    const runsupport::FramedDesktop desktop("1280x720x24");
+    const runsupport::FramedDesktop desktop(screen);
     if (!desktop.Ready())
         GTEST_SKIP() << "needs Xvfb and openbox (scripts/install-deps.sh)";
     if (!russian)
@@ -367,13 +385,14 @@ void WalkTheStudio(bool russian)
     const QString cube = WriteTexturedCube(files);
     ASSERT_FALSE(cube.isEmpty());
 
-    Road road(russian);
+    Road road(russian, screen);
     UiDriver driver;
     int boxes = 0;
     bool canonWarned = false;
     bool inConnectDevices = false;
     QString canonWarning;
     int settingsRows = 0;
+    bool closeInSight = false;
     QPointer<QWidget> signIn;
     bool signInSeen = false;
     QString expectedFile;
@@ -520,6 +539,7 @@ void WalkTheStudio(bool russian)
             WhenExposed(window, [&, settings] {
                 road.Inspect(settings, QStringLiteral("settings"));
                 settingsRows = settings->Rows().size();
+                closeInSight = InSight(Button(settings, "btnClose"));
                 // Its data folders row, then its proxy row, then closed.
                 ClickLater(settings->Row(DataFolders)->Form().btnAction);
                 When([&, settings] { return road.Seen(QStringLiteral("VexaDataFolders")) &&
@@ -596,6 +616,8 @@ void WalkTheStudio(bool russian)
                               "texture-quality"})
         EXPECT_TRUE(road.Seen(QLatin1String(shown))) << shown;
     EXPECT_GT(settingsRows, 3);
+    // However tall its rows, Help & Options is closed without scrolling.
+    EXPECT_TRUE(closeInSight);
     EXPECT_TRUE(canonWarned);
     // The Canon warning tells what is true on this system, which is no
     // Windows.
@@ -612,12 +634,28 @@ void WalkTheStudio(bool russian)
 
 } // namespace
 
-TEST(ScreensFit, EveryScreenAndDialogFits1280x720AndSpeaksRussianWithTheRegionalCatalogue)
+struct Desktop
 {
-    WalkTheStudio(true);
+    bool russian;
+    const char* screen;
+};
+
+class ScreensFit : public ::testing::TestWithParam<Desktop>
+{
+};
+
+TEST_P(ScreensFit, EveryScreenAndDialogFitsAndSpeaksTheCataloguesLanguage)
+{
+    WalkTheStudio(GetParam().russian, GetParam().screen);
 }
 
-TEST(ScreensFit, EveryScreenAndDialogFits1280x720AndSpeaksEnglishWithTheWorldCatalogue)
-{
-    WalkTheStudio(false);
-}
+// The regional catalogue, and the English one as the world edition speaks
+// it, on the laptops' usual displays.
+INSTANTIATE_TEST_SUITE_P(LaptopDisplays, ScreensFit,
+                         ::testing::Values(Desktop{true, "1280x720x24"}, Desktop{true, "1366x768x24"},
+                                           Desktop{true, "1024x768x24"}, Desktop{false, "1280x720x24"},
+                                           Desktop{false, "1366x768x24"}, Desktop{false, "1024x768x24"}),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param.russian ? "Russian_" : "English_") +
+                                    std::string(info.param.screen, std::strchr(info.param.screen + 5, 'x'));
+                         });

@@ -90,7 +90,7 @@ TEST_F(BatchViewTest, EachModeSetsItsWidgetsAndEnablingRules)
             EXPECT_EQ(Shown(widget), row.sessionPanels) << widget->objectName().toStdString();
         EXPECT_EQ(f.userTokensView->isEnabled(), row.sessionPanels);
         EXPECT_EQ(Shown(f.chbApplyPreset), row.applyPresetShown);
-        EXPECT_EQ(f.layoutButtons->stretch(3), row.mode == Sessions ? 15 : 30);
+        EXPECT_EQ(f.layoutButtons->stretch(2), row.mode == Sessions ? 15 : 30);
         EXPECT_EQ(view->GetBatchModel()->GetViewMode(), row.mode);
     }
 }

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -92,6 +93,27 @@ TEST(VexaSettings, TheRowsAndTheSizeFollowTheEditionAndTheViewMode)
         // catalogue's text of the form's own.
         EXPECT_EQ(screen.windowTitle(), QCoreApplication::translate("VexaSettings", "Help & Options"));
         EXPECT_FALSE(screen.windowTitle().isEmpty());
+    }
+}
+
+// Shown on a screen lower than its rows (the world edition's are taller
+// than 720 px), the screen still closes without scrolling: the Close
+// button is on the screen and nothing lies on it.
+TEST(VexaSettings, TheCloseButtonIsInSightOnAScreenLowerThanTheRows)
+{
+    for (const bool regional : {true, false}) {
+        SCOPED_TRACE(regional ? "regional" : "world");
+        VexaSettings screen(nullptr, nullptr, regional);
+        screen.show();
+        QCoreApplication::processEvents();
+        const QRect available = screen.screen()->availableGeometry();
+        ASSERT_LE(screen.height(), available.height());
+        QPushButton* close = screen.Form().btnClose;
+        const QPoint middle = close->mapTo(&screen, close->rect().center());
+        EXPECT_TRUE(screen.rect().contains(middle)) << middle.x() << "," << middle.y();
+        EXPECT_EQ(screen.childAt(middle), close) << middle.x() << "," << middle.y();
+        EXPECT_TRUE(available.contains(close->mapToGlobal(close->rect().center())));
+        screen.close();
     }
 }
 
