@@ -163,11 +163,14 @@ SharedVideoFrame VideoPlayer::GetCurrentFrame() const
 
 void VideoPlayer::SwitchVideo(SharedVideoFragment fragment)
 {
-    // A switch already waiting keeps the playing state of its own call.
+    // Marked under the switch lock, from which the decode thread reads each
+    // seek request: a request it reads with no switch marked was made for
+    // the video it holds. A switch already waiting keeps the playing state
+    // of its own call.
+    std::lock_guard<std::mutex> lock(m_switchMutex);
     if (!m_switchPending.exchange(true))
         m_resumeAfterSwitch = m_playing.load();
     m_playing = false;
-    std::lock_guard<std::mutex> lock(m_switchMutex);
     if (fragment && fragment->IsValid() && fragment->video->GetReader()) {
         m_pendingFragment = fragment;
         {
@@ -183,6 +186,19 @@ void VideoPlayer::SwitchVideo(SharedVideoFragment fragment)
         m_switchPending = false;
         m_playing = m_resumeAfterSwitch.load();
     }
+}
+
+bool VideoPlayer::ReadRequestUnlessSwitching(SeekRequest& request) const
+{
+    // One hold of the switch lock for both: SwitchVideo marks its switch and
+    // publishes its seek under it, so a request read apart from the mark
+    // could be the new video's seek served with the old video's reader, and
+    // the new video's first frame went out as the old video's.
+    std::lock_guard<std::mutex> lock(m_switchMutex);
+    if (m_switchPending)
+        return false;
+    request = ReadSeekRequest();
+    return true;
 }
 
 bool VideoPlayer::ApplyPendingSwitch(SharedVideoReader& reader)
@@ -240,13 +256,13 @@ void VideoPlayer::DecodeLoop()
             seen = -1;
             continue;
         }
-        // SwitchVideo has marked a switch and is about to store it (or to
-        // refuse it): nothing is decoded from the old video meanwhile.
-        if (m_switchPending || !reader) {
+        // While a switch waits nothing is decoded from the old video, and
+        // the latest request (the switch's own seek) is for the new one.
+        SeekRequest request;
+        if (!reader || !ReadRequestUnlessSwitching(request)) {
             SleepOneMillisecond();
             continue;
         }
-        const SeekRequest request = ReadSeekRequest();
         if (request.generation == seen) {
             DecodeStep(*queue, *reader);
             continue;

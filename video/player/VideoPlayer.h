@@ -88,6 +88,8 @@ private:
 
     void DecodeLoop();
     bool ApplyPendingSwitch(SharedVideoReader& reader);
+    // The latest request, unless a switch waits for the decode thread.
+    bool ReadRequestUnlessSwitching(SeekRequest& request) const;
     static void DecodeStep(FrameQueue& queue, IVideoReader& reader);
 
     void PlaybackLoop();
@@ -123,8 +125,8 @@ private:
     std::atomic<int64_t> m_currentTime{0};
     std::atomic<int64_t> m_currentIndex{0};
 
-    // Guards the pending fragment.
-    std::mutex m_switchMutex;
+    // Guards the pending fragment and the marking of a switch.
+    mutable std::mutex m_switchMutex;
     SharedVideoFragment m_pendingFragment;
     std::atomic<bool> m_switchPending{false};
     std::atomic<bool> m_resumeAfterSwitch{false};
