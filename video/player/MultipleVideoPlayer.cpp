@@ -61,8 +61,10 @@ void MultipleVideoPlayer::ListenerHelper::PlaybackHasFinished()
         player->PlaybackHasFinished();
 }
 
-void MultipleVideoPlayer::ListenerHelper::SwitchedToAnotherVideo(SharedVideoFragment /*fragment*/)
+void MultipleVideoPlayer::ListenerHelper::SwitchedToAnotherVideo(SharedVideoFragment fragment)
 {
+    if (MultipleVideoPlayer* player = m_player)
+        player->InnerSwitched(fragment);
 }
 
 MultipleVideoPlayer::MultipleVideoPlayer(std::vector<SharedVideoFragment> fragments,
@@ -247,11 +249,12 @@ bool MultipleVideoPlayer::SwitchToFragment(uint64_t fragmentIndex, int64_t video
         Seek(m_startIndex);
         return false;
     }
+    const SharedVideoFragment& current = m_fragments[target.fragmentIndex];
     {
         std::lock_guard<std::mutex> lock(m_positionMutex);
         m_position = target;
+        m_awaitedFragment = current;
     }
-    const SharedVideoFragment& current = m_fragments[target.fragmentIndex];
     if (m_inner) {
         m_inner->SwitchVideo(current);
         m_inner->SetStartFrame(current->startFrame);
@@ -264,9 +267,29 @@ bool MultipleVideoPlayer::SwitchToFragment(uint64_t fragmentIndex, int64_t video
     return true;
 }
 
+void MultipleVideoPlayer::InnerSwitched(const SharedVideoFragment& fragment)
+{
+    std::lock_guard<std::mutex> lock(m_positionMutex);
+    // An earlier switch taken up late is not the one awaited.
+    if (fragment == m_awaitedFragment)
+        m_awaitedFragment.reset();
+}
+
+bool MultipleVideoPlayer::PlayingFragment(uint64_t& fragmentIndex) const
+{
+    std::lock_guard<std::mutex> lock(m_positionMutex);
+    fragmentIndex = m_position.fragmentIndex;
+    return !m_awaitedFragment;
+}
+
 void MultipleVideoPlayer::FrameChangedDuringPlay(SharedVideoFrame frame)
 {
-    const uint64_t fragmentIndex = CurrentFragment();
+    // Mapped by the position's fragment only once the inner player plays
+    // it: a frame of the fragment left, counted in the new one, fell past
+    // the end index and sent the timeline back to its start.
+    uint64_t fragmentIndex = 0;
+    if (!PlayingFragment(fragmentIndex))
+        return;
     const int64_t globalIndex
         = frame->GetIndex() + m_frameStarts[fragmentIndex] - m_fragments[fragmentIndex]->startFrame;
     if (globalIndex >= m_endIndex) {
@@ -275,16 +298,22 @@ void MultipleVideoPlayer::FrameChangedDuringPlay(SharedVideoFrame frame)
         return;
     }
     const PlayPosition position = Locate(globalIndex);
-    if (position.found) {
+    {
         std::lock_guard<std::mutex> lock(m_positionMutex);
-        m_position = position;
+        // Switched away while the frame was mapped: it is the fragment left.
+        if (m_awaitedFragment || m_position.fragmentIndex != fragmentIndex)
+            return;
+        if (position.found)
+            m_position = position;
     }
     m_listeners.Notify(&PlayerListener::FrameChangedDuringPlay, frame);
 }
 
 void MultipleVideoPlayer::FrameChangedDuringSeek(SharedVideoFrame frame)
 {
-    m_listeners.Notify(&PlayerListener::FrameChangedDuringSeek, frame);
+    uint64_t fragmentIndex = 0;
+    if (PlayingFragment(fragmentIndex))
+        m_listeners.Notify(&PlayerListener::FrameChangedDuringSeek, frame);
 }
 
 void MultipleVideoPlayer::NotifyStartedOver()

@@ -218,6 +218,11 @@ bool VideoPlayer::ApplyPendingSwitch(SharedVideoReader& reader)
         m_startFrame = ClampFrame(fragment->startFrame);
         m_endFrame = ClampFrame(fragment->endFrame);
     }
+    // Before the notification: from here on no frame decoded from the
+    // previous video starts to be shown, even one the playback thread took
+    // out before the switch. Not under the frame lock, which a listener may
+    // hold while it waits for the switch to be taken up.
+    ++m_videoGeneration;
     // Outside the switch lock, so a listener may switch again.
     m_listeners.Notify(&PlayerListener::SwitchedToAnotherVideo, fragment);
     std::lock_guard<std::mutex> lock(m_switchMutex);
@@ -277,6 +282,7 @@ void VideoPlayer::DecodeLoop()
             std::lock_guard<std::mutex> lock(m_frameMutex);
             m_currentQueue = queue;
             m_currentQueueSeek = request.generation;
+            m_currentQueueVideo = m_videoGeneration;
             ++m_queueGeneration;
         }
         seen = request.generation;
@@ -289,6 +295,7 @@ void VideoPlayer::PlaybackLoop()
     int64_t seenQueue = 0;
     bool wasPlaying = false;
     std::shared_ptr<FrameQueue> taken;
+    int64_t takenVideo = 0;
     int64_t base = 0;
     int64_t clockStart = m_clock->Now();
     while (!m_stop) {
@@ -308,13 +315,14 @@ void VideoPlayer::PlaybackLoop()
                 // queue of that seek follows.
                 const bool current = m_currentQueueSeek == m_seekGeneration;
                 taken = current ? m_currentQueue : nullptr;
+                takenVideo = m_currentQueueVideo;
                 // Nor is the queue taken dropped for its own seek next pass.
                 seenSeek = std::max(seenSeek, m_currentQueueSeek);
                 if (taken)
                     first = taken->Pop();
             }
             if (first)
-                ShowFrame(std::move(first), false);
+                ShowFrame(std::move(first), false, takenVideo);
             clockStart = m_clock->Now();
             base = m_currentTime;
             continue;
@@ -327,7 +335,7 @@ void VideoPlayer::PlaybackLoop()
             continue;
         }
         if (playing && taken && !m_switchPending) {
-            const StepOutcome outcome = ShowNextIfDue(*taken, base, clockStart);
+            const StepOutcome outcome = ShowNextIfDue(*taken, takenVideo, base, clockStart);
             if (outcome.handled) {
                 if (outcome.done)
                     taken.reset();
@@ -338,7 +346,8 @@ void VideoPlayer::PlaybackLoop()
     }
 }
 
-VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t base, int64_t clockStart)
+VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t video, int64_t base,
+                                                    int64_t clockStart)
 {
     if (queue.IsEmpty()) {
         // The decoder is behind: wait, unless the range is through.
@@ -368,7 +377,10 @@ VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t b
     // is then gone, and finishing it would seek away from where that
     // listener sent the player.
     const int64_t seekBeforeShow = m_seekGeneration;
-    ShowFrame(std::move(frame), true);
+    // A frame of a video switched away from meanwhile is dropped with its
+    // queue, and so is the range it would have ended.
+    if (!ShowFrame(std::move(frame), true, video))
+        return {true, true};
     if (last) {
         if (m_seekGeneration == seekBeforeShow)
             EndOfRange();
@@ -377,14 +389,17 @@ VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t b
     return {true, false};
 }
 
-void VideoPlayer::ShowFrame(SharedVideoFrame frame, bool duringPlay)
+bool VideoPlayer::ShowFrame(SharedVideoFrame frame, bool duringPlay, int64_t video)
 {
     std::lock_guard<std::mutex> lock(m_frameMutex);
+    if (video != m_videoGeneration)
+        return false;
     m_currentFrame = frame;
     m_currentTime = frame->GetTime();
     m_currentIndex = frame->GetIndex();
     m_listeners.Notify(duringPlay ? &PlayerListener::FrameChangedDuringPlay : &PlayerListener::FrameChangedDuringSeek,
                        frame);
+    return true;
 }
 
 void VideoPlayer::EndOfRange()

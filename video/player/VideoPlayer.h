@@ -93,8 +93,10 @@ private:
     static void DecodeStep(FrameQueue& queue, IVideoReader& reader);
 
     void PlaybackLoop();
-    StepOutcome ShowNextIfDue(FrameQueue& queue, int64_t base, int64_t clockStart);
-    void ShowFrame(SharedVideoFrame frame, bool duringPlay);
+    // video: the video generation the queue's frames were decoded from.
+    StepOutcome ShowNextIfDue(FrameQueue& queue, int64_t video, int64_t base, int64_t clockStart);
+    // False, and nothing shown, when the frame's video has been switched away.
+    bool ShowFrame(SharedVideoFrame frame, bool duringPlay, int64_t video);
     void EndOfRange();
 
     const std::shared_ptr<IPlaybackClock> m_clock;
@@ -110,6 +112,8 @@ private:
     SharedVideoFrame m_currentFrame;
     std::shared_ptr<FrameQueue> m_currentQueue;
     int64_t m_currentQueueSeek = -1; // the seek generation the current queue answers
+    // The current queue's frames come from the video of this generation.
+    int64_t m_currentQueueVideo = 0;
 
     std::atomic<bool> m_stop{false};
     vutil::ThreadSafeObserver<PlayerListener> m_listeners;
@@ -122,6 +126,8 @@ private:
     mutable std::mutex m_seekMutex;
     SeekRequest m_seekRequest{0, -1, 0};
     std::atomic<int64_t> m_queueGeneration{0};
+    // One more at each switch the decode thread takes up.
+    std::atomic<int64_t> m_videoGeneration{0};
     std::atomic<int64_t> m_currentTime{0};
     std::atomic<int64_t> m_currentIndex{0};
 
