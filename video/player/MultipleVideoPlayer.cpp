@@ -84,7 +84,9 @@ MultipleVideoPlayer::MultipleVideoPlayer(std::vector<SharedVideoFragment> fragme
     const SharedVideoFragment& first = m_fragments.front();
     if (!first->IsValid())
         return;
-    m_innerOwner = CreateSingleVideoPlayer(first->video, std::move(clock));
+    // The factory's player is this class: the timeline switches it with its
+    // first seek in one request (SwitchVideoAt).
+    m_innerOwner = std::static_pointer_cast<VideoPlayer>(CreateSingleVideoPlayer(first->video, std::move(clock)));
     m_inner = m_innerOwner.get();
     if (!m_inner)
         return;
@@ -255,12 +257,11 @@ bool MultipleVideoPlayer::SwitchToFragment(uint64_t fragmentIndex, int64_t video
         m_position = target;
         m_awaitedFragment = current;
     }
-    if (m_inner) {
-        m_inner->SwitchVideo(current);
-        m_inner->SetStartFrame(current->startFrame);
-        m_inner->SetEndFrame(current->endFrame);
-        m_inner->Seek(target.videoFrame);
-    }
+    // The switch sets the inner player's range from the fragment and seeks
+    // to the target with no earlier seek in the new video, whose frame
+    // would have been shown first.
+    if (m_inner)
+        m_inner->SwitchVideoAt(current, target.videoFrame);
     m_listeners.Notify(&PlayerListener::SwitchedToAnotherVideo, current);
     if (m_playing && m_inner)
         m_inner->Play();

@@ -4,6 +4,7 @@
 #include "video/engine/IVideoPlayer.h"
 #include "video/engine/VideoListeners.h"
 #include "video/player/PlaybackClock.h"
+#include "video/player/VideoPlayer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -128,8 +129,8 @@ private:
     std::shared_ptr<ListenerHelper> m_helper;
     // Set once at construction; the reactions use it while the destructor
     // joins the inner threads, so they never read the owning pointer.
-    std::shared_ptr<ISingleVideoPlayer> m_innerOwner;
-    ISingleVideoPlayer* m_inner = nullptr;
+    std::shared_ptr<VideoPlayer> m_innerOwner;
+    VideoPlayer* m_inner = nullptr;
 };
 
 } // namespace vvideo

@@ -163,6 +163,11 @@ SharedVideoFrame VideoPlayer::GetCurrentFrame() const
 
 void VideoPlayer::SwitchVideo(SharedVideoFragment fragment)
 {
+    SwitchVideoAt(std::move(fragment), 0);
+}
+
+void VideoPlayer::SwitchVideoAt(SharedVideoFragment fragment, int64_t frameIndex)
+{
     // Marked under the switch lock, from which the decode thread reads each
     // seek request: a request it reads with no switch marked was made for
     // the video it holds. A switch already waiting keeps the playing state
@@ -177,7 +182,7 @@ void VideoPlayer::SwitchVideo(SharedVideoFragment fragment)
             std::lock_guard<std::mutex> readerLock(m_readerMutex);
             m_pendingBinding = std::make_shared<Binding>(Bind(fragment->video));
         }
-        Seek(0);
+        Seek(frameIndex);
         return;
     }
     // Refused. Unless an earlier switch still waits, the player goes on

@@ -54,6 +54,9 @@ public:
 
     int64_t SeekToTime(int64_t microseconds) override;
     void SwitchVideo(SharedVideoFragment fragment) override;
+    // As SwitchVideo, with the new video's first seek at frameIndex: one
+    // request, so no frame of another place in it is shown first.
+    void SwitchVideoAt(SharedVideoFragment fragment, int64_t frameIndex);
 
 private:
     // A video's reader with what callers clamp against.
