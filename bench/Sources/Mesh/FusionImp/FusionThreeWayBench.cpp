@@ -588,7 +588,12 @@ void ThreeWay(benchmark::State& state)
     const char* pocl = std::getenv("POCL_MAX_PTHREAD_COUNT");
     state.counters["ours_threads"] = pocl ? std::atoi(pocl) : threads;
     state.counters["cv_threads"] = cv::getNumThreads();
-    state.SetLabel(passive ? "Open3D's threads sleep while they wait" : "Open3D at OpenMP's default wait: the summary");
+    // The track stage is each side's whole step, which is not the same work:
+    // the studio and OpenCV raycast their volume for the next estimate,
+    // Open3D's odometry goes frame to frame and raycasts nothing.
+    state.SetLabel(std::string(passive ? "Open3D's threads sleep while they wait"
+                                       : "Open3D at OpenMP's default wait: the summary") +
+                   "; track: the studio and OpenCV raycast each step, Open3D does not");
 
     // One untimed round of each side in this process: the first launch of
     // each of the studio's kernels builds it for the device (PoCL compiles

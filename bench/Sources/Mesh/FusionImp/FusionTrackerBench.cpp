@@ -224,6 +224,9 @@ void FuseBoth(benchmark::State& state)
         state.counters["o3d_extract_ms"] = o3dExtractMs;
         state.counters["o3d_triangles"] = double(o3dMesh->triangles_.size());
         state.counters["ratio_ours_over_o3d_integrate"] = oursPerFrame / (o3dIntegrateMs / frames.size());
+        // Not like work: the studio's whole step beside Open3D's integration.
+        state.SetLabel("ours over o3d: the studio's tracking step (ICP, integration, raycast) over Open3D's "
+                       "integration at the true poses");
         state.counters["ratio_extract_over_o3d"] = Ms(b, c) / o3dExtractMs;
 #endif
     }
