@@ -533,17 +533,20 @@ endfunction()
 # velmora_bench(<target> SOURCES ... [DEPS ...] [GL])
 #  GL: the benchmark draws on the render system (benchgl::GlReady): its main
 #      holds the application and releases the render system before it, in
-#      place of Google Benchmark's own main.
+#      place of the benchmarks' common main.
+# Every main returns non-zero once a row's output check failed
+# (benchcheck::FailCheck in bench/support); a benchmark's own main, where it
+# has one, is kept before the common one.
 function(velmora_bench target)
   cmake_parse_arguments(ARG "GL" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_GL)
     add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/Sources/Mesh/Fusion/BenchGlMain.cpp)
-    target_link_libraries(${target} PRIVATE benchmark::benchmark render_system render_rendersystem Qt5::Widgets
-                          ${ARG_DEPS})
+    target_link_libraries(${target} PRIVATE velmora_bench_check benchmark::benchmark render_system
+                          render_rendersystem Qt5::Widgets ${ARG_DEPS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   else()
     add_executable(${target} ${ARG_SOURCES})
-    target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+    target_link_libraries(${target} PRIVATE velmora_bench_main velmora_bench_check benchmark::benchmark ${ARG_DEPS})
   endif()
 endfunction()
 

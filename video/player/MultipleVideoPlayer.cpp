@@ -61,8 +61,10 @@ void MultipleVideoPlayer::ListenerHelper::PlaybackHasFinished()
         player->PlaybackHasFinished();
 }
 
-void MultipleVideoPlayer::ListenerHelper::SwitchedToAnotherVideo(SharedVideoFragment /*fragment*/)
+void MultipleVideoPlayer::ListenerHelper::SwitchedToAnotherVideo(SharedVideoFragment fragment)
 {
+    if (MultipleVideoPlayer* player = m_player)
+        player->InnerSwitched(fragment);
 }
 
 MultipleVideoPlayer::MultipleVideoPlayer(std::vector<SharedVideoFragment> fragments,
@@ -82,7 +84,9 @@ MultipleVideoPlayer::MultipleVideoPlayer(std::vector<SharedVideoFragment> fragme
     const SharedVideoFragment& first = m_fragments.front();
     if (!first->IsValid())
         return;
-    m_innerOwner = CreateSingleVideoPlayer(first->video, std::move(clock));
+    // The factory's player is this class: the timeline switches it with its
+    // first seek in one request (SwitchVideoAt).
+    m_innerOwner = std::static_pointer_cast<VideoPlayer>(CreateSingleVideoPlayer(first->video, std::move(clock)));
     m_inner = m_innerOwner.get();
     if (!m_inner)
         return;
@@ -247,26 +251,46 @@ bool MultipleVideoPlayer::SwitchToFragment(uint64_t fragmentIndex, int64_t video
         Seek(m_startIndex);
         return false;
     }
+    const SharedVideoFragment& current = m_fragments[target.fragmentIndex];
     {
         std::lock_guard<std::mutex> lock(m_positionMutex);
         m_position = target;
+        m_awaitedFragment = current;
     }
-    const SharedVideoFragment& current = m_fragments[target.fragmentIndex];
-    if (m_inner) {
-        m_inner->SwitchVideo(current);
-        m_inner->SetStartFrame(current->startFrame);
-        m_inner->SetEndFrame(current->endFrame);
-        m_inner->Seek(target.videoFrame);
-    }
+    // The switch sets the inner player's range from the fragment and seeks
+    // to the target with no earlier seek in the new video, whose frame
+    // would have been shown first.
+    if (m_inner)
+        m_inner->SwitchVideoAt(current, target.videoFrame);
     m_listeners.Notify(&PlayerListener::SwitchedToAnotherVideo, current);
     if (m_playing && m_inner)
         m_inner->Play();
     return true;
 }
 
+void MultipleVideoPlayer::InnerSwitched(const SharedVideoFragment& fragment)
+{
+    std::lock_guard<std::mutex> lock(m_positionMutex);
+    // An earlier switch taken up late is not the one awaited.
+    if (fragment == m_awaitedFragment)
+        m_awaitedFragment.reset();
+}
+
+bool MultipleVideoPlayer::PlayingFragment(uint64_t& fragmentIndex) const
+{
+    std::lock_guard<std::mutex> lock(m_positionMutex);
+    fragmentIndex = m_position.fragmentIndex;
+    return !m_awaitedFragment;
+}
+
 void MultipleVideoPlayer::FrameChangedDuringPlay(SharedVideoFrame frame)
 {
-    const uint64_t fragmentIndex = CurrentFragment();
+    // Mapped by the position's fragment only once the inner player plays
+    // it: a frame of the fragment left, counted in the new one, fell past
+    // the end index and sent the timeline back to its start.
+    uint64_t fragmentIndex = 0;
+    if (!PlayingFragment(fragmentIndex))
+        return;
     const int64_t globalIndex
         = frame->GetIndex() + m_frameStarts[fragmentIndex] - m_fragments[fragmentIndex]->startFrame;
     if (globalIndex >= m_endIndex) {
@@ -275,16 +299,22 @@ void MultipleVideoPlayer::FrameChangedDuringPlay(SharedVideoFrame frame)
         return;
     }
     const PlayPosition position = Locate(globalIndex);
-    if (position.found) {
+    {
         std::lock_guard<std::mutex> lock(m_positionMutex);
-        m_position = position;
+        // Switched away while the frame was mapped: it is the fragment left.
+        if (m_awaitedFragment || m_position.fragmentIndex != fragmentIndex)
+            return;
+        if (position.found)
+            m_position = position;
     }
     m_listeners.Notify(&PlayerListener::FrameChangedDuringPlay, frame);
 }
 
 void MultipleVideoPlayer::FrameChangedDuringSeek(SharedVideoFrame frame)
 {
-    m_listeners.Notify(&PlayerListener::FrameChangedDuringSeek, frame);
+    uint64_t fragmentIndex = 0;
+    if (PlayingFragment(fragmentIndex))
+        m_listeners.Notify(&PlayerListener::FrameChangedDuringSeek, frame);
 }
 
 void MultipleVideoPlayer::NotifyStartedOver()

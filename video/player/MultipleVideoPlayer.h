@@ -4,6 +4,7 @@
 #include "video/engine/IVideoPlayer.h"
 #include "video/engine/VideoListeners.h"
 #include "video/player/PlaybackClock.h"
+#include "video/player/VideoPlayer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,9 @@ SharedMultipleVideoPlayer CreateMultipleVideoPlayer(std::vector<SharedVideoFragm
 // the current fragment and is switched from fragment to fragment. Frames
 // reach the listeners as the inner player delivers them: their GetIndex is
 // the frame in the fragment's video; GetCurrentFrameIndex is the global one.
+// From a switch until the inner player has taken it up, frames still coming
+// from the fragment left are dropped: they belong to no place of the
+// timeline's new position.
 class MultipleVideoPlayer : public IMultipleVideoPlayer, public PlayerListener
 {
 public:
@@ -83,6 +87,8 @@ public:
     void StartedOver() override;
     void PlaybackHasFinished() override;
     void SwitchedToAnotherVideo(SharedVideoFragment) override {}
+    // The inner player has taken up a switch: its frames are the fragment's.
+    void InnerSwitched(const SharedVideoFragment& fragment);
 
     // The global tables, for inspection: one more entry than fragments.
     const std::vector<int64_t>& FrameStarts() const { return m_frameStarts; }
@@ -103,6 +109,8 @@ private:
     PlayPosition Locate(int64_t globalIndex) const;
     int64_t ClampIndex(int64_t globalIndex) const;
     uint64_t CurrentFragment() const;
+    // The position's fragment; false while a switch waits for the inner player.
+    bool PlayingFragment(uint64_t& fragmentIndex) const;
     void NotifyStartedOver();
 
     const std::vector<SharedVideoFragment> m_fragments;
@@ -116,11 +124,13 @@ private:
     std::atomic<bool> m_playing{false};
     mutable std::mutex m_positionMutex;
     PlayPosition m_position;
+    // The fragment switched to that the inner player has not taken up yet.
+    SharedVideoFragment m_awaitedFragment;
     std::shared_ptr<ListenerHelper> m_helper;
     // Set once at construction; the reactions use it while the destructor
     // joins the inner threads, so they never read the owning pointer.
-    std::shared_ptr<ISingleVideoPlayer> m_innerOwner;
-    ISingleVideoPlayer* m_inner = nullptr;
+    std::shared_ptr<VideoPlayer> m_innerOwner;
+    VideoPlayer* m_inner = nullptr;
 };
 
 } // namespace vvideo

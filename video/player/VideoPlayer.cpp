@@ -163,18 +163,26 @@ SharedVideoFrame VideoPlayer::GetCurrentFrame() const
 
 void VideoPlayer::SwitchVideo(SharedVideoFragment fragment)
 {
-    // A switch already waiting keeps the playing state of its own call.
+    SwitchVideoAt(std::move(fragment), 0);
+}
+
+void VideoPlayer::SwitchVideoAt(SharedVideoFragment fragment, int64_t frameIndex)
+{
+    // Marked under the switch lock, from which the decode thread reads each
+    // seek request: a request it reads with no switch marked was made for
+    // the video it holds. A switch already waiting keeps the playing state
+    // of its own call.
+    std::lock_guard<std::mutex> lock(m_switchMutex);
     if (!m_switchPending.exchange(true))
         m_resumeAfterSwitch = m_playing.load();
     m_playing = false;
-    std::lock_guard<std::mutex> lock(m_switchMutex);
     if (fragment && fragment->IsValid() && fragment->video->GetReader()) {
         m_pendingFragment = fragment;
         {
             std::lock_guard<std::mutex> readerLock(m_readerMutex);
             m_pendingBinding = std::make_shared<Binding>(Bind(fragment->video));
         }
-        Seek(0);
+        Seek(frameIndex);
         return;
     }
     // Refused. Unless an earlier switch still waits, the player goes on
@@ -183,6 +191,19 @@ void VideoPlayer::SwitchVideo(SharedVideoFragment fragment)
         m_switchPending = false;
         m_playing = m_resumeAfterSwitch.load();
     }
+}
+
+bool VideoPlayer::ReadRequestUnlessSwitching(SeekRequest& request) const
+{
+    // One hold of the switch lock for both: SwitchVideo marks its switch and
+    // publishes its seek under it, so a request read apart from the mark
+    // could be the new video's seek served with the old video's reader, and
+    // the new video's first frame went out as the old video's.
+    std::lock_guard<std::mutex> lock(m_switchMutex);
+    if (m_switchPending)
+        return false;
+    request = ReadSeekRequest();
+    return true;
 }
 
 bool VideoPlayer::ApplyPendingSwitch(SharedVideoReader& reader)
@@ -202,6 +223,11 @@ bool VideoPlayer::ApplyPendingSwitch(SharedVideoReader& reader)
         m_startFrame = ClampFrame(fragment->startFrame);
         m_endFrame = ClampFrame(fragment->endFrame);
     }
+    // Before the notification: from here on no frame decoded from the
+    // previous video starts to be shown, even one the playback thread took
+    // out before the switch. Not under the frame lock, which a listener may
+    // hold while it waits for the switch to be taken up.
+    ++m_videoGeneration;
     // Outside the switch lock, so a listener may switch again.
     m_listeners.Notify(&PlayerListener::SwitchedToAnotherVideo, fragment);
     std::lock_guard<std::mutex> lock(m_switchMutex);
@@ -240,13 +266,13 @@ void VideoPlayer::DecodeLoop()
             seen = -1;
             continue;
         }
-        // SwitchVideo has marked a switch and is about to store it (or to
-        // refuse it): nothing is decoded from the old video meanwhile.
-        if (m_switchPending || !reader) {
+        // While a switch waits nothing is decoded from the old video, and
+        // the latest request (the switch's own seek) is for the new one.
+        SeekRequest request;
+        if (!reader || !ReadRequestUnlessSwitching(request)) {
             SleepOneMillisecond();
             continue;
         }
-        const SeekRequest request = ReadSeekRequest();
         if (request.generation == seen) {
             DecodeStep(*queue, *reader);
             continue;
@@ -261,6 +287,7 @@ void VideoPlayer::DecodeLoop()
             std::lock_guard<std::mutex> lock(m_frameMutex);
             m_currentQueue = queue;
             m_currentQueueSeek = request.generation;
+            m_currentQueueVideo = m_videoGeneration;
             ++m_queueGeneration;
         }
         seen = request.generation;
@@ -273,6 +300,7 @@ void VideoPlayer::PlaybackLoop()
     int64_t seenQueue = 0;
     bool wasPlaying = false;
     std::shared_ptr<FrameQueue> taken;
+    int64_t takenVideo = 0;
     int64_t base = 0;
     int64_t clockStart = m_clock->Now();
     while (!m_stop) {
@@ -292,13 +320,14 @@ void VideoPlayer::PlaybackLoop()
                 // queue of that seek follows.
                 const bool current = m_currentQueueSeek == m_seekGeneration;
                 taken = current ? m_currentQueue : nullptr;
+                takenVideo = m_currentQueueVideo;
                 // Nor is the queue taken dropped for its own seek next pass.
                 seenSeek = std::max(seenSeek, m_currentQueueSeek);
                 if (taken)
                     first = taken->Pop();
             }
             if (first)
-                ShowFrame(std::move(first), false);
+                ShowFrame(std::move(first), false, takenVideo);
             clockStart = m_clock->Now();
             base = m_currentTime;
             continue;
@@ -311,7 +340,7 @@ void VideoPlayer::PlaybackLoop()
             continue;
         }
         if (playing && taken && !m_switchPending) {
-            const StepOutcome outcome = ShowNextIfDue(*taken, base, clockStart);
+            const StepOutcome outcome = ShowNextIfDue(*taken, takenVideo, base, clockStart);
             if (outcome.handled) {
                 if (outcome.done)
                     taken.reset();
@@ -322,7 +351,8 @@ void VideoPlayer::PlaybackLoop()
     }
 }
 
-VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t base, int64_t clockStart)
+VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t video, int64_t base,
+                                                    int64_t clockStart)
 {
     if (queue.IsEmpty()) {
         // The decoder is behind: wait, unless the range is through.
@@ -352,7 +382,10 @@ VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t b
     // is then gone, and finishing it would seek away from where that
     // listener sent the player.
     const int64_t seekBeforeShow = m_seekGeneration;
-    ShowFrame(std::move(frame), true);
+    // A frame of a video switched away from meanwhile is dropped with its
+    // queue, and so is the range it would have ended.
+    if (!ShowFrame(std::move(frame), true, video))
+        return {true, true};
     if (last) {
         if (m_seekGeneration == seekBeforeShow)
             EndOfRange();
@@ -361,14 +394,17 @@ VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t b
     return {true, false};
 }
 
-void VideoPlayer::ShowFrame(SharedVideoFrame frame, bool duringPlay)
+bool VideoPlayer::ShowFrame(SharedVideoFrame frame, bool duringPlay, int64_t video)
 {
     std::lock_guard<std::mutex> lock(m_frameMutex);
+    if (video != m_videoGeneration)
+        return false;
     m_currentFrame = frame;
     m_currentTime = frame->GetTime();
     m_currentIndex = frame->GetIndex();
     m_listeners.Notify(duringPlay ? &PlayerListener::FrameChangedDuringPlay : &PlayerListener::FrameChangedDuringSeek,
                        frame);
+    return true;
 }
 
 void VideoPlayer::EndOfRange()

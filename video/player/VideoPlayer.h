@@ -54,6 +54,9 @@ public:
 
     int64_t SeekToTime(int64_t microseconds) override;
     void SwitchVideo(SharedVideoFragment fragment) override;
+    // As SwitchVideo, with the new video's first seek at frameIndex: one
+    // request, so no frame of another place in it is shown first.
+    void SwitchVideoAt(SharedVideoFragment fragment, int64_t frameIndex);
 
 private:
     // A video's reader with what callers clamp against.
@@ -88,11 +91,15 @@ private:
 
     void DecodeLoop();
     bool ApplyPendingSwitch(SharedVideoReader& reader);
+    // The latest request, unless a switch waits for the decode thread.
+    bool ReadRequestUnlessSwitching(SeekRequest& request) const;
     static void DecodeStep(FrameQueue& queue, IVideoReader& reader);
 
     void PlaybackLoop();
-    StepOutcome ShowNextIfDue(FrameQueue& queue, int64_t base, int64_t clockStart);
-    void ShowFrame(SharedVideoFrame frame, bool duringPlay);
+    // video: the video generation the queue's frames were decoded from.
+    StepOutcome ShowNextIfDue(FrameQueue& queue, int64_t video, int64_t base, int64_t clockStart);
+    // False, and nothing shown, when the frame's video has been switched away.
+    bool ShowFrame(SharedVideoFrame frame, bool duringPlay, int64_t video);
     void EndOfRange();
 
     const std::shared_ptr<IPlaybackClock> m_clock;
@@ -108,6 +115,8 @@ private:
     SharedVideoFrame m_currentFrame;
     std::shared_ptr<FrameQueue> m_currentQueue;
     int64_t m_currentQueueSeek = -1; // the seek generation the current queue answers
+    // The current queue's frames come from the video of this generation.
+    int64_t m_currentQueueVideo = 0;
 
     std::atomic<bool> m_stop{false};
     vutil::ThreadSafeObserver<PlayerListener> m_listeners;
@@ -120,11 +129,13 @@ private:
     mutable std::mutex m_seekMutex;
     SeekRequest m_seekRequest{0, -1, 0};
     std::atomic<int64_t> m_queueGeneration{0};
+    // One more at each switch the decode thread takes up.
+    std::atomic<int64_t> m_videoGeneration{0};
     std::atomic<int64_t> m_currentTime{0};
     std::atomic<int64_t> m_currentIndex{0};
 
-    // Guards the pending fragment.
-    std::mutex m_switchMutex;
+    // Guards the pending fragment and the marking of a switch.
+    mutable std::mutex m_switchMutex;
     SharedVideoFragment m_pendingFragment;
     std::atomic<bool> m_switchPending{false};
     std::atomic<bool> m_resumeAfterSwitch{false};

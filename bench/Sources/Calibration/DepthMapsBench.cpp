@@ -4,6 +4,7 @@
 // each pair timed in turn, the ratio (ours / OpenCV) printed beside both
 // times.
 
+#include "bench/support/BenchCheck.h"
 #include "Sources/Calibration/DepthMaps/DepthDistortionStore.h"
 #include "Sources/Calibration/DepthMaps/RecDepthMap.h"
 
@@ -109,7 +110,10 @@ void CorrectionAgainstOpenCv(benchmark::State& state, bool wholeFrame)
         });
     // Both forms give the same frame, up to the order of float operations.
     state.counters["max_difference"] = cv::norm(ours, theirs, cv::NORM_INF);
-    state.counters["same_as_per_pixel"] = cv::norm(ours, StoreCorrected(store, depth), cv::NORM_INF) == 0;
+    const bool samePerPixel = cv::norm(ours, StoreCorrected(store, depth), cv::NORM_INF) == 0;
+    state.counters["same_as_per_pixel"] = samePerPixel;
+    if (!samePerPixel)
+        benchcheck::FailCheck(state, "the corrected frame is not the per-pixel correction's");
 }
 BENCHMARK_CAPTURE(CorrectionAgainstOpenCv, per_pixel, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CorrectionAgainstOpenCv, whole_frame, true)->Unit(benchmark::kMillisecond);

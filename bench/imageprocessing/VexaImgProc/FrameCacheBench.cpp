@@ -4,6 +4,7 @@
 // "frames/s" counters of a cache run and its OpenCV twin give the ratio the
 // cache's own bookkeeping costs.
 
+#include "bench/support/BenchCheck.h"
 #include "imageprocessing/VexaImgProc/ImageCache.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +56,7 @@ void BM_CacheAppend(benchmark::State& state)
     VexaImgProc::ImageCache cache;
     const bool opened = kind == 0 ? cache.OpenInMemory() : cache.OpenFile(dir.path() + "/bench.cch");
     if (!opened) {
-        state.SkipWithError("cannot open the cache");
+        benchcheck::FailCheck(state, "cannot open the cache");
         return;
     }
     for (auto _ : state) {
@@ -63,7 +64,7 @@ void BM_CacheAppend(benchmark::State& state)
             : kind == 1             ? cache.AppendJpeg(Frame(), -1, 100, false, false)
                                     : cache.AppendRaw(Frame(), -1);
         if (!ok)
-            state.SkipWithError("append failed");
+            benchcheck::FailCheck(state, "append failed");
     }
     Rate(state);
 }
@@ -97,7 +98,7 @@ void BM_CacheRead(benchmark::State& state)
     QTemporaryDir dir;
     VexaImgProc::ImageCache cache;
     if (!cache.OpenFile(dir.path() + "/bench.cch")) {
-        state.SkipWithError("cannot open the cache");
+        benchcheck::FailCheck(state, "cannot open the cache");
         return;
     }
     for (int i = 0; i < 3; ++i)
@@ -106,7 +107,7 @@ void BM_CacheRead(benchmark::State& state)
     for (auto _ : state) {
         cv::Mat frame;
         if (!cache.GetImage(index++ % 3, frame))
-            state.SkipWithError("read failed");
+            benchcheck::FailCheck(state, "read failed");
         benchmark::DoNotOptimize(frame.data);
     }
     Rate(state);

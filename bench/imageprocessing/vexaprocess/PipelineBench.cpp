@@ -2,6 +2,7 @@
 // canvas and a logo: the pipeline beside the same steps written directly
 // with OpenCV. The ratio of the two is the pipeline's overhead.
 
+#include "bench/support/BenchCheck.h"
 #include "imageprocessing/vexaprocess/ComplexActionArray.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimage/ImageArrayWrappers.h"
@@ -51,7 +52,7 @@ void BM_Pipeline24Mpx(benchmark::State& state)
     profile.logoImage = vimage::opencv::MakeImage(Logo().clone());
     const auto array = vexaprocess::CreateComplexActionArray(photos, vutil::MakeIdentityIndexer(1), profile);
     if (!array) {
-        state.SkipWithError("no pipeline");
+        benchcheck::FailCheck(state, "no pipeline");
         return;
     }
     for (auto _ : state) {

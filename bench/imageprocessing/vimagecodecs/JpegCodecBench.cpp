@@ -2,6 +2,7 @@
 // library's decoders against OpenCV's imdecode of the same bytes, and the
 // libjpeg encoder against imencode.
 
+#include "bench/support/BenchCheck.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimagecodecs/CodecFactory.h"
 #include "imageprocessing/vimagejpegrows/JpegRowDecoder.h"
@@ -75,7 +76,7 @@ void BM_DecodeRowsLibJpeg(benchmark::State& state)
     for (auto _ : state) {
         vimage::libjpeg::JpegRowDecoder decoder;
         if (!decoder.Decompress(input, pixels))
-            state.SkipWithError("decompress failed");
+            benchcheck::FailCheck(state, "decompress failed");
         benchmark::DoNotOptimize(pixels.Data());
     }
     ReportRates(state, jpeg.size());
@@ -90,7 +91,7 @@ void BM_DecodeImageDecoder(benchmark::State& state)
         stream->Seek(0);
         const auto image = decoder->Decode(stream, jpeg.size());
         if (!image)
-            state.SkipWithError("decode failed");
+            benchcheck::FailCheck(state, "decode failed");
         benchmark::DoNotOptimize(image.get());
     }
     ReportRates(state, jpeg.size());
@@ -103,7 +104,7 @@ void BM_DecodeOpenCvImdecode(benchmark::State& state)
     for (auto _ : state) {
         const cv::Mat image = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
         if (image.empty())
-            state.SkipWithError("imdecode failed");
+            benchcheck::FailCheck(state, "imdecode failed");
         benchmark::DoNotOptimize(image.data);
     }
     ReportRates(state, jpeg.size());
@@ -117,7 +118,7 @@ void BM_EncodeLibJpeg(benchmark::State& state)
     for (auto _ : state) {
         out.clear();
         if (encoder->Encode(*image, vstreams::MakeVectorStream(&out)) == 0)
-            state.SkipWithError("encode failed");
+            benchcheck::FailCheck(state, "encode failed");
     }
     ReportRates(state, out.size());
 }
@@ -130,7 +131,7 @@ void BM_EncodeOpenCvImencode(benchmark::State& state)
     std::vector<uchar> out;
     for (auto _ : state) {
         if (!cv::imencode(".jpg", Picture(), out, params))
-            state.SkipWithError("imencode failed");
+            benchcheck::FailCheck(state, "imencode failed");
     }
     ReportRates(state, out.size());
 }

@@ -3,6 +3,7 @@
 // mask at PNG level 1; and the hologram export's packing (PNG level 1,
 // deflate level 9) next to zip -9 and zip -0 over the same PNG files.
 // Each reports its time per run; the ratios are in the counters.
+#include "bench/support/BenchCheck.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimage/ImageArrayWrappers.h"
 #include "imageprocessing/vimagecodecs/CvCodecs.h"
@@ -96,7 +97,7 @@ void BM_MaskImport(benchmark::State& state)
         const auto result = importer->Run({});
         g_importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (result.type != MaskImporter::Result::kSuccess)
-            state.SkipWithError("import failed");
+            benchcheck::FailCheck(state, "import failed");
         state.SetIterationTime(g_importSeconds);
     }
     state.counters["images"] = kImages;
@@ -175,7 +176,7 @@ void BM_ExportPacking(benchmark::State& state)
         auto packer = vimage::CreateImageZipPacker(params);
         const auto start = std::chrono::steady_clock::now();
         if (!packer->Run())
-            state.SkipWithError("packing failed");
+            benchcheck::FailCheck(state, "packing failed");
         g_packSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(g_packSeconds);
     }
@@ -195,7 +196,7 @@ void ZipTool(benchmark::State& state, const char* level)
         zip.start(QStringLiteral("zip"), QStringList{QString::fromLatin1(level), QStringLiteral("-q"), archive}
                                              + inputs.pngNames);
         if (!zip.waitForFinished(600000) || zip.exitCode() != 0)
-            state.SkipWithError("zip failed");
+            benchcheck::FailCheck(state, "zip failed");
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
     }

@@ -4,6 +4,7 @@
 // both times, their ratio, and the peak resident set of each uploader
 // (the client's growth over its state before the upload; curl's whole
 // process). The peer discards what it receives.
+#include "bench/support/BenchCheck.h"
 #include "screens/share/SketchfabEndpoints.h"
 #include "screens/share/SketchfabService.h"
 #include "tests/support/PeakResidentSet.h"
@@ -106,7 +107,7 @@ void BM_SketchfabUpload50MiB(benchmark::State& state)
         clientPeak = clientAbsolute - before;
         client.logout();
         if (!RunCurl(model, host + QStringLiteral("v2/models"), curlSeconds, curlPeak))
-            state.SkipWithError("curl failed");
+            benchcheck::FailCheck(state, "curl failed");
         state.SetIterationTime(clientSeconds);
     }
     state.counters["client_s"] = clientSeconds;
@@ -137,5 +138,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchcheck::ExitStatus();
 }

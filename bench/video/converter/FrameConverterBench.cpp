@@ -5,6 +5,7 @@
 // the exact colour math evaluated for every pixel (capped at 100 dB for an
 // exact match).
 
+#include "bench/support/BenchCheck.h"
 #include "imageprocessing/vimage/IImage.h"
 #include "video/colormath/VideoColorMath.h"
 #include "video/converter/FrameLayouts.h"
@@ -203,7 +204,7 @@ void ConverterAgainstSwsScale(benchmark::State& state)
     SwsFrames frames;
     if (!context || !frames.in || !frames.out) {
         sws_freeContext(context);
-        state.SkipWithError("swscale context");
+        benchcheck::FailCheck(state, "swscale context");
         return;
     }
     const int cw = (width + 1) / 2;
@@ -224,7 +225,7 @@ void ConverterAgainstSwsScale(benchmark::State& state)
     // allocate them itself at every call otherwise).
     if (av_frame_get_buffer(frames.out, 0) < 0) {
         sws_freeContext(context);
-        state.SkipWithError("output frame");
+        benchcheck::FailCheck(state, "output frame");
         return;
     }
     std::vector<uint8_t> ourOut(theirOut.size());
@@ -247,7 +248,7 @@ void ConverterAgainstSwsScale(benchmark::State& state)
         theirs += Seconds(start);
         benchmark::DoNotOptimize(frames.out->data[0]);
         if (done < 0) {
-            state.SkipWithError("sws_scale_frame");
+            benchcheck::FailCheck(state, "sws_scale_frame");
             break;
         }
     }

@@ -9,6 +9,7 @@
 // (file size, exporter over ffmpeg), `psnr_db` (mean over the frames) and
 // `psnr_ratio` (exporter over ffmpeg).
 
+#include "bench/support/BenchCheck.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
 #include "imageprocessing/vimage/IImage.h"
@@ -207,7 +208,7 @@ void BM_Export1080p(benchmark::State& state)
         oursSeconds = ExporterSeconds(ours);
     const double theirSeconds = FfmpegSeconds(theirs);
     if (oursSeconds <= 0 || theirSeconds <= 0) {
-        state.SkipWithError("an export failed");
+        benchcheck::FailCheck(state, "an export failed");
         return;
     }
     const double oursPsnr = MeanPsnr(ours);

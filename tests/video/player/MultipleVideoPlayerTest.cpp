@@ -13,16 +13,16 @@ using namespace playertest;
 
 namespace {
 
-// 100 frames at 25 fps (64 x 48), then 50 frames at 50 fps (80 x 64). The
-// first video's seeks are counted, so a test can tell when the decode thread
-// has switched back to it.
+// 100 frames at 25 fps (64 x 48), then 50 frames at 50 fps (80 x 64). Both
+// videos' seeks are counted, so a test can tell when the decode thread has
+// switched to one.
 class TwoVideoTimeline : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         first = std::make_shared<SeekCountingVideo>(LoadGenerated(25, 100, 64, 48));
-        second = LoadGenerated(50, 50, 80, 64);
+        second = std::make_shared<SeekCountingVideo>(LoadGenerated(50, 50, 80, 64));
         fragments = {vvideo::MakeVideoFragment(first, 0, nullptr, 0, -1),
                      vvideo::MakeVideoFragment(second, 0, nullptr, 0, -1)};
         clock = std::make_shared<ManualClock>();
@@ -79,8 +79,35 @@ protected:
         StepTo(1, 64, 40);
     }
 
+    // From frame 96: plays frame 97 and leaves the playback thread held at
+    // its look whether frame 98 is due, the frame then taken out.
+    size_t PlayToFrame97AndHoldTheNext()
+    {
+        player->Seek(96);
+        EXPECT_TRUE(listener->WaitFor(PlayerEvent::Seek, 96));
+        player->Play();
+        StepTo(97, 64, 40);
+        clock->HoldNextNow();
+        EXPECT_TRUE(clock->WaitUntilHeld());
+        return listener->Count();
+    }
+
+    // The seek into the second fragment has won over the frame of the first
+    // that was on its way out: the timeline plays on from there.
+    void PlaysOnFromFrame120(size_t from)
+    {
+        ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 20, from));
+        const std::vector<PlayerEvent> events = listener->Events();
+        EXPECT_EQ(Trace(events, from), "W S20");
+        EXPECT_EQ(events.back().width, 80);
+        EXPECT_EQ(player->GetCurrentFrameIndex(), 120);
+        EXPECT_TRUE(player->IsPlaying());
+        StepTo(21, 80, 20);
+        EXPECT_EQ(player->GetCurrentFrameIndex(), 121);
+    }
+
     std::shared_ptr<SeekCountingVideo> first;
-    vvideo::SharedVideo second;
+    std::shared_ptr<SeekCountingVideo> second;
     std::vector<vvideo::SharedVideoFragment> fragments;
     std::shared_ptr<ManualClock> clock;
     std::shared_ptr<RecordingListener> listener;
@@ -167,6 +194,34 @@ TEST_F(TwoVideoTimeline, TheEndIndexPlaysOnFromAStartInTheSameFragment)
     EXPECT_TRUE(player->IsPlaying());
     StepTo(21, 80, 20);
     EXPECT_EQ(player->GetCurrentFrameIndex(), 121);
+}
+
+// A seek across fragments while playing, as the timeline's keys and wheel
+// make one. The first fragment's frame taken out just before is not shown:
+// counted in the second fragment it fell past the end index and sent the
+// timeline back to its start. Once with the switch taken up before the frame
+// would go out, once with the switch still waiting for the decode thread.
+TEST_F(TwoVideoTimeline, ASeekIntoTheNextFragmentDuringPlayDropsTheFrameOnItsWayAfterTheSwitch)
+{
+    const size_t from = PlayToFrame97AndHoldTheNext();
+    const int64_t secondSeeks = second->Seeks();
+    player->Seek(120);
+    ASSERT_TRUE(second->WaitForSeekAfter(secondSeeks));
+    clock->ReleaseHeld(40);
+    PlaysOnFromFrame120(from);
+}
+
+TEST_F(TwoVideoTimeline, ASeekIntoTheNextFragmentDuringPlayDropsTheFrameOnItsWayBeforeTheSwitch)
+{
+    const size_t from = PlayToFrame97AndHoldTheNext();
+    first->HoldDecoding();
+    ASSERT_TRUE(first->WaitUntilDecodingHeld());
+    player->Seek(120);
+    clock->ReleaseHeld(40);
+    // The frame has gone out, or been dropped, before the switch goes on.
+    clock->WaitForIdlePasses();
+    first->ReleaseDecoding();
+    PlaysOnFromFrame120(from);
 }
 
 TEST_F(TwoVideoTimeline, SwitchToAMissingFragmentPausesAtTheStart)

@@ -68,7 +68,11 @@ public:
     }
 
     vvideo::SharedVideoFrame ReadFrame() override { return m_reader->ReadFrame(); }
-    int GetState() const override { return m_reader->GetState(); }
+    int GetState() const override
+    {
+        m_owner.PassHold();
+        return m_reader->GetState();
+    }
     int64_t GetFrameCount() const override { return m_reader->GetFrameCount(); }
     int64_t GetFrameIndex(int64_t microseconds) const override { return m_reader->GetFrameIndex(microseconds); }
     int64_t GetFrameTime(int64_t index) const override { return m_reader->GetFrameTime(index); }
@@ -155,10 +159,77 @@ bool SeekCountingVideo::WaitForSeekAfter(int64_t seen)
     return met;
 }
 
-int64_t ManualClock::Now()
+void SeekCountingVideo::HoldDecoding()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdArmed = true;
+}
+
+bool SeekCountingVideo::WaitUntilDecodingHeld()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool met = m_changed.wait_for(lock, kPatience, [&] { return m_held; });
+    EXPECT_TRUE(met) << "the decode thread did not look at the reader";
+    return met;
+}
+
+void SeekCountingVideo::ReleaseDecoding()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_holdArmed = false;
+        m_held = false;
+    }
+    m_changed.notify_all();
+}
+
+void SeekCountingVideo::PassHold()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_holdArmed)
+        return;
+    m_holdArmed = false;
+    m_held = true;
+    m_changed.notify_all();
+    EXPECT_TRUE(m_changed.wait_for(lock, kPatience, [&] { return !m_held; })) << "the reader was never released";
+    m_held = false;
+}
+
+int64_t ManualClock::Now()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_holdArmed) {
+        m_holdArmed = false;
+        m_held = true;
+        m_changed.notify_all();
+        EXPECT_TRUE(m_changed.wait_for(lock, kPatience, [&] { return !m_held; })) << "the clock was never released";
+        m_held = false;
+    }
     return m_now;
+}
+
+void ManualClock::HoldNextNow()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdArmed = true;
+}
+
+bool ManualClock::WaitUntilHeld()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool met = m_changed.wait_for(lock, kPatience, [&] { return m_held; });
+    EXPECT_TRUE(met) << "the playback thread did not look at the time";
+    return met;
+}
+
+void ManualClock::ReleaseHeld(int64_t milliseconds)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_now += milliseconds * 1000000;
+        m_held = false;
+    }
+    m_changed.notify_all();
 }
 
 void ManualClock::Idle()

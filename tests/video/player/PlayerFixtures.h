@@ -43,16 +43,26 @@ public:
     // seeks have been made.
     bool WaitForSeekAfter(int64_t seen);
 
+    // Holds the next look at the reader's state, which the decode thread
+    // makes between frames, until ReleaseDecoding: the player's switch to
+    // another video then waits for it.
+    void HoldDecoding();
+    bool WaitUntilDecodingHeld();
+    void ReleaseDecoding();
+
 private:
     class Reader;
     friend class Reader;
     void CountSeek();
+    void PassHold();
 
     const vvideo::SharedVideo m_video;
     vvideo::SharedVideoReader m_reader;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int64_t m_seeks = 0;
+    bool m_holdArmed = false;
+    bool m_held = false;
 };
 
 // Time that moves only when the test says so. Idle counts the playback
@@ -69,11 +79,21 @@ public:
     // pass has run after the call began.
     void WaitForIdlePasses(int passes = 2);
 
+    // Holds the next caller of Now() until ReleaseHeld, which first moves
+    // time on. While playing, that caller is the playback thread looking
+    // whether its next frame is due: a test can act between that look and
+    // the frame going out.
+    void HoldNextNow();
+    bool WaitUntilHeld();
+    void ReleaseHeld(int64_t milliseconds);
+
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int64_t m_now = 1000000000;
     int64_t m_idles = 0;
+    bool m_holdArmed = false;
+    bool m_held = false;
 };
 
 struct PlayerEvent

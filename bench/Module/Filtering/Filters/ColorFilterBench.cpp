@@ -3,6 +3,7 @@
 // OpenCV's T-API (cv::UMat) on the same OpenCL CPU device; the Ratio case
 // reports megapixels per second of the filter over each. Also a pooled
 // buffer request beside a new cl::Buffer with its 0xFF fill.
+#include "bench/support/BenchCheck.h"
 #include "Module/Filtering/Device/FilterResources.h"
 #include "Module/Filtering/Device/GpuDevices.h"
 #include "Module/Filtering/Device/ProgramBuild.h"
@@ -137,7 +138,7 @@ void BM_ColorFilterOnDevice(benchmark::State& state)
     cv::Mat result(photo.size(), photo.type());
     for (auto _ : state)
         if (!FilterOnDevice(*setup, photo, result))
-            state.SkipWithError("filter failed");
+            benchcheck::FailCheck(state, "filter failed");
     state.SetItemsProcessed(state.iterations() * int64_t(photo.total()));
 }
 

@@ -3,6 +3,7 @@
 // tjbench decompressing the same files. The iteration time is the reader's
 // per picture; counters give both rates in Mpixels/s and reader / tjbench.
 
+#include "bench/support/BenchCheck.h"
 #include "Sources/Device/Canon/JpegExifReader.h"
 #include "Sources/Device/Canon/Sdk/SimPicture.h"
 
@@ -82,7 +83,7 @@ void LiveViewDecodeBesideTjbench(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!reader.LoadFromMemory(pictures[next]) || !reader.DecodeRows(pixels)) {
-            state.SkipWithError("the reader could not decode a live-view picture");
+            benchcheck::FailCheck(state, "the reader could not decode a live-view picture");
             return;
         }
         benchmark::DoNotOptimize(pixels.Data());

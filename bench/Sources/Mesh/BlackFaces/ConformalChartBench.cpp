@@ -2,6 +2,7 @@
 // sparse LU solve in single precision) next to CGAL's least-squares
 // conformal map with the same two pins, on bent grids of 400 to 6400
 // triangles. Time ratio: BM_ConformalChart / BM_CgalLscm at equal size.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 
@@ -67,7 +68,7 @@ void BM_ConformalChart(benchmark::State& state)
     for (auto _ : state) {
         std::vector<BlackFacesInpainter::ChartPoint> chart = patch.inpainter->ParametrizeConformal(mesh, patch.loops);
         if (chart.empty())
-            state.SkipWithError("no chart");
+            benchcheck::FailCheck(state, "no chart");
         benchmark::DoNotOptimize(chart.data());
     }
     state.counters["triangles"] = double(mesh.Faces().size());
@@ -91,7 +92,7 @@ void BM_CgalLscm(benchmark::State& state)
     for (auto _ : state) {
         const Lscm lscm(Border(Vertex(uint32_t(patch.pinA)), Vertex(uint32_t(patch.pinB))));
         if (SMP::parameterize(surface, lscm, border, uv) != SMP::OK)
-            state.SkipWithError("no map");
+            benchcheck::FailCheck(state, "no map");
     }
     state.counters["triangles"] = double(mesh.Faces().size());
 }

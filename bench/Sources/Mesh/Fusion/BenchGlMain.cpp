@@ -6,6 +6,7 @@
 // exit handlers destroy it first, and the application's teardown then
 // handed its slot to the font cache, took the thread's OpenGL record for a
 // font cache and deleted it as one; the program crashed after its results.
+#include "bench/support/BenchCheck.h"
 #include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
 
 #include "render/system/RenderSystem.h"
@@ -54,5 +55,5 @@ int main(int argc, char** argv)
         g_application = nullptr;
     }
     benchmark::Shutdown();
-    return 0;
+    return benchcheck::ExitStatus();
 }

@@ -3,6 +3,7 @@
 // kernel, copy and host step of the launchers timed on its own (each waits
 // for the queue, so the sum is somewhat above an unprofiled frame). The
 // table goes to standard output; the counters carry the totals.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
@@ -125,6 +126,10 @@ void Profile(benchmark::State& state)
         state.counters["profiled_track_ms"] = Ms(a, b) / tracked;
         state.counters["profiled_extract_ms"] = Ms(c, d);
         state.counters["triangles"] = double(vertices.size() / 3);
+        if (image != plain) {
+            benchcheck::FailCheck(state, "the summarised volume's view is not the unsummarised one's");
+            break;
+        }
     }
 }
 

@@ -41,6 +41,7 @@
 //
 // Counters are milliseconds per frame (extraction once), the studio's time
 // over each peer's, the shares and the trajectory errors.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "bench/Sources/Mesh/FusionImp/SurfaceAgreement.h"
@@ -587,7 +588,12 @@ void ThreeWay(benchmark::State& state)
     const char* pocl = std::getenv("POCL_MAX_PTHREAD_COUNT");
     state.counters["ours_threads"] = pocl ? std::atoi(pocl) : threads;
     state.counters["cv_threads"] = cv::getNumThreads();
-    state.SetLabel(passive ? "Open3D's threads sleep while they wait" : "Open3D at OpenMP's default wait: the summary");
+    // The track stage is each side's whole step, which is not the same work:
+    // the studio and OpenCV raycast their volume for the next estimate,
+    // Open3D's odometry goes frame to frame and raycasts nothing.
+    state.SetLabel(std::string(passive ? "Open3D's threads sleep while they wait"
+                                       : "Open3D at OpenMP's default wait: the summary") +
+                   "; track: the studio and OpenCV raycast each step, Open3D does not");
 
     // One untimed round of each side in this process: the first launch of
     // each of the studio's kernels builds it for the device (PoCL compiles
@@ -610,10 +616,9 @@ void ThreeWay(benchmark::State& state)
         state.counters["cv_track_error_mm"] = cv.times.trackErrorMm;
         state.counters["cv_lost_steps"] = cv.times.lostSteps;
         if (ours.times.lostSteps > 0 || cv.times.lostSteps > 0) {
-            state.SkipWithError(
-                LostTrack(ours.times.lostSteps > 0 ? "the studio" : "OpenCV",
-                          ours.times.lostSteps > 0 ? ours.times.lostSteps : cv.times.lostSteps)
-                    .c_str());
+            benchcheck::FailCheck(state, LostTrack(ours.times.lostSteps > 0 ? "the studio" : "OpenCV",
+                                                   ours.times.lostSteps > 0 ? ours.times.lostSteps
+                                                                            : cv.times.lostSteps));
             break;
         }
         state.counters["ratio_integrate_over_cv"] = ours.times.integrate / cv.times.integrate;
@@ -635,11 +640,11 @@ void ThreeWay(benchmark::State& state)
         std::string error;
         const std::optional<Open3DRun> o3d = RunOpen3DSide(width, passive, error);
         if (!o3d) {
-            state.SkipWithError(error.c_str());
+            benchcheck::FailCheck(state, error);
             break;
         }
         if (o3d->tracked.indices.empty() || o3d->truePoses.indices.empty()) {
-            state.SkipWithError("Open3D extracted no surface");
+            benchcheck::FailCheck(state, "Open3D extracted no surface");
             break;
         }
         state.counters["o3d_threads"] = o3d->threads;
@@ -662,15 +667,15 @@ void ThreeWay(benchmark::State& state)
         state.counters["share_ours_near_o3d"] = oursNearO3d;
         state.counters["share_o3d_near_ours"] = o3dNearOurs;
         if (o3d->times.lostSteps > 0) {
-            state.SkipWithError(LostTrack("Open3D", o3d->times.lostSteps).c_str());
+            benchcheck::FailCheck(state, LostTrack("Open3D", o3d->times.lostSteps));
             break;
         }
         if (oursNearO3d < kSameSurfaceShare || o3dNearOurs < kSameSurfaceShare) {
-            state.SkipWithError(("the frames fused at their true poses give different surfaces: " +
-                                 std::to_string(oursNearO3d) +
-                                 " of the studio's vertices lie within a voxel of Open3D's triangles, " +
-                                 std::to_string(o3dNearOurs) + " of Open3D's within a voxel of the studio's")
-                                    .c_str());
+            benchcheck::FailCheck(state, "the frames fused at their true poses give different surfaces: " +
+                                             std::to_string(oursNearO3d) +
+                                             " of the studio's vertices lie within a voxel of Open3D's triangles, " +
+                                             std::to_string(o3dNearOurs) +
+                                             " of Open3D's within a voxel of the studio's");
             break;
         }
 #endif

@@ -5,6 +5,7 @@
 // frames and voxel counts, with the ratios and both trajectory errors; with
 // Open3D at hand, also its uniform TSDF volume (cubic shapes) integrating the same frames
 // at the true poses and extracting its mesh.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
@@ -216,13 +217,16 @@ void FuseBoth(benchmark::State& state)
         const std::shared_ptr<open3d::geometry::TriangleMesh> o3dMesh = o3dVolume.ExtractTriangleMesh();
         const double o3dExtractMs = Ms(m0, Clock::now());
         if (!o3dMesh || o3dMesh->triangles_.empty()) {
-            state.SkipWithError("Open3D extracted no surface");
+            benchcheck::FailCheck(state, "Open3D extracted no surface");
             return;
         }
         state.counters["o3d_integrate_ms"] = o3dIntegrateMs / frames.size();
         state.counters["o3d_extract_ms"] = o3dExtractMs;
         state.counters["o3d_triangles"] = double(o3dMesh->triangles_.size());
         state.counters["ratio_ours_over_o3d_integrate"] = oursPerFrame / (o3dIntegrateMs / frames.size());
+        // Not like work: the studio's whole step beside Open3D's integration.
+        state.SetLabel("ours over o3d: the studio's tracking step (ICP, integration, raycast) over Open3D's "
+                       "integration at the true poses");
         state.counters["ratio_extract_over_o3d"] = Ms(b, c) / o3dExtractMs;
 #endif
     }

@@ -5,6 +5,7 @@
 // alternated in one process. Prints the median ms per view of each, their
 // ratio, the share of mixed blocks with no voxel below zero, and whether
 // the vertex maps agree to the byte.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
@@ -125,6 +126,10 @@ void RaycastThroughSummary(benchmark::State& state)
         state.counters["reading_ms"] = o;
         state.counters["ratio"] = n / o;
         state.counters["maps_equal"] = same ? 1 : 0;
+        if (!same) {
+            benchcheck::FailCheck(state, "the raycast that passes blocks gives other maps than the one reading them");
+            break;
+        }
     }
 }
 

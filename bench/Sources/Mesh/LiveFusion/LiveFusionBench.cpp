@@ -4,6 +4,7 @@
 // whose moment passes while the callback still runs is dropped, as the
 // device layer drops it: the counters give processed and dropped frames and
 // the milliseconds per callback.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "bench/Sources/Mesh/LiveFusion/LiveBench.h"
@@ -42,7 +43,7 @@ void FeedAt30Fps(benchmark::State& state)
     for (auto _ : state) {
         livebench::Pass pass;
         if (!livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels)) {
-            state.SkipWithError("no volume");
+            benchcheck::FailCheck(state, "no volume");
             return;
         }
         state.counters["voxelsX"] = voxels[0];

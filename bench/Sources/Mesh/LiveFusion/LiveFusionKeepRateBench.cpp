@@ -6,6 +6,7 @@
 // the callback still runs is dropped, as the device layer drops a frame it
 // cannot hand over. It prints the kept share and, with VELMORA_BENCH_PROFILE=1,
 // a second pass's time per kernel, copy and host step of a processed frame.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "bench/Sources/Mesh/LiveFusion/LiveBench.h"
@@ -75,7 +76,7 @@ void KeepRateAt30Fps(benchmark::State& state)
     for (auto _ : state) {
         livebench::Pass pass;
         if (!livebench::RunPass(preset, lens, frames, kTicks, in.NoCalibration(), pass, voxels)) {
-            state.SkipWithError("no volume");
+            benchcheck::FailCheck(state, "no volume");
             return;
         }
         const double kept = double(pass.processed) / double(kTicks);
@@ -118,7 +119,7 @@ void CallbackCost(benchmark::State& state)
     std::array<int, 3>& voxels = in.voxels;
     livebench::Pass warm;
     if (!livebench::RunPass(preset, lens, frames, 2, in.NoCalibration(), warm, voxels, false)) {
-        state.SkipWithError("no volume");
+        benchcheck::FailCheck(state, "no volume");
         return;
     }
     for (auto _ : state) {

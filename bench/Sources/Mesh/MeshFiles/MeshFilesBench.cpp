@@ -15,6 +15,7 @@
 // The writers are timed into the benchmark's folder and, for the
 // formatting alone, into /dev/null.
 // Times and rates are wall-clock: the readers and writers use all cores.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/Loaders/StlLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
@@ -109,7 +110,7 @@ double TimeReads(benchmark::State& state, const MeshFiles& files, Read read)
         cpuSeconds += ProcessCpuSeconds() - cpuStart;
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (faces == 0)
-            state.SkipWithError("read failed");
+            benchcheck::FailCheck(state, "read failed");
     }
     state.SetLabel(files.name);
     state.counters["faces"] = static_cast<double>(faces);
@@ -135,14 +136,14 @@ void CheckAgainstTinyObj(benchmark::State& state, const MeshFiles& files, Read r
 {
     OrbTexturedMesh mesh;
     if (!read(mesh)) {
-        state.SkipWithError("the check's read failed");
+        benchcheck::FailCheck(state, "the check's read failed");
         return;
     }
     double maxDifference = 0.0;
     const std::string difference = meshbench::DifferenceFromTinyObj(
         mesh, meshbench::TinyObjReferenceOf(files.objPath, files.folder), maxDifference);
     if (!difference.empty()) {
-        state.SkipWithError(("not what tinyobjloader read: " + difference).c_str());
+        benchcheck::FailCheck(state, "not what tinyobjloader read: " + difference);
         return;
     }
     state.counters["max_position_diff"] = maxDifference;
@@ -281,7 +282,7 @@ void BM_ObjReadersInTurn(benchmark::State& state)
             return readImport(mesh) ? mesh.Faces().size() : size_t(0);
         }, importCpu));
         if (tiny.back() < 0 || studio.back() < 0 || import.back() < 0)
-            state.SkipWithError("read failed");
+            benchcheck::FailCheck(state, "read failed");
     }
     CheckAgainstTinyObj(state, files, readStudio);
     CheckAgainstTinyObj(state, files, readImport);
@@ -452,7 +453,7 @@ void BM_ObjReadPeakMemory(benchmark::State& state)
         std::FILE* child = ::popen(command.c_str(), "r");
         if (child == nullptr || std::fscanf(child, "%zu %zu %zu %zu", &before, &peak, &meshBytes, &faces) != 4 ||
             faces == 0)
-            state.SkipWithError("child read failed");
+            benchcheck::FailCheck(state, "child read failed");
         if (child != nullptr)
             ::pclose(child);
     }

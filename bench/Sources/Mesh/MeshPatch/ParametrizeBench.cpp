@@ -1,6 +1,7 @@
 // Disc maps of grid patches of about 1k, 10k and 100k vertices: the
 // studio's mean-value map (float, BiCGSTAB) next to CGAL's mean-value
 // parameterizer over its arc-length circular border (double).
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/MeshPatch/MeshPatchOrbMeshAdapter.h"
 #include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 
@@ -57,7 +58,7 @@ void StudioParametrize(benchmark::State& state)
     patch.BuildFromAllFaces();
     for (auto _ : state) {
         if (!patch.Parametrize()) {
-            state.SkipWithError("no map");
+            benchcheck::FailCheck(state, "no map");
             return;
         }
         benchmark::DoNotOptimize(patch.GetUV().data());
@@ -79,7 +80,7 @@ void CgalParametrize(benchmark::State& state)
     for (auto _ : state) {
         if (SMP::parameterize(mesh, SMP::Mean_value_coordinates_parameterizer_3<Mesh, Border>(), border, uvMap)
             != SMP::OK) {
-            state.SkipWithError("no map");
+            benchcheck::FailCheck(state, "no map");
             return;
         }
         benchmark::ClobberMemory();

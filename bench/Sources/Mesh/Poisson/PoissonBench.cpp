@@ -7,6 +7,7 @@
 // A second case runs our entry (one thread) beside our backend on every
 // hardware thread and PCL's own pcl::Poisson on every hardware thread, and
 // reports whether the threaded surface is the one-thread surface.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "Sources/Mesh/Poisson/PoissonBackend.h"
 #include "Sources/Mesh/Poisson/PoissonReconstruction.h"
@@ -227,6 +228,8 @@ void BM_PoissonThreadsAgainstPcl(benchmark::State& state)
     state.counters["threaded_same_surface"] = same ? 1.0 : 0.0;
     state.counters["ours_vertices"] = double(one.size() / 3);
     state.counters["pcl_vertices"] = double(pclVertices);
+    if (!same)
+        benchcheck::FailCheck(state, "the threaded reconstruction is not the one-thread one");
 }
 
 void Cases(benchmark::internal::Benchmark* bench)

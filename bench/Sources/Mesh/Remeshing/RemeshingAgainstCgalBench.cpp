@@ -13,6 +13,7 @@
 // Each case alternates 5 runs of CGAL and 5 of ours and reports each side's
 // median, the ratio ours / CGAL, the threads and peak resident set of each
 // side, and the quality figures of RemeshQuality.h.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 #include "bench/Sources/Mesh/Remeshing/RemeshQuality.h"
 #include "tests/Sources/Mesh/CgalDemoData.h"
@@ -212,7 +213,7 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
             const double seconds = OursOnce(input, budget, settings, run + 1 == kRuns ? &output : nullptr);
             ours.rssMiB = std::max(ours.rssMiB, peakrss::PeakMiB());
             if (seconds < 0) {
-                state.SkipWithError("our remeshing failed");
+                benchcheck::FailCheck(state, "our remeshing failed");
                 return;
             }
             oursTimes.push_back(seconds);

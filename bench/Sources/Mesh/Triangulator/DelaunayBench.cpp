@@ -1,6 +1,7 @@
 // The divide-and-conquer construction on 10^5 and 10^6 random points next to
 // CGAL's Delaunay_triangulation_2, and boundary-loop insertion (an outline
 // with a hole) next to CGAL's constrained Delaunay triangulation.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/Triangulator/ConstrainedDelaunayTriangulator.h"
 
 #include <benchmark/benchmark.h>
@@ -63,7 +64,7 @@ void BM_Run(benchmark::State& state)
     for (auto _ : state) {
         DelaunayTriangulator store(Records(points));
         if (!store.Run())
-            state.SkipWithError("Run failed");
+            benchcheck::FailCheck(state, "Run failed");
         benchmark::DoNotOptimize(store.TriangleCount());
     }
 }
@@ -120,7 +121,7 @@ void BM_InsertLoops(benchmark::State& state)
         state.ResumeTiming();
         std::vector<DelaunayTriangulator::Loop> loops;
         if (!store.InsertConstraintLoops(scene.polygons, loops))
-            state.SkipWithError("loop insertion failed");
+            benchcheck::FailCheck(state, "loop insertion failed");
         benchmark::DoNotOptimize(loops.data());
     }
 }
@@ -132,7 +133,7 @@ void BM_ConstrainedWhole(benchmark::State& state)
         ConstrainedDelaunayTriangulator store(Records(scene.points));
         std::vector<DelaunayTriangulator::Loop> loops;
         if (!store.Run() || !store.InsertConstraintLoops(scene.polygons, loops))
-            state.SkipWithError("constrained triangulation failed");
+            benchcheck::FailCheck(state, "constrained triangulation failed");
         benchmark::DoNotOptimize(loops.data());
     }
 }
@@ -203,7 +204,7 @@ double TimedLoopInsertion(benchmark::State& state, const OutlineScene& scene, un
     std::vector<DelaunayTriangulator::Loop> loops;
     const auto start = std::chrono::steady_clock::now();
     if (!store.InsertConstraintLoops(scene.polygons, loops))
-        state.SkipWithError("loop insertion failed");
+        benchcheck::FailCheck(state, "loop insertion failed");
     const double seconds = Seconds(start);
     benchmark::DoNotOptimize(loops.data());
     return seconds;
@@ -227,7 +228,7 @@ void BM_RunAgainstCgal(benchmark::State& state)
             {
                 DelaunayTriangulator built = std::move(store);
                 if (!built.Run())
-                    state.SkipWithError("Run failed");
+                    benchcheck::FailCheck(state, "Run failed");
                 benchmark::DoNotOptimize(built.TriangleCount());
             }
             ours += Seconds(start);
@@ -338,7 +339,7 @@ void BM_LoopStepsAgainstCgal(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             for (size_t i = 0; i < scene.polygons.size(); ++i) {
                 if (!store.InsertPolyline(scene.polygons[i], true, paths[i]))
-                    state.SkipWithError("side insertion failed");
+                    benchcheck::FailCheck(state, "side insertion failed");
             }
             sides += Seconds(start);
             benchmark::DoNotOptimize(paths.data());

@@ -3,6 +3,7 @@
 // their speed as a multiple of it (x_openssl, above 1 = faster than openssl).
 // openssl reads the bytes through a pipe, which costs it a copy that the
 // in-memory functions do not pay; the ratio is therefore slightly generous.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Utils/Hashing/MD5Text.h"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ void BM_OpensslDgstMd5(benchmark::State& state)
         const int status = ::pclose(child);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (written != data.size() || status != 0) {
-            state.SkipWithError("openssl failed");
+            benchcheck::FailCheck(state, "openssl failed");
             return;
         }
     }

@@ -4,6 +4,7 @@
 // server's packet reader then report their speed as a multiple of it
 // (x_socat, above 1 = faster than socat). socat's time includes starting
 // the process, which makes the ratio slightly generous.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Device/RecFrameInfo.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Packets/PacketBuilder.h"
@@ -124,7 +125,7 @@ void BM_SocatLoopback(benchmark::State& state)
         seconds += elapsed;
         state.SetIterationTime(elapsed);
         if (received < TotalBytes()) {
-            state.SkipWithError("socat sent less than the frame set");
+            benchcheck::FailCheck(state, "socat sent less than the frame set");
             return;
         }
     }
@@ -251,7 +252,7 @@ void BM_PacketWritersAndReader(benchmark::State& state)
     CommandRead reader(&table, &receiver, hooks);
     Sender sender(server.serverPort());
     if (!server.waitForNewConnection(30000)) {
-        state.SkipWithError("the node did not connect");
+        benchcheck::FailCheck(state, "the node did not connect");
         return;
     }
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
@@ -267,7 +268,7 @@ void BM_PacketWritersAndReader(benchmark::State& state)
     };
     // The first frame set introduces the device; it is not timed.
     if (!receiveFrame()) {
-        state.SkipWithError("the first frame set did not arrive");
+        benchcheck::FailCheck(state, "the first frame set did not arrive");
         return;
     }
     double seconds = 0.0;
@@ -278,7 +279,7 @@ void BM_PacketWritersAndReader(benchmark::State& state)
         seconds += elapsed;
         state.SetIterationTime(elapsed);
         if (!arrived) {
-            state.SkipWithError("a frame set did not arrive");
+            benchcheck::FailCheck(state, "a frame set did not arrive");
             break;
         }
     }

@@ -2,6 +2,7 @@
 // frames are 1, 6 and 24 megapixels, kept in the engine's uncompressed
 // frame cache on disk. The tick needs only the frame size, so its cost
 // should not grow with the photo size.
+#include "bench/support/BenchCheck.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/viewer/ZoomedPanHandler.h"
 
@@ -25,7 +26,7 @@ void BM_ZoomedPanTick(benchmark::State& state)
     cv::Mat frame(height, width, CV_8UC3, cv::Scalar(40, 80, 120));
     for (int k = 0; k < 2; ++k)
         if (!engine->Caches().AddFrame(frame)) {
-            state.SkipWithError("the frame cache refused the frames");
+            benchcheck::FailCheck(state, "the frame cache refused the frames");
             return;
         }
     frame.release();

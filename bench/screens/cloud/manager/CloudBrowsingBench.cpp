@@ -5,6 +5,7 @@
 // --parallel from the same server. The iteration time is the manager's;
 // counters give curl's time and manager / curl.
 
+#include "bench/support/BenchCheck.h"
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "screens/cloud/manager/CloudBrowsingManager.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -124,7 +125,7 @@ void FirstPageBesideCurl(benchmark::State& state)
         manager.Reload();
         manager.UpdateItems(QString());
         if (!WaitFor([&] { return searches > 0 && manager.GetItem(19); })) {
-            state.SkipWithError("the first page did not come");
+            benchcheck::FailCheck(state, "the first page did not come");
             return;
         }
         const double seconds = Seconds(start);
@@ -132,7 +133,7 @@ void FirstPageBesideCurl(benchmark::State& state)
         managerSeconds += seconds;
         const double curl = CurlSeconds({cloud.Count(), cloud.Count(), cloud.Page(0)});
         if (curl < 0) {
-            state.SkipWithError("curl failed");
+            benchcheck::FailCheck(state, "curl failed");
             return;
         }
         curlSeconds += curl;
@@ -164,7 +165,7 @@ void HundredScrolledTilesBesideCurl(benchmark::State& state)
         manager.Reload();
         manager.UpdateItems(QString());
         if (!WaitFor([&] { return searches > 0; })) {
-            state.SkipWithError("the first page did not come");
+            benchcheck::FailCheck(state, "the first page did not come");
             return;
         }
         const auto start = std::chrono::steady_clock::now();
@@ -181,7 +182,7 @@ void HundredScrolledTilesBesideCurl(benchmark::State& state)
             for (int i = 20; i < 120; ++i)
                 filled += manager.GetItem(i) ? 1 : 0;
             fprintf(stderr, "%d of the 100 tiles came\n", filled);
-            state.SkipWithError("the scrolled tiles did not come");
+            benchcheck::FailCheck(state, "the scrolled tiles did not come");
             return;
         }
         const double seconds = Seconds(start);
@@ -192,7 +193,7 @@ void HundredScrolledTilesBesideCurl(benchmark::State& state)
             pages << cloud.Page(offset);
         const double curl = CurlSeconds(pages);
         if (curl < 0) {
-            state.SkipWithError("curl failed");
+            benchcheck::FailCheck(state, "curl failed");
             return;
         }
         curlSeconds += curl;
@@ -215,5 +216,5 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchcheck::ExitStatus();
 }

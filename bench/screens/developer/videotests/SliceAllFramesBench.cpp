@@ -4,6 +4,7 @@
 // both frame rates and `ratio`, the command's frame rate over ffmpeg's.
 // VELMORA_BENCH_VIDEO_SECONDS shortens the file.
 
+#include "bench/support/BenchCheck.h"
 #include "screens/developer/prompts/DeveloperPrompts.h"
 #include "screens/developer/videotests/VideoTestCommands.h"
 
@@ -121,7 +122,7 @@ void BM_SliceAllFrames(benchmark::State& state)
     const int referenceFrames = JpegCount(reference);
     QDir(reference).removeRecursively();
     if (referenceSeconds <= 0 || referenceFrames == 0) {
-        state.SkipWithError("ffmpeg did not slice the video");
+        benchcheck::FailCheck(state, "ffmpeg did not slice the video");
         return;
     }
 

@@ -5,6 +5,7 @@
 // every band. Each case reports the three times, their ratios, whether the
 // plain reference gave the same records, and how far each table girth lies
 // from the exact perimeter of the slicer's contour of that piece.
+#include "bench/support/BenchCheck.h"
 #include "screens/showmesh/measurements/BodyMeasurementCalculator.h"
 
 #include "tests/screens/showmesh/measurements/BodyMeasurementProbe.h"
@@ -155,6 +156,8 @@ void BM_BodyMeasurement(benchmark::State& state)
     state.counters["girth_err_max_pct"] = 100.0 * worst;
     state.counters["girth_err_mean_pct"] = compared > 0 ? 100.0 * sum / compared : 0.0;
     state.counters["pieces_compared"] = compared;
+    if (plainResults != results)
+        benchcheck::FailCheck(state, "the measurements are not the plain computation's");
 }
 
 BENCHMARK(BM_BodyMeasurement)->Arg(10000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);

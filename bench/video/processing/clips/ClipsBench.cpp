@@ -5,6 +5,7 @@
 // scaler. Pick: 36 frames spread over a 252-frame clip read with the frame
 // decoder, against ffmpeg's `-vf select` of the same frames.
 // Counters: `fps` and `fps_ratio` (ours over ffmpeg's rate).
+#include "bench/support/BenchCheck.h"
 #include "video/processing/clips/FastVideoDecoder.h"
 #include "video/processing/clips/VideoFileEncoder.h"
 
@@ -103,7 +104,7 @@ void BM_ClipEncode1080(benchmark::State& state)
         oursSeconds = OurEncodeSeconds(ours);
     const double theirSeconds = FfmpegEncodeSeconds(folder.filePath(QStringLiteral("ffmpeg.mp4")).toStdString());
     if (oursSeconds <= 0 || theirSeconds <= 0) {
-        state.SkipWithError("an encode failed");
+        benchcheck::FailCheck(state, "an encode failed");
         return;
     }
     state.counters["fps"] = kFrames / oursSeconds;
@@ -150,7 +151,7 @@ void BM_Pick36Of1080(benchmark::State& state)
         oursSeconds = OurPickSeconds(picked);
     const double theirSeconds = FfmpegPickSeconds();
     if (oursSeconds <= 0 || theirSeconds <= 0 || picked != kFrames) {
-        state.SkipWithError("a pick failed");
+        benchcheck::FailCheck(state, "a pick failed");
         return;
     }
     state.counters["fps"] = kFrames / oursSeconds;

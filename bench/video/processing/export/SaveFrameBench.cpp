@@ -2,6 +2,7 @@
 // output canvas, no GPU filter), beside cjpeg -quality 100 encoding the
 // processed frame's own pixels. Counters: cjpeg's time and the ratio.
 
+#include "bench/support/BenchCheck.h"
 #include "video/processing/export/ProcessedFrameExporter.h"
 
 #include "Module/Filtering/View3DHelpers/View3DHelpers.h"
@@ -63,7 +64,7 @@ void SaveProcessedFrame(benchmark::State& state)
     settings.fitToResize = true;
     const auto exporter = CreateProcessedFrameExporter(settings, std::make_shared<revidovuz::ParamsAggregator>(engine));
     if (!exporter) {
-        state.SkipWithError("no pipeline");
+        benchcheck::FailCheck(state, "no pipeline");
         return;
     }
     const std::string path = QDir(dir.path()).filePath(QStringLiteral("photo.jpg")).toStdString();
@@ -71,7 +72,7 @@ void SaveProcessedFrame(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!exporter->SaveFrame(1, path))
-            state.SkipWithError("save failed");
+            benchcheck::FailCheck(state, "save failed");
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // cjpeg gets the processed pixels, so only the encoding and file

@@ -3,6 +3,7 @@
 // ("-vf scale=640:-2,format=gray") into a raw file on the same disk. The
 // benchmark reports `ratio`, its time over the tool's, and the cache's
 // bytes. VELMORA_BENCH_VIDEO_SECONDS shortens the file.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
@@ -118,7 +119,7 @@ void BM_GreyCacheOfAMinute(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         generator.Start(results[0].video, results[0].converter, stream);
         if (!waiter.Wait()) {
-            state.SkipWithError("the cache was not written");
+            benchcheck::FailCheck(state, "the cache was not written");
             return;
         }
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -2,6 +2,7 @@
 // at three levels (JPEG quality 70), beside cjpeg encoding the same frames
 // once at quality 70. Counters: the time ratio and the peak resident size.
 
+#include "bench/support/BenchCheck.h"
 #include "Module/Cloud/Common/Model3DView/Generator.h"
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
@@ -100,7 +101,7 @@ void PrepareWebPack(benchmark::State& state)
             std::make_shared<cloud::model3dview::WebColorDataPreparer>(), input);
         prepareSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!bank)
-            state.SkipWithError("preparing failed");
+            benchcheck::FailCheck(state, "preparing failed");
         benchmark::DoNotOptimize(bank);
     }
     const double cjpeg = CjpegSeconds(dir.path());

@@ -11,6 +11,7 @@
 // curl --proxy through the same proxy, the peer under names only the proxy
 // reaches; counters add the tunnels each side opened to the storage.
 
+#include "bench/support/BenchCheck.h"
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
@@ -198,7 +199,7 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
         std::string error;
         const double seconds = TimedUpload(file, sink, error);
         if (seconds < 0) {
-            state.SkipWithError(error.c_str());
+            benchcheck::FailCheck(state, error);
             return;
         }
         state.SetIterationTime(seconds);
@@ -207,7 +208,7 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
 
         const double curlRun = TimedCurl(curlArguments, sink, error);
         if (curlRun < 0) {
-            state.SkipWithError(error.c_str());
+            benchcheck::FailCheck(state, error);
             return;
         }
         curlSeconds += curlRun;
@@ -220,6 +221,8 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
     state.counters["ratio"] = curlSeconds > 0 ? curlSeconds / uploaderSeconds : 0;
     state.counters["time_over_curl"] = curlSeconds > 0 ? uploaderSeconds / curlSeconds : 0;
     state.counters["same_bytes"] = sameBytes ? 1 : 0;
+    if (!sameBytes)
+        benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
     // The uploader's upload thread and a lane thread for each part in
     // flight; curl runs its transfers on one thread.
     state.counters["uploader_threads"] = 1 + kInFlight;
@@ -262,7 +265,7 @@ void CancelWhilePartsStall(benchmark::State& state)
         uploader.Cancel();
         upload.join();
         if (!result.cancelled) {
-            state.SkipWithError("the upload did not end cancelled");
+            benchcheck::FailCheck(state, "the upload did not end cancelled");
             return;
         }
         const double seconds = std::chrono::duration<double>(returned - cancelled).count();
@@ -359,7 +362,7 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
         std::string error;
         const double seconds = TimedUpload(file, sink, error);
         if (seconds < 0) {
-            state.SkipWithError(error.c_str());
+            benchcheck::FailCheck(state, error);
             return;
         }
         state.SetIterationTime(seconds);
@@ -369,7 +372,7 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
 
         const double curlRun = TimedCurl(curlArguments, sink, error);
         if (curlRun < 0) {
-            state.SkipWithError(error.c_str());
+            benchcheck::FailCheck(state, error);
             return;
         }
         curlRuns.push_back(curlRun);
@@ -387,6 +390,10 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
     state.counters["time_over_curl_median"] = Median(ratios);
     state.counters["same_bytes"] = sameBytes ? 1 : 0;
     state.counters["every_part_tunnelled"] = everyPartTunnelled ? 1 : 0;
+    if (!sameBytes)
+        benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
+    else if (!everyPartTunnelled)
+        benchcheck::FailCheck(state, "a part did not go through the proxy's tunnel");
 }
 
 } // namespace
@@ -405,5 +412,5 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchcheck::ExitStatus();
 }

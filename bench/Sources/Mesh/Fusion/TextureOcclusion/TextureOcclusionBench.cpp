@@ -7,6 +7,7 @@
 //
 // Note: Debian's Open3D 0.16 does not set Embree's ray mask, so its
 // CastRays may find no hit at all there; its time is then a lower bound.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
 #include "render/system/RenderManager.h"
 #include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
@@ -186,7 +187,7 @@ void BM_Occluder(benchmark::State& state)
     else
         std::thread([&] { occluder.AllocateTarget(kWidth, kHeight); }).join();
     if (gl != occluder.UsesGpu()) {
-        state.SkipWithError("occluder did not take the expected path");
+        benchcheck::FailCheck(state, "occluder did not take the expected path");
         return;
     }
     std::vector<std::vector<Float3>> corners;

@@ -16,6 +16,7 @@
 // of the held-out views (below kAgreementDb) the benchmark fails. Every
 // round runs both sides one after the other; both print the threads they
 // may use.
+#include "bench/support/BenchCheck.h"
 #include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
 
 #include "Sources/Mesh/Fusion/OrbFusion.h"
@@ -389,7 +390,7 @@ void TexturingBesideMeshLab(benchmark::State& state)
         const double agreement = HeldOutAgreementPsnr(ours->textured, meshLab->textured, scene);
         state.counters["results_agree_psnr_db"] = agreement;
         if (agreement < kAgreementDb) {
-            state.SkipWithError("our texture and MeshLab's disagree on the held-out views' colours");
+            benchcheck::FailCheck(state, "our texture and MeshLab's disagree on the held-out views' colours");
             break;
         }
     }

@@ -4,6 +4,7 @@
 // writes it to its receive folder. The yardstick runs first: socat copies
 // the same file to a socket. The station-to-server transfer then reports
 // its speed as a multiple of it (x_socat, above 1 = faster than socat).
+#include "bench/support/BenchCheck.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/Network/Link/Client.h"
@@ -109,7 +110,7 @@ void BM_SocatClip(benchmark::State& state)
         seconds += elapsed;
         state.SetIterationTime(elapsed);
         if (received < kClipBytes) {
-            state.SkipWithError("socat sent less than the clip");
+            benchcheck::FailCheck(state, "socat sent less than the clip");
             return;
         }
     }
@@ -178,7 +179,7 @@ void BM_StationClipToServer(benchmark::State& state)
     QTemporaryDir offered(QFileInfo(Clip()).absolutePath() + QStringLiteral("/offeredXXXXXX"));
     Server server(0, QString());
     if (!server.StartConnection()) {
-        state.SkipWithError("the server did not start");
+        benchcheck::FailCheck(state, "the server did not start");
         return;
     }
     server.SetReceiveFolder(received.path());
@@ -188,12 +189,12 @@ void BM_StationClipToServer(benchmark::State& state)
     auto offer = std::make_shared<ClipOffer>(*station, offered.path());
     station->AddNetworkListener(offer);
     if (!station->StartConnection() || !Spin([&] { return station->IsConnected(); })) {
-        state.SkipWithError("the station did not connect");
+        benchcheck::FailCheck(state, "the station did not connect");
         return;
     }
     station->SetDeviceInfo(1, {kSerial}, {9});
     if (!Spin([&] { return server.DeviceTable().DeviceCount() == 1; })) {
-        state.SkipWithError("the station's device did not arrive");
+        benchcheck::FailCheck(state, "the station's device did not arrive");
         return;
     }
     double seconds = 0.0;
@@ -206,7 +207,7 @@ void BM_StationClipToServer(benchmark::State& state)
         seconds += elapsed;
         state.SetIterationTime(elapsed);
         if (!arrived || QFileInfo(arrivals->last).size() != kClipBytes) {
-            state.SkipWithError("the clip did not arrive whole");
+            benchcheck::FailCheck(state, "the clip did not arrive whole");
             break;
         }
         QFile::remove(arrivals->last);

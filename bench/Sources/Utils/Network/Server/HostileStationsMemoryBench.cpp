@@ -4,6 +4,7 @@
 // every device) beside an honest station that streams on. Reports the
 // growth in MiB (grown_MiB); the target is below 64 MiB, and a run above
 // it fails.
+#include "bench/support/BenchCheck.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/Server/Core/Server.h"
 #include "tests/Sources/Utils/Network/Server/NodeProcess.h"
@@ -56,14 +57,14 @@ void BM_HostileStationsBesideAnHonestOne(benchmark::State& state)
     for (auto _ : state) {
         Server server(0, QString());
         if (!server.StartConnection()) {
-            state.SkipWithError("the server did not start");
+            benchcheck::FailCheck(state, "the server did not start");
             return;
         }
         auto heard = std::make_shared<Announcements>();
         server.AddNetworkListener(heard);
         NodeProcess good(QStringLiteral("127.0.0.2"), server.ListeningPort(), {"6:GOOD", "7:KINECT"});
         if (!QTest::qWaitFor([&] { return heard->count == 2; }, NodeProcess::kCeilingMs)) {
-            state.SkipWithError("the honest station was not announced");
+            benchcheck::FailCheck(state, "the honest station was not announced");
             return;
         }
         const std::int64_t before = ResidentBytes();
@@ -79,13 +80,13 @@ void BM_HostileStationsBesideAnHonestOne(benchmark::State& state)
         const bool streams = server.RequestNextFrame("GOOD", false) && good.WaitFor("command 10 GOOD");
         grown = ResidentBytes() - before;
         if (!dropped || !streams) {
-            state.SkipWithError("a hostile station stayed or the honest one stopped");
+            benchcheck::FailCheck(state, "a hostile station stayed or the honest one stopped");
             return;
         }
     }
     state.counters["grown_MiB"] = static_cast<double>(grown) / (1 << 20);
     if (grown >= kTargetBytes)
-        state.SkipWithError("the server grew by 64 MiB or more");
+        benchcheck::FailCheck(state, "the server grew by 64 MiB or more");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // Counters: `fps` (runner), `cpu_s` (runner, all its threads), `ffmpeg_fps`,
 // `ffmpeg_cpu_s` and `fps_ratio` (runner over ffmpeg).
 
+#include "bench/support/BenchCheck.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
 #include "imageprocessing/vimage/IImage.h"
@@ -126,7 +127,7 @@ void BM_RunWithImages(benchmark::State& state)
     revidovuz::VideoExportRunnerParams warm = Params(folder.filePath("warm.mp4").toStdString(), tables);
     warm.durationUs = 1000000 / 30 + 1;
     if (!runner.RunWithImages(clip, warm, nullptr)) {
-        state.SkipWithError("the warm-up export failed");
+        benchcheck::FailCheck(state, "the warm-up export failed");
         return;
     }
     double seconds = 0;
@@ -143,7 +144,7 @@ void BM_RunWithImages(benchmark::State& state)
     const double theirSeconds = FfmpegSeconds(*clip, width, height, theirs);
     const double theirCpu = CpuSeconds(RUSAGE_CHILDREN) - childCpuStart;
     if (!done || seconds <= 0 || theirSeconds <= 0) {
-        state.SkipWithError("an export failed");
+        benchcheck::FailCheck(state, "an export failed");
         return;
     }
     state.counters["fps"] = kFrames / seconds;

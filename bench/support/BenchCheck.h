@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace benchmark {
+class State;
+} // namespace benchmark
+
+namespace benchcheck {
+
+// A check of the benchmark's output has failed: a result unlike its
+// reference or its peer's, a held figure missed, or no result at all from
+// the work timed. Marks the row as SkipWithError does and makes the
+// program's exit status non-zero, so a script that runs the benchmark sees
+// it. A peer, device or data set missing on this machine is not a failed
+// check: that row is only skipped.
+void FailCheck(benchmark::State& state, const std::string& why);
+
+// 1 once any check of this program has failed, else 0: what main returns.
+int ExitStatus();
+
+} // namespace benchcheck
