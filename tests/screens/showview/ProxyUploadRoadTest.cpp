@@ -258,9 +258,14 @@ TEST_F(ProxiedPlayer, EveryFileGoesThroughTheProxyByteExactEachPartOnItsOwnTunne
             puts += requests[i].method == "PUT" ? 1 : 0;
         }
         EXPECT_EQ(puts, parts);
+        // Judged once the proxy has served every connection to its end; one
+        // the studio closed before the proxy answered is no tunnel.
+        ASSERT_TRUE(proxy.WaitUntilServed(10000));
         int storageTunnels = 0;
         for (const LoopbackProxy::Connection& c : proxy.Log()) {
-            if (velmoratest::CarriedNothing(c))
+            const velmoratest::ProxyOutcome outcome = velmoratest::OutcomeOf(c);
+            EXPECT_NE(outcome, velmoratest::ProxyOutcome::refusal) << c.target;
+            if (outcome != velmoratest::ProxyOutcome::tunnel)
                 continue;
             EXPECT_EQ(c.user, kUser);
             storageTunnels += c.target.rfind(velmoratest::ProxiedStorageHost().toStdString(), 0) == 0 ? 1 : 0;

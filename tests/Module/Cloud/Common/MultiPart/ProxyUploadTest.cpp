@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -132,26 +133,36 @@ TEST_P(ProxyUpload, EveryPartTakesTheProxysTunnelAndArrivesByteExact)
     for (int f = 0; f < files.size(); ++f)
         EXPECT_EQ(m_peer.Object(QStringLiteral("key-%1").arg(f)), files[f]) << "file " << f;
 
+    // Judged once the proxy has served every connection to its end (the
+    // uploader has closed them all by now): what reached the peer came
+    // through the proxy's tunnels, and the proxy refused nothing.
+    ASSERT_TRUE(proxy->WaitUntilServed(10000));
     int puts = 0;
+    std::set<quint16> partConnections; // the peer's view: the tunnels the PUTs came by
     for (const LoopbackWebServer::Request& request : m_peer.Server().Requests()) {
         SCOPED_TRACE(request.requestLine.toStdString());
         EXPECT_TRUE(CameThroughTheProxy(*proxy, request));
-        if (request.method == "PUT")
+        if (request.method == "PUT") {
             ++puts;
+            partConnections.insert(request.peerPort);
+        }
     }
     EXPECT_EQ(puts, 5);
-    // Each part on a tunnel of its own to the storage's name, with the
-    // settings' user where the proxy asks for one.
+    // The parts' tunnels lead to the storage's name, with the settings' user
+    // where the proxy asks for one. A connection the uploader closed before
+    // the proxy answered it is neither a tunnel nor a refusal.
     int storageTunnels = 0;
     for (const LoopbackProxy::Connection& c : proxy->Log()) {
-        if (velmoratest::CarriedNothing(c))
+        const velmoratest::ProxyOutcome outcome = velmoratest::OutcomeOf(c);
+        EXPECT_NE(outcome, velmoratest::ProxyOutcome::refusal) << c.target << " answer " << c.answer;
+        EXPECT_NE(outcome, velmoratest::ProxyOutcome::cut) << c.target;
+        if (outcome != velmoratest::ProxyOutcome::tunnel)
             continue;
-        EXPECT_EQ(c.answer, 0 + (GetParam().protocol == LoopbackProxy::Protocol::HttpConnect ? 200 : 0)) << c.target;
         EXPECT_EQ(c.user, GetParam().credentials ? kUser : "") << c.target;
         if (c.target == Target(velmoratest::ProxiedStorageHost(), m_peer.Server().serverPort()))
             ++storageTunnels;
     }
-    EXPECT_EQ(storageTunnels, puts);
+    EXPECT_EQ(storageTunnels, static_cast<int>(partConnections.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ProxyUpload,
@@ -215,14 +226,16 @@ TEST_P(ProxyRefusal, EndsTheUploadWithTheProxyNamed)
         if (!c.created) {
             EXPECT_EQ(m_peer.Server().Requests().size(), before) << "nothing passed the proxy";
         }
-        // The proxy's log holds its refusal of the part (or of the
-        // initial request) and no tunnel of a part that went through. A
-        // connection the proxy still served as it went away was cut: before
-        // any answer (-2) or after the first 407 challenge that precedes
-        // the credentials; neither is a refusal.
+        // The proxy's log holds its refusal of the part (or of the initial
+        // request), judged once it has served every connection to its end.
+        // A connection the proxy still served as it went away was cut, and
+        // one the uploader closed before the proxy answered it is no
+        // refusal.
+        ASSERT_TRUE(proxy.WaitUntilServed(10000));
         const auto log = proxy.Log();
-        const bool refusedSomething = std::any_of(log.begin(), log.end(), [&](const LoopbackProxy::Connection& e) {
-            return !e.cutByGoingAway && e.answer != -2 && e.answer != 0 && e.answer != 200;
+        const bool refusedSomething = std::any_of(log.begin(), log.end(), [](const LoopbackProxy::Connection& e) {
+            const velmoratest::ProxyOutcome outcome = velmoratest::OutcomeOf(e);
+            return outcome == velmoratest::ProxyOutcome::refusal || outcome == velmoratest::ProxyOutcome::challenge;
         });
         std::string lines;
         for (const std::string& line : proxy.LogLines())
