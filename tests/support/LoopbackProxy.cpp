@@ -173,6 +173,8 @@ LoopbackProxy::LoopbackProxy(Protocol protocol, std::string user, std::string pa
 LoopbackProxy::~LoopbackProxy()
 {
     Stop();
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 bool LoopbackProxy::Start()
@@ -196,10 +198,9 @@ void LoopbackProxy::Stop()
     }
     for (std::thread& thread : threads)
         thread.join();
-    if (m_listener >= 0) {
-        ::close(m_listener);
-        m_listener = -1;
-    }
+    // The port stays bound until the proxy is destroyed: a proxy gone away
+    // refuses there, and no other program's listener (another suite run
+    // beside this one) takes the port and answers in its place.
 }
 
 void LoopbackProxy::Shut()

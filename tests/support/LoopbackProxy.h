@@ -56,8 +56,9 @@ public:
     LoopbackProxy& operator=(const LoopbackProxy&) = delete;
 
     bool Start();
-    // The proxy goes away: it stops listening (new connections are refused)
-    // and cuts every tunnel. Any thread.
+    // The proxy goes away: it stops listening (new connections are refused
+    // at its port, which stays its own until it is destroyed) and cuts
+    // every tunnel. Any thread.
     void Stop();
 
     uint16_t Port() const { return m_port; }
