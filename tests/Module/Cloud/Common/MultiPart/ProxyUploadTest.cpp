@@ -1,7 +1,7 @@
 // The multi-part uploader behind the proxy of the proxy settings, against a
 // loopback HTTP CONNECT or SOCKS5 proxy and the file store under names only
-// the proxy reaches: every request, each part on a connection of its own,
-// takes the proxy's tunnel and arrives byte-exact; a proxy that refuses the
+// the proxy reaches: every request takes the proxy's tunnel and arrives
+// byte-exact, each part lane keeping its tunnel; a proxy that refuses the
 // tunnel, asks for credentials the settings do not hold or goes away ends
 // the upload with the proxy named, and the password is never in a text.
 #include "Module/Cloud/Common/CloudEndpoints.h"
@@ -163,6 +163,57 @@ TEST_P(ProxyUpload, EveryPartTakesTheProxysTunnelAndArrivesByteExact)
             ++storageTunnels;
     }
     EXPECT_EQ(storageTunnels, static_cast<int>(partConnections.size()));
+}
+
+// Each of the four lanes keeps its tunnel (and its TLS connection) across
+// the parts it sends, as the storage answers with keep-alive; a connection
+// the storage closes is opened anew for the lane's next part.
+TEST_P(ProxyUpload, EachLaneKeepsItsTunnelAcrossItsParts)
+{
+    const auto proxy = StartProxy();
+    UseSettingsFor(*proxy);
+    const QVector<QByteArray> files{Pattern(26000, 5), Pattern(25500, 6)}; // 26 + 26 parts
+    for (const int closeEvery : {0, 10}) {
+        SCOPED_TRACE(closeEvery == 0 ? "kept by the storage" : "every 10th part's connection closed by the storage");
+        m_peer.SetCloseAfterEveryNthPart(closeEvery);
+        const size_t before = m_peer.Server().Requests().size();
+        const size_t logged = proxy->Log().size();
+        const UploadResult result = m_uploader.Upload(FourInFlight(files));
+        ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+        for (int f = 0; f < files.size(); ++f)
+            EXPECT_EQ(m_peer.Object(QStringLiteral("key-%1").arg(f)), files[f]) << "file " << f;
+
+        ASSERT_TRUE(proxy->WaitUntilServed(10000));
+        const auto& requests = m_peer.Server().Requests();
+        int puts = 0;
+        std::set<quint16> partConnections; // each a TLS handshake at the storage
+        for (size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].method != "PUT")
+                continue;
+            ++puts;
+            partConnections.insert(requests[i].peerPort);
+        }
+        EXPECT_EQ(puts, 52);
+        const auto log = proxy->Log();
+        int storageTunnels = 0;
+        for (size_t i = logged; i < log.size(); ++i) {
+            const LoopbackProxy::Connection& c = log[i];
+            EXPECT_NE(velmoratest::OutcomeOf(c), velmoratest::ProxyOutcome::refusal) << c.target;
+            if (velmoratest::OutcomeOf(c) == velmoratest::ProxyOutcome::tunnel &&
+                c.target == Target(velmoratest::ProxiedStorageHost(), m_peer.Server().serverPort()))
+                ++storageTunnels;
+        }
+        EXPECT_EQ(storageTunnels, static_cast<int>(partConnections.size()));
+        // Four lanes, and a new connection only after each one the storage
+        // closed (none after a lane's last part).
+        const int closed = closeEvery == 0 ? 0 : puts / closeEvery;
+        EXPECT_GE(storageTunnels, 4 + closed - 4);
+        EXPECT_LE(storageTunnels, 4 + closed);
+        if (closeEvery == 0) {
+            EXPECT_EQ(storageTunnels, 4);
+        }
+    }
+    m_peer.SetCloseAfterEveryNthPart(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ProxyUpload,
