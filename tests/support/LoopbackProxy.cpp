@@ -179,7 +179,30 @@ LoopbackProxy::~LoopbackProxy()
 
 bool LoopbackProxy::Start()
 {
-    m_listener = ListenOnLoopback(m_port);
+    // Bound to its port by number, not as "any port": the kernel then keeps
+    // the port bound once the listening ends (Stop), where a socket bound
+    // to port 0 gives its port up at once for another program to take.
+    for (int tries = 0; tries < 20 && m_listener < 0; ++tries) {
+        uint16_t port = 0;
+        const int probe = ListenOnLoopback(port);
+        if (probe < 0)
+            return false;
+        ::close(probe);
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (listener < 0)
+            return false;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(listener, 64) != 0) {
+            ::close(listener); // taken meanwhile: another port
+            continue;
+        }
+        m_listener = listener;
+        m_port = port;
+    }
     if (m_listener < 0)
         return false;
     m_acceptor = std::thread([this] { AcceptLoop(); });
