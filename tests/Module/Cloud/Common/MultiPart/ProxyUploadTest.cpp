@@ -204,10 +204,10 @@ TEST_P(ProxyUpload, EachLaneKeepsItsTunnelAcrossItsParts)
                 ++storageTunnels;
         }
         EXPECT_EQ(storageTunnels, static_cast<int>(partConnections.size()));
-        // Four lanes, and a new connection only after each one the storage
-        // closed (none after a lane's last part).
+        // Four lanes, and a new connection after each one the storage
+        // closed, unless it closed after its lane's last part.
         const int closed = closeEvery == 0 ? 0 : puts / closeEvery;
-        EXPECT_GE(storageTunnels, 4 + closed - 4);
+        EXPECT_GE(storageTunnels, std::max(4, closed));
         EXPECT_LE(storageTunnels, 4 + closed);
         if (closeEvery == 0) {
             EXPECT_EQ(storageTunnels, 4);
