@@ -25,7 +25,7 @@ PACKAGES=(
   libtinyobjloader-dev locales
   libassimp-dev
   socat iproute2 unzip zip pngcheck python3 python3-oauthlib python3-cbor2 python3-aiosmtpd
-  curl tinyproxy microsocks libssl-dev
+  curl tinyproxy microsocks libssl-dev openssl
   p7zip-full
   libopen3d-dev libembree-dev
   libmeshoptimizer-dev libcgal-demo

@@ -546,6 +546,10 @@
         <translation>Cannot connect through the proxy server. Check the proxy settings.</translation>
     </message>
     <message>
+        <source>#ProxyConnectionErrorAt</source>
+        <translation>Cannot connect through the proxy server %1. Check the proxy settings.</translation>
+    </message>
+    <message>
         <source>#ProxyRefusedTheCloud</source>
         <translation>The proxy server %1 did not open the connection to the cloud. Check the proxy settings or ask your network administrator.</translation>
     </message>

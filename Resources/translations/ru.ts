@@ -578,6 +578,10 @@
         <translation>Не удаётся подключиться через прокси-сервер. Проверьте настройки прокси.</translation>
     </message>
     <message>
+        <source>#ProxyConnectionErrorAt</source>
+        <translation>Не удаётся подключиться через прокси-сервер %1. Проверьте настройки прокси.</translation>
+    </message>
+    <message>
         <source>#ProxyRefusedTheCloud</source>
         <translation>Прокси-сервер %1 не открыл соединение с облаком. Проверьте настройки прокси или обратитесь к администратору сети.</translation>
     </message>

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,14 @@ bool SendAll(int socket, const char* data, size_t size)
 bool SendAll(int socket, const std::string& bytes)
 {
     return SendAll(socket, bytes.data(), bytes.size());
+}
+
+// Whether the client has closed its side (or reset the connection): what
+// the proxy would answer now reaches no one who asked.
+bool HungUp(int socket)
+{
+    pollfd watched{socket, short(POLLRDHUP), 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 std::string Lower(std::string text)
@@ -164,11 +173,36 @@ LoopbackProxy::LoopbackProxy(Protocol protocol, std::string user, std::string pa
 LoopbackProxy::~LoopbackProxy()
 {
     Stop();
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 bool LoopbackProxy::Start()
 {
-    m_listener = ListenOnLoopback(m_port);
+    // Bound to its port by number, not as "any port": the kernel then keeps
+    // the port bound once the listening ends (Stop), where a socket bound
+    // to port 0 gives its port up at once for another program to take.
+    for (int tries = 0; tries < 20 && m_listener < 0; ++tries) {
+        uint16_t port = 0;
+        const int probe = ListenOnLoopback(port);
+        if (probe < 0)
+            return false;
+        ::close(probe);
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (listener < 0)
+            return false;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(listener, 64) != 0) {
+            ::close(listener); // taken meanwhile: another port
+            continue;
+        }
+        m_listener = listener;
+        m_port = port;
+    }
     if (m_listener < 0)
         return false;
     m_acceptor = std::thread([this] { AcceptLoop(); });
@@ -187,10 +221,9 @@ void LoopbackProxy::Stop()
     }
     for (std::thread& thread : threads)
         thread.join();
-    if (m_listener >= 0) {
-        ::close(m_listener);
-        m_listener = -1;
-    }
+    // The port stays bound until the proxy is destroyed: a proxy gone away
+    // refuses there, and no other program's listener (another suite run
+    // beside this one) takes the port and answers in its place.
 }
 
 void LoopbackProxy::Shut()
@@ -228,6 +261,14 @@ void LoopbackProxy::GoAwayAfter(uint64_t bytesUp, const std::string& hostSuffix)
     m_goAwayAfter = bytesUp;
 }
 
+bool LoopbackProxy::WaitUntilServed(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_served.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        return std::none_of(m_log.begin(), m_log.end(), [](const Connection& c) { return c.open; });
+    });
+}
+
 std::vector<LoopbackProxy::Connection> LoopbackProxy::Log() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -240,7 +281,7 @@ std::vector<std::string> LoopbackProxy::LogLines() const
     for (const Connection& c : Log())
         lines.push_back(std::string(m_protocol == Protocol::HttpConnect ? "CONNECT " : "SOCKS5 ") + c.target +
                         " user=" + c.user + " answer=" + std::to_string(c.answer) + " up=" + std::to_string(c.bytesUp) +
-                        (c.cutByGoingAway ? " cut" : ""));
+                        (c.cutByGoingAway ? " cut" : "") + (c.leftUnanswered ? " unanswered" : ""));
     return lines;
 }
 
@@ -270,6 +311,11 @@ void LoopbackProxy::Update(size_t index, const std::function<void(Connection&)>&
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     change(m_log[index]);
+}
+
+void LoopbackProxy::LeftUnanswered(size_t index)
+{
+    Update(index, [](Connection& c) { c.leftUnanswered = true; });
 }
 
 void LoopbackProxy::Track(int socket)
@@ -334,6 +380,7 @@ void LoopbackProxy::Serve(int client, size_t index)
     Untrack(client);
     ::close(client);
     Update(index, [](Connection& c) { c.open = false; });
+    m_served.notify_all();
 }
 
 int LoopbackProxy::ConnectUpstream(uint16_t port, size_t index)
@@ -369,8 +416,13 @@ bool LoopbackProxy::HttpHandshake(int client, size_t index, int& upstream, std::
             if (buffer.size() > kMaxHeadBytes)
                 return false;
             const ssize_t n = ReceiveSome(client, chunk, sizeof chunk);
-            if (n <= 0)
+            if (n <= 0) {
+                // Gone before its first ask or half way through one; gone
+                // after an answer, it heard that answer.
+                if (asked == 0 || !buffer.empty())
+                    LeftUnanswered(index);
                 return false;
+            }
             buffer.append(chunk, size_t(n));
         }
         const std::string head = buffer.substr(0, end + 2);
@@ -387,6 +439,10 @@ bool LoopbackProxy::HttpHandshake(int client, size_t index, int& upstream, std::
         uint16_t port = 0;
         Update(index, [&target](Connection& c) { c.target = target; });
         const auto answer = [this, index, client](int status, const std::string& text) {
+            if (HungUp(client)) {
+                LeftUnanswered(index);
+                return false;
+            }
             Update(index, [status](Connection& c) {
                 c.answer = status;
                 c.answers.push_back(status);
@@ -434,11 +490,19 @@ bool LoopbackProxy::HttpHandshake(int client, size_t index, int& upstream, std::
 bool LoopbackProxy::SocksHandshake(int client, size_t index, int& upstream)
 {
     const auto refuse = [this, index] { Update(index, [](Connection& c) { c.answer = -1; }); };
+    // Every read of the handshake waits for the rest of an ask (the method
+    // choice and the credentials' verdict only lead to the next one).
+    const auto receive = [this, index, client](unsigned char* data, size_t size) {
+        if (ReceiveExactly(client, data, size))
+            return true;
+        LeftUnanswered(index);
+        return false;
+    };
     unsigned char greeting[2];
-    if (!ReceiveExactly(client, greeting, 2) || greeting[0] != 5)
+    if (!receive(greeting, 2) || greeting[0] != 5)
         return false;
     unsigned char methods[255];
-    if (!ReceiveExactly(client, methods, greeting[1]))
+    if (!receive(methods, greeting[1]))
         return false;
     const unsigned char wanted = m_user.empty() ? 0x00 : 0x02;
     if (std::find(methods, methods + greeting[1], wanted) == methods + greeting[1]) {
@@ -454,8 +518,8 @@ bool LoopbackProxy::SocksHandshake(int client, size_t index, int& upstream)
         unsigned char name[255];
         unsigned char passwordLength[1];
         unsigned char password[255];
-        if (!ReceiveExactly(client, version, 2) || version[0] != 1 || !ReceiveExactly(client, name, version[1]) ||
-            !ReceiveExactly(client, passwordLength, 1) || !ReceiveExactly(client, password, passwordLength[0]))
+        if (!receive(version, 2) || version[0] != 1 || !receive(name, version[1]) ||
+            !receive(passwordLength, 1) || !receive(password, passwordLength[0]))
             return false;
         const std::string user(reinterpret_cast<char*>(name), version[1]);
         const std::string given(reinterpret_cast<char*>(password), passwordLength[0]);
@@ -469,12 +533,12 @@ bool LoopbackProxy::SocksHandshake(int client, size_t index, int& upstream)
             return false;
     }
     unsigned char request[4];
-    if (!ReceiveExactly(client, request, 4) || request[0] != 5)
+    if (!receive(request, 4) || request[0] != 5)
         return false;
     std::string host;
     if (request[3] == 1) {
         unsigned char address[4];
-        if (!ReceiveExactly(client, address, 4))
+        if (!receive(address, 4))
             return false;
         char text[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, address, text, sizeof text);
@@ -482,12 +546,12 @@ bool LoopbackProxy::SocksHandshake(int client, size_t index, int& upstream)
     } else if (request[3] == 3) {
         unsigned char length[1];
         unsigned char name[255];
-        if (!ReceiveExactly(client, length, 1) || !ReceiveExactly(client, name, length[0]))
+        if (!receive(length, 1) || !receive(name, length[0]))
             return false;
         host.assign(reinterpret_cast<char*>(name), length[0]);
     } else if (request[3] == 4) {
         unsigned char address[16];
-        if (!ReceiveExactly(client, address, 16))
+        if (!receive(address, 16))
             return false;
         char text[INET6_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET6, address, text, sizeof text);
@@ -496,11 +560,15 @@ bool LoopbackProxy::SocksHandshake(int client, size_t index, int& upstream)
         return false;
     }
     unsigned char portBytes[2];
-    if (!ReceiveExactly(client, portBytes, 2))
+    if (!receive(portBytes, 2))
         return false;
     const uint16_t port = uint16_t(portBytes[0] << 8 | portBytes[1]);
     Update(index, [&host, port](Connection& c) { c.target = host + ':' + std::to_string(port); });
     const auto reply = [this, index, client](int code, uint16_t boundPort) {
+        if (HungUp(client)) {
+            LeftUnanswered(index);
+            return false;
+        }
         Update(index, [code](Connection& c) { c.answer = code; });
         const char bytes[10] = {5, char(code), 0, 1, 127, 0, 0, 1, char(boundPort >> 8), char(boundPort & 0xff)};
         return SendAll(client, bytes, sizeof bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -43,6 +44,10 @@ public:
         // Open when the proxy went away: whatever it last answered (a first
         // 407 challenge, say) was cut short by the going, not a refusal.
         bool cutByGoingAway = false;
+        // The client closed (or fell silent) before the proxy answered what
+        // it asked, or before it asked anything: the proxy neither tunnelled
+        // nor refused it.
+        bool leftUnanswered = false;
     };
 
     explicit LoopbackProxy(Protocol protocol, std::string user = std::string(), std::string password = std::string());
@@ -51,8 +56,9 @@ public:
     LoopbackProxy& operator=(const LoopbackProxy&) = delete;
 
     bool Start();
-    // The proxy goes away: it stops listening (new connections are refused)
-    // and cuts every tunnel. Any thread.
+    // The proxy goes away: it stops listening (new connections are refused
+    // at its port, which stays its own until it is destroyed) and cuts
+    // every tunnel. Any thread.
     void Stop();
 
     uint16_t Port() const { return m_port; }
@@ -71,6 +77,10 @@ public:
     // cut half way. Call before traffic.
     void GoAwayAfter(uint64_t bytesUp, const std::string& hostSuffix = std::string());
 
+    // Waits until every connection accepted so far has been served to its
+    // end, so that the log holds what each came to and not a handshake
+    // still being read. False when one is still served after timeoutMs.
+    bool WaitUntilServed(int timeoutMs) const;
     std::vector<Connection> Log() const;
     // The log as lines: "CONNECT host:port user=<name> answer=<n> up=<bytes>".
     std::vector<std::string> LogLines() const;
@@ -86,6 +96,7 @@ private:
     bool AsksCredentials(const std::string& host) const;
     int ConnectUpstream(uint16_t port, size_t index);
     void Update(size_t index, const std::function<void(Connection&)>& change);
+    void LeftUnanswered(size_t index);
     void Track(int socket);
     void Untrack(int socket);
     void CountUp(uint64_t bytes);
@@ -111,6 +122,7 @@ private:
     std::atomic<bool> m_gone{false};
     std::thread m_acceptor;
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_served;
     std::vector<Connection> m_log;
     std::vector<int> m_sockets;
     std::vector<std::thread> m_threads;

@@ -81,6 +81,12 @@ void MultiPartStore::SetEtagHeaderName(const QByteArray& name)
     m_etagName = name;
 }
 
+void MultiPartStore::SetCloseAfterEveryNthPart(int n)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_closeEvery = n;
+}
+
 void MultiPartStore::SetPartDelayMs(int delayMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -176,6 +182,7 @@ MultiPartStore::Response MultiPartStore::Part(const Request& request, const QByt
     m_parts[key][pieces.value(3).toInt()] = request.body;
     response.delayMs = m_partDelayMs;
     response.headerLines = {m_etagName + ": " + Md5Etag(request.body)};
+    response.closeAfter = m_closeEvery > 0 && ++m_partAnswers % m_closeEvery == 0;
     return response;
 }
 

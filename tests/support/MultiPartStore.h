@@ -50,6 +50,9 @@ public:
     void SetEndByteExcess(int excess);
     // "ETag", "Etag" or "etag": the part answer's header name.
     void SetEtagHeaderName(const QByteArray& name);
+    // Every n-th part answer (counted over all parts) says "Connection:
+    // close" and ends its connection; 0 keeps every connection.
+    void SetCloseAfterEveryNthPart(int n);
     // Each part PUT is answered this long after it arrived.
     void SetPartDelayMs(int delayMs);
 
@@ -69,6 +72,8 @@ private:
     QString m_partOrigin;
     int m_endByteExcess = 0;
     int m_partDelayMs = 0;
+    int m_closeEvery = 0;
+    int m_partAnswers = 0;
     QByteArray m_etagName = "ETag";
     Fault m_fault;
     QMap<QByteArray, int> m_sends;                 // "METHOD path" → requests seen

@@ -17,14 +17,44 @@ inline bool CameThroughTheProxy(const LoopbackProxy& proxy, const LoopbackWebSer
     return false;
 }
 
-// A connection of Qt's own that carried nothing: opened and closed before
-// it asked for a target, or closed after the proxy's first challenge and
-// before Qt's try with the credentials (Qt then opens another).
-inline bool CarriedNothing(const LoopbackProxy::Connection& c)
+// What one connection came to, judged from the proxy's log once the proxy
+// has served it to its end (LoopbackProxy::WaitUntilServed): read while a
+// handshake is still under way, an ask would look unanswered.
+enum class ProxyOutcome
 {
-    const bool unused = c.answer == -2 && c.target.empty();
-    const bool challengeOnly = c.user.empty() && c.answers == std::vector<int>{407};
-    return unused || challengeOnly;
+    tunnel,    // answered with a tunnel that carried the client's bytes
+    unused,    // closed by the client before the proxy answered its ask, or
+               // before it sent a byte through the tunnel it got
+    challenge, // a first try without credentials answered with the proxy's
+               // challenge, which the client takes up on another connection
+    refusal,   // the proxy's last answer refused the client
+    cut,       // still served when the proxy went away
+};
+
+inline ProxyOutcome OutcomeOf(const LoopbackProxy::Connection& c)
+{
+    if (c.cutByGoingAway)
+        return ProxyOutcome::cut;
+    const bool tunnelAnswer = c.answer == 200 || c.answer == 0; // HTTP, SOCKS5
+    if (tunnelAnswer)
+        return c.bytesUp > 0 ? ProxyOutcome::tunnel : ProxyOutcome::unused;
+    if (c.leftUnanswered)
+        return ProxyOutcome::unused;
+    if (c.user.empty() && c.answers == std::vector<int>{407})
+        return ProxyOutcome::challenge;
+    return ProxyOutcome::refusal;
+}
+
+inline const char* OutcomeName(ProxyOutcome outcome)
+{
+    switch (outcome) {
+    case ProxyOutcome::tunnel: return "tunnel";
+    case ProxyOutcome::unused: return "unused";
+    case ProxyOutcome::challenge: return "challenge";
+    case ProxyOutcome::refusal: return "refusal";
+    case ProxyOutcome::cut: return "cut";
+    }
+    return "";
 }
 
 } // namespace velmoratest

@@ -51,6 +51,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -220,7 +223,7 @@ protected:
     ModelUploadPeer m_peer;
 };
 
-TEST_F(ProxiedPlayer, EveryFileGoesThroughTheProxyByteExactEachPartOnItsOwnTunnel)
+TEST_F(ProxiedPlayer, EveryFileGoesThroughTheProxyByteExactOnTheLanesKeptTunnels)
 {
     for (const LoopbackProxy::Protocol protocol : {LoopbackProxy::Protocol::HttpConnect, LoopbackProxy::Protocol::Socks5}) {
         const bool socks = protocol == LoopbackProxy::Protocol::Socks5;
@@ -249,23 +252,35 @@ TEST_F(ProxiedPlayer, EveryFileGoesThroughTheProxyByteExactEachPartOnItsOwnTunne
             parts += (stored.size() + velmoratest::MultiPartStore::kDefaultPartSize - 1) /
                      velmoratest::MultiPartStore::kDefaultPartSize;
         }
-        // Everything the cloud received came through the proxy, each part
-        // on a tunnel of its own to the storage's name.
+        // Everything the cloud received came through the proxy, the parts
+        // on the tunnels to the storage's name that the part lanes keep.
         int puts = 0;
+        std::set<quint16> partConnections;
         const auto& requests = m_peer.Server().Requests();
         for (size_t i = before; i < requests.size(); ++i) {
             EXPECT_TRUE(velmoratest::CameThroughTheProxy(proxy, requests[i])) << requests[i].requestLine.toStdString();
-            puts += requests[i].method == "PUT" ? 1 : 0;
+            if (requests[i].method == "PUT") {
+                ++puts;
+                partConnections.insert(requests[i].peerPort);
+            }
         }
         EXPECT_EQ(puts, parts);
+        // Judged once the proxy has served every connection to its end; one
+        // the studio closed before the proxy answered is no tunnel.
+        ASSERT_TRUE(proxy.WaitUntilServed(10000));
         int storageTunnels = 0;
         for (const LoopbackProxy::Connection& c : proxy.Log()) {
-            if (velmoratest::CarriedNothing(c))
+            const velmoratest::ProxyOutcome outcome = velmoratest::OutcomeOf(c);
+            EXPECT_NE(outcome, velmoratest::ProxyOutcome::refusal) << c.target;
+            if (outcome != velmoratest::ProxyOutcome::tunnel)
                 continue;
             EXPECT_EQ(c.user, kUser);
             storageTunnels += c.target.rfind(velmoratest::ProxiedStorageHost().toStdString(), 0) == 0 ? 1 : 0;
         }
-        EXPECT_EQ(storageTunnels, parts);
+        EXPECT_EQ(storageTunnels, static_cast<int>(partConnections.size()));
+        // One for each of the four parts in flight, kept across the parts.
+        EXPECT_GE(storageTunnels, 1);
+        EXPECT_LE(storageTunnels, std::min(parts, 4));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/MultiPart/PartLane.h"
 
+#include "Module/Cloud/Common/MultiPart/PartConnections.h"
 #include "Module/Cloud/Common/MultiPart/PartPut.h"
 #include "Sources/Utils/Threads/QueuedCall.h"
 
@@ -12,9 +13,9 @@ PartLane::PartLane(int transferTimeoutMs)
     : m_thread(std::make_unique<QThread>()), m_transferTimeoutMs(transferTimeoutMs)
 {
     m_thread->setObjectName(QStringLiteral("Upload part lane"));
-    m_home = new QObject();
-    // Made here, used and deleted only on the lane's thread: the PUTs and
-    // their sockets are its children.
+    m_home = new PartConnections();
+    // Made here, used and deleted only on the lane's thread: the PUTs, their
+    // sockets and the kept connections are its children.
     m_home->moveToThread(m_thread.get());
     // Deleted on the lane's thread as it ends; deleting a PUT aborts it
     // there, unanswered.
@@ -42,14 +43,14 @@ bool PartLane::Send(const HttpRequest& request, QObject* receiver, RawReplyHandl
     if (!PartPut::CanSend(request))
         return false;
     ++m_inFlight;
-    QObject* home = m_home;
+    PartConnections* home = m_home;
     const int timeoutMs = m_transferTimeoutMs;
     vexathread::PostCall(home, [home, timeoutMs, request, receiver, onReply = std::move(onReply)]() {
         auto answer = [receiver, onReply](HttpResponse head, QByteArray bytes) {
             vexathread::PostCall(receiver,
                                  [onReply, head = std::move(head), bytes = std::move(bytes)]() { onReply(head, bytes); });
         };
-        auto* put = new PartPut(request, timeoutMs, std::move(answer), home);
+        auto* put = new PartPut(request, timeoutMs, std::move(answer), home, home);
         put->Start();
     });
     return true;

@@ -11,9 +11,11 @@ class QThread;
 namespace multipart {
 namespace internal {
 
-// A thread of its own for part PUTs (PartPut), each on a connection of its
-// own. A lane per part in flight lets each part's bytes go to the network
-// from a thread of its own.
+class PartConnections;
+
+// A thread of its own for part PUTs (PartPut). A lane per part in flight
+// lets each part's bytes go to the network from a thread of its own; the
+// lane keeps its connections (PartConnections) from one part to the next.
 //
 // A request that makes no progress for the transfer timeout is aborted,
 // as the access manager's own transfer timeout does.
@@ -41,8 +43,9 @@ public:
 
 private:
     std::unique_ptr<QThread> m_thread;
-    // Lives on the lane's thread; the PUTs in flight are its children.
-    QObject* m_home = nullptr;
+    // Lives on the lane's thread; the PUTs in flight and the connections
+    // kept between them are its children.
+    PartConnections* m_home = nullptr;
     int m_transferTimeoutMs = 0;
     int m_inFlight = 0;
 };

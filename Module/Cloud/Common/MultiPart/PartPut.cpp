@@ -1,11 +1,13 @@
 #include "Module/Cloud/Common/MultiPart/PartPut.h"
 
+#include "Module/Cloud/Common/MultiPart/PartConnections.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -91,11 +93,13 @@ int NetworkErrorOfStatus(int status)
     }
 }
 
-PartPut::PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObject* parent)
+PartPut::PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObject* parent,
+                 PartConnections* connections)
     : QObject(parent)
     , m_request(std::move(request))
     , m_url(m_request.url, QUrl::TolerantMode)
     , m_answer(std::move(answer))
+    , m_connections(connections)
     , m_transferTimeoutMs(transferTimeoutMs)
 {
 }
@@ -143,8 +147,9 @@ QByteArray PartPut::RequestHead(const HttpRequest& request)
     }
     if (request.jsonFlag && !typed)
         head += "Content-Type: application/json\r\n";
-    // One part, one connection: nothing is left for a reply to confuse.
-    head += "Connection: close\r\n\r\n";
+    // HTTP/1.1 keeps the connection for the next part unless the server
+    // says otherwise.
+    head += "\r\n";
     return head;
 }
 
@@ -159,35 +164,83 @@ void PartPut::Start()
     m_lastProgressMs = NowMs();
     // The sockets take the application proxy as the access manager does.
     m_proxyName = Proxy::ShownNameFor(m_url);
+    m_origin = PartConnections::OriginOf(m_url.scheme(), m_url.host(), m_url.port(DefaultPort(m_url)), m_proxyName);
     if (m_transferTimeoutMs > 0) {
         m_watch = new QTimer(this);
         m_watch->setInterval(std::max(1, std::min(kWatchPeriodMs, m_transferTimeoutMs / 10)));
         connect(m_watch, &QTimer::timeout, this, &PartPut::CheckProgress);
         m_watch->start();
     }
+    Connect();
+}
+
+void PartPut::Connect()
+{
+    QAbstractSocket* kept = m_connections ? m_connections->Take(m_origin) : nullptr;
+    if (!kept)
+        return OpenConnection();
+    m_kept = true;
+    // A kept connection's tunnel is open already.
+    m_tunnelOpen = true;
+    kept->setParent(this);
+    Adopt(kept);
+    // Sent from the event loop, as a new connection's first bytes are;
+    // not if that connection has been given up for a new one by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, kept] {
+            if (m_socket == kept)
+                OnConnected();
+        },
+        Qt::QueuedConnection);
+}
+
+void PartPut::OpenConnection()
+{
+    m_kept = false;
+    m_tunnelOpen = false;
     const QString host = m_url.host();
     const quint16 port = static_cast<quint16>(m_url.port(DefaultPort(m_url)));
     if (IsHttps(m_url)) {
         auto* tls = new QSslSocket(this);
+        if (m_connections) {
+            // The session is kept for the lane's next new connection, which
+            // offers it for resumption.
+            QSslConfiguration configuration = tls->sslConfiguration();
+            configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+            const QByteArray ticket = m_connections->SessionTicket(m_origin);
+            if (!ticket.isEmpty())
+                configuration.setSessionTicket(ticket);
+            tls->setSslConfiguration(configuration);
+        }
         m_socket = tls;
         connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
-        // Once encrypted, the bytes leave as encrypted bytes: only that
-        // signal says the socket's buffer has room again.
-        connect(tls, &QSslSocket::encryptedBytesWritten, this, [this] {
-            Progressed();
-            WriteMore();
-        });
+        Adopt(tls);
         // Errors in the certificate end the handshake (nothing is ignored),
         // which reports SslHandshakeFailedError.
         tls->connectToHostEncrypted(host, port);
     } else {
         m_socket = new QTcpSocket(this);
         connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
+        Adopt(m_socket);
         m_socket->connectToHost(host, port);
     }
     // Through a proxy, connected means the proxy's tunnel is open: a failure
     // before it is the proxy's.
     connect(m_socket, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
+}
+
+void PartPut::Adopt(QAbstractSocket* socket)
+{
+    m_socket = socket;
+    if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
+        // Once encrypted, the bytes leave as encrypted bytes: only that
+        // signal says the socket's buffer has room again.
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, [this] {
+            Progressed();
+            WriteMore();
+        });
+    }
     connect(m_socket, &QAbstractSocket::bytesWritten, this, [this] {
         Progressed();
         WriteMore();
@@ -195,6 +248,22 @@ void PartPut::Start()
     connect(m_socket, &QAbstractSocket::readyRead, this, &PartPut::OnReadyRead);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &PartPut::OnSocketError);
     connect(m_socket, &QAbstractSocket::disconnected, this, &PartPut::OnClosed);
+}
+
+bool PartPut::ReconnectAfterKeptFailure()
+{
+    if (!m_kept || m_reader.Started())
+        return false;
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+    m_written = 0;
+    m_sending = false;
+    m_reader = PartReplyReader();
+    Progressed();
+    OpenConnection();
+    return true;
 }
 
 void PartPut::OnConnected()
@@ -290,11 +359,24 @@ void PartPut::Answered()
         head.errorString = cloudlinks::WithoutLinkSecrets(
             QStringLiteral("Error transferring %1 - server replied: %2").arg(m_url.toString(), reason), m_url);
     }
+    // Fit for the next part: handed back to the lane before the answer goes.
+    if (m_connections && m_reader.KeepsConnection() && m_socket->bytesAvailable() == 0 &&
+        m_socket->state() == QAbstractSocket::ConnectedState) {
+        if (auto* tls = qobject_cast<QSslSocket*>(m_socket))
+            m_connections->SetSessionTicket(m_origin, tls->sslConfiguration().sessionTicket());
+        m_socket->disconnect(this);
+        m_connections->Keep(m_origin, m_socket);
+        m_socket = nullptr;
+    }
     Finish(std::move(head), m_reader.Body());
 }
 
 void PartPut::Fail(int networkError, const QString& text, Proxy::Failure atProxy)
 {
+    // The server may end a kept connection as the part set out on it; the
+    // watch's timeout is the part's own failure.
+    if (!m_done && networkError != QNetworkReply::OperationCanceledError && ReconnectAfterKeptFailure())
+        return;
     HttpResponse head;
     head.networkError = networkError;
     head.errorString = cloudlinks::WithoutLinkSecrets(text, m_url);

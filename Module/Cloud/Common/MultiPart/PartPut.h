@@ -7,11 +7,13 @@
 #include <QObject>
 #include <QUrl>
 
-class QTcpSocket;
+class QAbstractSocket;
 class QTimer;
 
 namespace multipart {
 namespace internal {
+
+class PartConnections;
 
 // One part's PUT on a connection of its own, written by the thread it
 // lives on. Qt's access manager hands an upload's bytes from the reply's
@@ -27,6 +29,14 @@ namespace internal {
 // the proxy's tunnel is open is told as the proxy's (HttpResponse's proxy
 // failure and name).
 //
+// With the lane's kept connections (PartConnections), the PUT goes on an
+// idle connection to the same origin through the same proxy where one is
+// kept, and hands its connection back once the answer leaves it fit for
+// the next (HTTP/1.1 keep-alive). A kept connection the server closed
+// before any byte of the answer came back is no failure of the part: the
+// PUT goes again at once on a new connection, as HTTP allows for a PUT. A
+// new TLS connection offers the session of the lane's last handshake.
+//
 // A PUT that makes no progress for the transfer timeout is aborted
 // (OperationCanceledError). Deleting the object aborts the PUT unanswered.
 class PartPut : public QObject
@@ -34,7 +44,10 @@ class PartPut : public QObject
 public:
     using Answer = std::function<void(HttpResponse head, QByteArray bytes)>;
 
-    PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObject* parent = nullptr);
+    // connections: the lane's, on this thread, outliving the PUT; null
+    // for a connection of the PUT's own, closed after the answer.
+    PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObject* parent = nullptr,
+            PartConnections* connections = nullptr);
     ~PartPut() override;
 
     // An address this sender can carry (http or https with a host) and
@@ -47,6 +60,13 @@ public:
     static QByteArray RequestHead(const HttpRequest& request);
 
 private:
+    // Opens a connection of its own, or takes a kept one.
+    void Connect();
+    void OpenConnection();
+    void Adopt(QAbstractSocket* socket);
+    // The connection failed before any byte of the answer: true when it
+    // was a kept one, and the PUT goes again on a new connection.
+    bool ReconnectAfterKeptFailure();
     void OnConnected();
     void WriteMore();
     void OnReadyRead();
@@ -62,7 +82,9 @@ private:
     HttpRequest m_request;
     QUrl m_url;
     Answer m_answer;
-    QTcpSocket* m_socket = nullptr;
+    PartConnections* m_connections = nullptr;
+    QString m_origin;
+    QAbstractSocket* m_socket = nullptr;
     QTimer* m_watch = nullptr;
     PartReplyReader m_reader;
     int m_transferTimeoutMs = 0;
@@ -71,6 +93,7 @@ private:
     int m_written = 0; // of the body, handed to the socket
     bool m_sending = false;
     bool m_tunnelOpen = false;
+    bool m_kept = false; // the connection came from the lane's keeping
     bool m_done = false;
 };
 

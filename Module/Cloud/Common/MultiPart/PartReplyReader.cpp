@@ -28,8 +28,13 @@ bool ChunkSizeOf(const QByteArray& line, qint64& size)
 
 PartReplyReader::State PartReplyReader::Feed(const char* data, qint64 size)
 {
-    if (m_state != State::Reading || size <= 0)
+    if (m_state != State::Reading || size <= 0) {
+        // Bytes after the answer: nothing the next request could trust.
+        if (size > 0)
+            m_pending.append('\0');
         return m_state;
+    }
+    m_fedAny = true;
     m_pending.append(data, static_cast<int>(size));
     Run();
     // What was read goes; only an unfinished line stays (bounded by the
@@ -89,6 +94,7 @@ bool PartReplyReader::ReadStatusLine(const QByteArray& line)
     if (!IsDigits(code) || (line.size() > 12 && line[12] != ' '))
         return false;
     m_status = code.toInt();
+    m_http11 = line[7] != '0';
     m_reason = line.mid(13).trimmed();
     m_headers.clear();
     return m_status >= 100 && m_status <= 599;
@@ -234,6 +240,20 @@ PartReplyReader::State PartReplyReader::Run()
         }
     }
     return m_state;
+}
+
+bool PartReplyReader::KeepsConnection() const
+{
+    if (m_state != State::Complete || !m_http11 || m_step == Step::BodyToClose || !m_pending.isEmpty())
+        return false;
+    for (const auto& header : m_headers) {
+        if (header.first.compare("connection", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray& token : header.second.split(','))
+            if (token.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+                return false;
+    }
+    return true;
 }
 
 } // namespace internal

@@ -32,6 +32,12 @@ public:
     const QByteArray& Body() const { return m_body; }
     // Why the answer is damaged.
     const QString& Error() const { return m_error; }
+    // Whether the connection may carry the next request: a complete HTTP/1.1
+    // answer whose end its size told (not the close), that does not ask to
+    // close, and after which nothing more was fed.
+    bool KeepsConnection() const;
+    // Whether any byte of an answer has been fed.
+    bool Started() const { return m_fedAny; }
 
     // Longest head (status and header lines) and body read.
     static constexpr int kMaxHeadBytes = 64 * 1024;
@@ -57,6 +63,8 @@ private:
     int m_pos = 0;
     int m_lineBytes = 0;   // of the lines read in the current head (or chunk line)
     int m_status = 0;
+    bool m_http11 = false;
+    bool m_fedAny = false;
     QByteArray m_reason;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     QByteArray m_body;

@@ -6,10 +6,14 @@
 // whether the sink stored the same bytes for every part from both.
 // A second run times Cancel while all 4 parts in flight stall: from the call
 // to Upload's return (the uploader promises 100 ms), the worst of its runs.
-// A third sends the same file over HTTPS through the loopback proxy of the
-// proxy suites (HTTP CONNECT or SOCKS5, with a user and password) beside
-// curl --proxy through the same proxy, the peer under names only the proxy
-// reaches; counters add the tunnels each side opened to the storage.
+// A third sends the same file over HTTPS through a proxy with a user and
+// password beside curl --proxy through the same proxy: the loopback proxy
+// of the proxy suites (HTTP CONNECT or SOCKS5, the peer under names only it
+// reaches), Debian's tinyproxy (HTTP CONNECT, Basic authentication) and
+// microsocks (SOCKS5), both started here on loopback and reaching the peer
+// under this machine's own name (with a certificate made for it). Counters
+// give the connections each side sent its parts on (each a tunnel) and
+// their TLS key exchanges, in full and resumed.
 
 #include "bench/support/BenchCheck.h"
 #include "Module/Cloud/Common/CloudEndpoints.h"
@@ -21,6 +25,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +35,7 @@
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -42,6 +49,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -73,12 +82,12 @@ const char kProxiedStorageHost[] = "storage.proxied.test";
 const char kProxyUser[] = "bench";
 const char kProxyPassword[] = "tunnel-s3cret";
 
+// The storage's name in the signed part addresses of the proxied rows.
+QString g_storageHost = QLatin1String(kProxiedStorageHost);
+
 QString ProxiedPartUrl(uint16_t port, int number)
 {
-    return QStringLiteral("https://%1:%2/store/0/%3?X-Signature=bench")
-        .arg(QLatin1String(kProxiedStorageHost))
-        .arg(port)
-        .arg(number);
+    return QStringLiteral("https://%1:%2/store/0/%3?X-Signature=bench").arg(g_storageHost).arg(port).arg(number);
 }
 
 // The initial reply: one file cut into kPartSize parts.
@@ -195,6 +204,7 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
     double curlSeconds = 0;
     bool sameBytes = true;
     sink.TakeDigests();
+    sink.TakePartConnections();
     for (auto _ : state) {
         std::string error;
         const double seconds = TimedUpload(file, sink, error);
@@ -204,6 +214,7 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         uploaderSeconds += seconds;
+        state.counters["uploader_connections"] = double(sink.TakePartConnections().connections);
         const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
 
         const double curlRun = TimedCurl(curlArguments, sink, error);
@@ -212,6 +223,7 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
             return;
         }
         curlSeconds += curlRun;
+        state.counters["curl_connections"] = double(sink.TakePartConnections().connections);
         sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
     }
     const double runs = double(state.iterations());
@@ -287,26 +299,143 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The tunnels to the storage opened since the log was last looked at.
-size_t StorageTunnels(const velmoratest::LoopbackProxy& proxy, size_t& seen)
+enum class ProxyKind { ownHttp, ownSocks5, tinyproxy, microsocks };
+
+const char* ProxyLabel(ProxyKind kind)
 {
-    const auto log = proxy.Log();
-    size_t tunnels = 0;
-    for (size_t i = seen; i < log.size(); ++i)
-        tunnels += log[i].target.rfind(kProxiedStorageHost, 0) == 0 && (log[i].answer == 0 || log[i].answer == 200);
-    seen = log.size();
-    return tunnels;
+    switch (kind) {
+    case ProxyKind::ownHttp: return "loopback HTTP CONNECT";
+    case ProxyKind::ownSocks5: return "loopback SOCKS5";
+    case ProxyKind::tinyproxy: return "tinyproxy HTTP CONNECT";
+    case ProxyKind::microsocks: return "microsocks SOCKS5";
+    }
+    return "";
 }
 
-// state.range(0): 0 an HTTP CONNECT proxy, 1 a SOCKS5 proxy.
+// A free port on 127.0.0.1 for a proxy started here.
+uint16_t FreePort()
+{
+    uint16_t port = 0;
+    const int socket = velmoratest::ListenOnLoopback(port);
+    if (socket < 0)
+        return 0;
+    ::close(socket);
+    return port;
+}
+
+bool Listens(uint16_t port)
+{
+    for (int tries = 0; tries < 500; ++tries) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        if (probe.waitForConnected(100))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// One of Debian's proxies, run on loopback for the rows and ended after.
+class OutsideProxy
+{
+public:
+    ~OutsideProxy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    // An empty text when it listens, else why not.
+    std::string Start(ProxyKind kind, const QTemporaryDir& dir, uint16_t storagePort)
+    {
+        const QString program = kind == ProxyKind::tinyproxy ? QStringLiteral("tinyproxy") : QStringLiteral("microsocks");
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return program.toStdString() + " is not installed";
+        m_port = FreePort();
+        QStringList arguments;
+        if (kind == ProxyKind::tinyproxy) {
+            const QString config = dir.filePath(QStringLiteral("tinyproxy.conf"));
+            QFile file(config);
+            if (!file.open(QIODevice::WriteOnly))
+                return "cannot write tinyproxy's configuration";
+            file.write(QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 600\nMaxClients 64\nAllow 127.0.0.1\n"
+                                      "BasicAuth %2 %3\nConnectPort %4\nLogLevel Critical\n")
+                           .arg(m_port)
+                           .arg(QLatin1String(kProxyUser), QLatin1String(kProxyPassword))
+                           .arg(storagePort)
+                           .toUtf8());
+            file.close();
+            arguments << "-d" << "-c" << config;
+        } else {
+            arguments << "-i" << "127.0.0.1" << "-p" << QString::number(m_port) << "-u" << kProxyUser << "-P"
+                      << kProxyPassword;
+        }
+        // Their logs of every connection would bury the rows.
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted(5000) || !Listens(m_port))
+            return program.toStdString() + " does not listen";
+        return std::string();
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    uint16_t m_port = 0;
+};
+
+// The outside proxies resolve the storage's name themselves, so the rows
+// use this machine's own name, which must lead to 127.0.0.1 (where the sink
+// listens), with a certificate made for it: an empty text when done.
+std::string UseThisMachinesName(const QTemporaryDir& dir, std::string& certificate, std::string& key)
+{
+    const QString name = QHostInfo::localHostName();
+    const QList<QHostAddress> addresses = QHostInfo::fromName(name).addresses();
+    if (name.isEmpty() || !addresses.contains(QHostAddress(QHostAddress::LocalHost)))
+        return "this machine's name does not lead to 127.0.0.1";
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        return "openssl is not installed";
+    certificate = dir.filePath(QStringLiteral("peer-cert.pem")).toStdString();
+    key = dir.filePath(QStringLiteral("peer-key.pem")).toStdString();
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=" + name, "-addext",
+                   "subjectAltName=DNS:" + name, "-keyout", QString::fromStdString(key), "-out",
+                   QString::fromStdString(certificate)});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return "openssl made no certificate: " + openssl.readAllStandardError().toStdString();
+    g_storageHost = name;
+    return std::string();
+}
+
+// state.range(0): a ProxyKind.
 void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
 {
+    const ProxyKind kind = static_cast<ProxyKind>(state.range(0));
+    const bool socks = kind == ProxyKind::ownSocks5 || kind == ProxyKind::microsocks;
+    const bool outside = kind == ProxyKind::tinyproxy || kind == ProxyKind::microsocks;
+    state.SetLabel(ProxyLabel(kind));
     if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) {
         state.SkipWithError("curl is not installed");
         return;
     }
-    const bool socks = state.range(0) == 1;
-    state.SetLabel(socks ? "SOCKS5" : "HTTP CONNECT");
+    QTemporaryDir partsDir;
+    std::string certificate = VELMORA_TEST_DATA_DIR "/support/proxied-peer-cert.pem";
+    std::string key = VELMORA_TEST_DATA_DIR "/support/proxied-peer-key.pem";
+    g_storageHost = QLatin1String(kProxiedStorageHost);
+    QString apiHost = QLatin1String(kProxiedApiHost);
+    if (outside) {
+        const std::string why = UseThisMachinesName(partsDir, certificate, key);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        apiHost = g_storageHost;
+    }
     uint16_t port = 0;
     multipartbench::PutSink sink([&port](const std::string& method, const std::string& path, const std::string&) {
         if (method == "POST" && path == "/api/files")
@@ -315,37 +444,49 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
             return std::string("{\"data\":{\"Key\":\"key-0\"}}");
         return std::string();
     });
-    const std::string certificate = VELMORA_TEST_DATA_DIR "/support/proxied-peer-cert.pem";
-    if (!sink.UseTls(certificate, VELMORA_TEST_DATA_DIR "/support/proxied-peer-key.pem") || !sink.Start()) {
+    if (!sink.UseTls(certificate, key) || !sink.Start()) {
         state.SkipWithError("the HTTPS sink does not listen");
         return;
     }
     port = sink.Port();
-    velmoratest::LoopbackProxy proxy(socks ? velmoratest::LoopbackProxy::Protocol::Socks5
-                                           : velmoratest::LoopbackProxy::Protocol::HttpConnect,
-                                     kProxyUser, kProxyPassword);
-    if (!proxy.Start()) {
-        state.SkipWithError("the proxy does not listen");
-        return;
+    std::unique_ptr<velmoratest::LoopbackProxy> ownProxy;
+    OutsideProxy outsideProxy;
+    uint16_t proxyPort = 0;
+    if (outside) {
+        const std::string why = outsideProxy.Start(kind, partsDir, port);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        proxyPort = outsideProxy.Port();
+    } else {
+        ownProxy = std::make_unique<velmoratest::LoopbackProxy>(
+            socks ? velmoratest::LoopbackProxy::Protocol::Socks5 : velmoratest::LoopbackProxy::Protocol::HttpConnect,
+            kProxyUser, kProxyPassword);
+        if (!ownProxy->Start()) {
+            state.SkipWithError("the proxy does not listen");
+            return;
+        }
+        proxyPort = ownProxy->Port();
     }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    const QSslConfiguration defaultTls = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration tls = defaultTls;
     tls.addCaCertificates(QString::fromStdString(certificate));
     QSslConfiguration::setDefaultConfiguration(tls);
     QNetworkProxy::setApplicationProxy(QNetworkProxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
-                                                     QStringLiteral("127.0.0.1"), proxy.Port(),
+                                                     QStringLiteral("127.0.0.1"), proxyPort,
                                                      QString::fromLatin1(kProxyUser),
                                                      QString::fromLatin1(kProxyPassword)));
     CloudEndpoints endpoints = CloudEndpoints::Current();
-    endpoints.multipartHost = QStringLiteral("https://%1:%2/").arg(QLatin1String(kProxiedApiHost)).arg(port);
+    endpoints.multipartHost = QStringLiteral("https://%1:%2/").arg(apiHost).arg(port);
     CloudEndpoints::Install(endpoints);
 
     const QByteArray file = Pattern();
-    QTemporaryDir partsDir;
+    const QString proxyUrl = QStringLiteral("%1://127.0.0.1:%2").arg(socks ? "socks5h" : "http").arg(proxyPort);
     QStringList curlArguments{"--parallel", "--parallel-max", QString::number(kInFlight), "-s", "-S", "-f",
                               "-H", "Expect:", "--cacert", QString::fromStdString(certificate),
-                              "--proxy", QString::fromStdString(proxy.Url()),
+                              "--proxy", proxyUrl,
                               "--proxy-user", QStringLiteral("%1:%2").arg(kProxyUser, kProxyPassword)};
-    const int parts = (kFileSize + kPartSize - 1) / kPartSize;
     if (!AddCurlParts(file, partsDir, ProxiedPartUrl, port, curlArguments)) {
         state.SkipWithError("cannot write the parts for curl");
         return;
@@ -355,33 +496,34 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
     std::vector<double> curlRuns;
     std::vector<double> ratios; // pair by pair, so a drift of the machine's speed cancels
     bool sameBytes = true;
-    bool everyPartTunnelled = true;
-    size_t seen = 0;
+    multipartbench::PutSink::PartConnections uploaderConnections;
+    multipartbench::PutSink::PartConnections curlConnections;
     sink.TakeDigests();
+    sink.TakePartConnections();
     for (auto _ : state) {
         std::string error;
         const double seconds = TimedUpload(file, sink, error);
         if (seconds < 0) {
             benchcheck::FailCheck(state, error);
-            return;
+            break;
         }
         state.SetIterationTime(seconds);
         uploaderRuns.push_back(seconds);
-        everyPartTunnelled = everyPartTunnelled && StorageTunnels(proxy, seen) == size_t(parts);
+        uploaderConnections = sink.TakePartConnections();
         const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
 
         const double curlRun = TimedCurl(curlArguments, sink, error);
         if (curlRun < 0) {
             benchcheck::FailCheck(state, error);
-            return;
+            break;
         }
         curlRuns.push_back(curlRun);
+        curlConnections = sink.TakePartConnections();
         ratios.push_back(seconds / curlRun);
         sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
-        // curl keeps a tunnel open for several parts: counted, not compared.
-        state.counters["curl_storage_tunnels"] = double(StorageTunnels(proxy, seen));
     }
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QSslConfiguration::setDefaultConfiguration(defaultTls);
     state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
     state.counters["uploader_median_ms"] = Median(uploaderRuns) * 1000;
     state.counters["curl_median_ms"] = Median(curlRuns) * 1000;
@@ -389,18 +531,23 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
     state.counters["curl_MBps"] = MegabytesPerSecond(Median(curlRuns));
     state.counters["time_over_curl_median"] = Median(ratios);
     state.counters["same_bytes"] = sameBytes ? 1 : 0;
-    state.counters["every_part_tunnelled"] = everyPartTunnelled ? 1 : 0;
     if (!sameBytes)
         benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
-    else if (!everyPartTunnelled)
-        benchcheck::FailCheck(state, "a part did not go through the proxy's tunnel");
+    // Of the last run of each side: the connections (tunnels) the parts
+    // went on and their TLS key exchanges, in full and resumed.
+    state.counters["uploader_tunnels"] = double(uploaderConnections.connections);
+    state.counters["uploader_tls_full"] = double(uploaderConnections.fullHandshakes);
+    state.counters["uploader_tls_resumed"] = double(uploaderConnections.resumedHandshakes);
+    state.counters["curl_tunnels"] = double(curlConnections.connections);
+    state.counters["curl_tls_full"] = double(curlConnections.fullHandshakes);
+    state.counters["curl_tls_resumed"] = double(curlConnections.resumedHandshakes);
 }
 
 } // namespace
 
 BENCHMARK(CancelWhilePartsStall)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MultiPartUploadBesideCurl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MultiPartUploadThroughProxyBesideCurl)->Arg(0)->Arg(1)->Iterations(9)->UseManualTime()
+BENCHMARK(MultiPartUploadThroughProxyBesideCurl)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(9)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The uploader's worker thread and Qt's network stack want an application.

@@ -3,6 +3,8 @@
 
 #include <QCryptographicHash>
 
+#include <chrono>
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -45,6 +47,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     bool Usable() const { return !m_broken; }
+    bool Tls() const { return m_ssl != nullptr; }
+    bool Resumed() const { return m_ssl && !m_broken && SSL_session_reused(m_ssl) == 1; }
     // Some bytes; 0 or less at the end or on an error.
     ssize_t Read(char* data, size_t size)
     {
@@ -154,6 +158,7 @@ void PutSink::AcceptLoop()
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sockets.push_back(socket);
+        ++m_serving;
         m_connections.emplace_back([this, socket] { Serve(socket); });
     }
 }
@@ -162,19 +167,41 @@ void PutSink::Serve(int socket)
 {
     std::vector<char> chunk(1 << 18);
     std::string pending;
+    bool carriedPuts = false;
+    bool tls = false;
+    bool resumed = false;
     {
         Connection connection(socket, static_cast<SSL_CTX*>(m_tls));
-        while (connection.Usable() && ServeOne(connection, chunk, pending)) {
+        tls = connection.Tls() && connection.Usable();
+        resumed = connection.Resumed();
+        while (connection.Usable() && ServeOne(connection, chunk, pending, carriedPuts)) {
         }
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sockets.erase(std::remove(m_sockets.begin(), m_sockets.end(), socket), m_sockets.end());
+        if (carriedPuts) {
+            ++m_partConnections.connections;
+            m_partConnections.fullHandshakes += tls && !resumed ? 1 : 0;
+            m_partConnections.resumedHandshakes += resumed ? 1 : 0;
+        }
+        --m_serving;
     }
+    m_ended.notify_all();
     ::close(socket);
 }
 
-bool PutSink::ServeOne(Connection& connection, std::vector<char>& chunk, std::string& pending)
+PutSink::PartConnections PutSink::TakePartConnections()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // The sender has closed its connections; their threads here end soon.
+    m_ended.wait_for(lock, std::chrono::seconds(10), [this] { return m_serving == 0; });
+    PartConnections taken = m_partConnections;
+    m_partConnections = PartConnections();
+    return taken;
+}
+
+bool PutSink::ServeOne(Connection& connection, std::vector<char>& chunk, std::string& pending, bool& carriedPut)
 {
     // The header block.
     size_t end;
@@ -204,6 +231,7 @@ bool PutSink::ServeOne(Connection& connection, std::vector<char>& chunk, std::st
 
     // The body: PUTs through MD5 only, others kept for the route.
     const bool put = method == "PUT";
+    carriedPut = carriedPut || put;
     QCryptographicHash md5(QCryptographicHash::Md5);
     std::string body;
     auto take = [&](const char* data, size_t size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,18 @@ public:
     uint64_t PutBytes() const { return m_putBytes.load(); }
     // PUT bodies received in full so far.
     uint64_t PutsReceived() const { return m_putsReceived.load(); }
+    // Connections that carried at least one PUT (through a proxy, each is
+    // a tunnel), and of those over TLS the key exchanges made in full and
+    // the sessions resumed.
+    struct PartConnections
+    {
+        uint64_t connections = 0;
+        uint64_t fullHandshakes = 0;
+        uint64_t resumedHandshakes = 0;
+    };
+    // Counted since the last call, for connections that have ended: call
+    // once the sender has closed them (an upload returned, curl ended).
+    PartConnections TakePartConnections();
     // The MD5 (hex) of the last body PUT to each path, taken and cleared:
     // what two senders stored can be compared part by part.
     std::map<std::string, std::string> TakeDigests();
@@ -47,7 +60,8 @@ private:
     void Serve(int socket);
     class Connection;
     // One request and its answer; false when the connection is done.
-    bool ServeOne(Connection& connection, std::vector<char>& chunk, std::string& pending);
+    // carriedPut is set when the request was a PUT.
+    bool ServeOne(Connection& connection, std::vector<char>& chunk, std::string& pending, bool& carriedPut);
 
     JsonRoute m_route;
     void* m_tls = nullptr; // the OpenSSL server context, when HTTPS
@@ -60,6 +74,9 @@ private:
     std::thread m_acceptor;
     std::mutex m_mutex;
     std::map<std::string, std::string> m_digests;
+    PartConnections m_partConnections;
+    std::condition_variable m_ended;
+    int m_serving = 0;
     std::vector<int> m_sockets;
     std::vector<std::thread> m_connections;
 };

@@ -50,6 +50,7 @@ public:
     void SetEndByteExcess(int excess) { m_store.SetEndByteExcess(excess); }
     void SetEtagHeaderName(const QByteArray& name) { m_store.SetEtagHeaderName(name); }
     void SetPartDelayMs(int delayMs) { m_store.SetPartDelayMs(delayMs); }
+    void SetCloseAfterEveryNthPart(int n) { m_store.SetCloseAfterEveryNthPart(n); }
 
     QByteArray Object(const QString& key) const { return m_store.Object(key); }
     QStringList Complaints() const { return m_store.Complaints(); }

@@ -124,4 +124,31 @@ TEST_F(PartLaneTest, AnEndedLaneAnswersNothing)
     EXPECT_FALSE(answered);
 }
 
+// A lane sends its parts one after another on one connection while the
+// server keeps it; once the server has ended it (here without saying so in
+// its answer) the next part goes on a new one, and arrives all the same.
+TEST_F(PartLaneTest, PartsShareTheLanesConnectionUntilTheServerEndsIt)
+{
+    LoopbackWebServer::Response kept;
+    kept.headerLines = {"ETag: \"e\""};
+    LoopbackWebServer::Response ended;
+    ended.rawAnswer = "HTTP/1.1 200 OK\r\nETag: \"e\"\r\nContent-Length: 0\r\n\r\n";
+    ended.closeAfter = true;
+    m_server.Script("PUT", "/bucket/part", std::vector<LoopbackWebServer::Response>{kept, ended, kept, kept, kept});
+    PartLane lane(60000);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray bytes(100000 + i, char('a' + i));
+        const Answered answered = Exchange(lane, PartRequest(m_server.Url(QStringLiteral("/bucket/part")), bytes));
+        lane.Ended();
+        EXPECT_TRUE(answered.head.Succeeded()) << answered.head.errorString.toStdString();
+        EXPECT_EQ(m_server.Requests().back().body, bytes);
+    }
+    const auto& requests = m_server.Requests();
+    ASSERT_GE(requests.size(), 4u);
+    EXPECT_EQ(requests[0].peerPort, requests[1].peerPort);
+    EXPECT_NE(requests.back().peerPort, requests[0].peerPort);
+    EXPECT_EQ(m_server.Connections(), 2);
+}
+
 } // namespace

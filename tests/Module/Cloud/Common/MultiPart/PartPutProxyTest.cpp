@@ -77,10 +77,18 @@ TEST_P(PartPutProxy, ThePartTakesTheProxysTunnelWithAndWithoutCredentials)
         const LoopbackWebServer::Request& seen = m_peer.Requests().back();
         EXPECT_EQ(seen.body, bytes);
         EXPECT_TRUE(CameThroughTheProxy(proxy, seen));
-        ASSERT_FALSE(proxy.Log().empty());
-        EXPECT_EQ(proxy.Log().back().target,
-                  velmoratest::ProxiedStorageHost().toStdString() + ':' + std::to_string(m_peer.serverPort()));
-        EXPECT_EQ(proxy.Log().back().user, credentials ? kUser : "");
+        // One tunnel, to the storage's name with the settings' user.
+        ASSERT_TRUE(proxy.WaitUntilServed(10000));
+        int tunnels = 0;
+        for (const LoopbackProxy::Connection& c : proxy.Log()) {
+            if (velmoratest::OutcomeOf(c) != velmoratest::ProxyOutcome::tunnel)
+                continue;
+            ++tunnels;
+            EXPECT_EQ(c.target,
+                      velmoratest::ProxiedStorageHost().toStdString() + ':' + std::to_string(m_peer.serverPort()));
+            EXPECT_EQ(c.user, credentials ? kUser : "");
+        }
+        EXPECT_EQ(tunnels, 1);
     }
 }
 

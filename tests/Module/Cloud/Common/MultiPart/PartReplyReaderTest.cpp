@@ -103,4 +103,37 @@ TEST(PartReplyReader, ABodyReadToTheCloseIsBounded)
     EXPECT_LE(reader.Body().size(), PartReplyReader::kMaxBodyBytes);
 }
 
+// Only an answer that leaves the connection exactly at its end, on
+// HTTP/1.1 and without a close, lets the lane send the next part on it.
+TEST(PartReplyReader, KeepsTheConnectionOnlyWhereTheNextAnswerCannotBeConfused)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray answer;
+        bool close;
+        bool keeps;
+    } cases[] = {
+        {"sized", "HTTP/1.1 200 OK\r\nETag: \"ab\"\r\nContent-Length: 0\r\n\r\n", false, true},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n", false, true},
+        {"asks to close", "HTTP/1.1 200 OK\r\nConnection: keep-alive, Close\r\nContent-Length: 0\r\n\r\n", false, false},
+        {"HTTP/1.0", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", false, false},
+        {"to the close", "HTTP/1.1 200 OK\r\n\r\nbody", true, false},
+        {"bytes after the answer", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nxHTTP/1.1 500", false, false},
+        {"unfinished", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nab", false, false},
+    };
+    for (const auto& c : cases) {
+        for (const int piece : {1, 7, 4096}) {
+            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
+            // Every byte the connection brings is fed, past the answer too.
+            PartReplyReader reader;
+            for (int at = 0; at < c.answer.size(); at += piece)
+                reader.Feed(c.answer.constData() + at, std::min(piece, c.answer.size() - at));
+            if (c.close)
+                reader.Closed();
+            EXPECT_EQ(reader.KeepsConnection(), c.keeps);
+        }
+    }
+}
+
 } // namespace

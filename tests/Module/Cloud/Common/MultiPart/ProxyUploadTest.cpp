@@ -1,7 +1,7 @@
 // The multi-part uploader behind the proxy of the proxy settings, against a
 // loopback HTTP CONNECT or SOCKS5 proxy and the file store under names only
-// the proxy reaches: every request, each part on a connection of its own,
-// takes the proxy's tunnel and arrives byte-exact; a proxy that refuses the
+// the proxy reaches: every request takes the proxy's tunnel and arrives
+// byte-exact, each part lane keeping its tunnel; a proxy that refuses the
 // tunnel, asks for credentials the settings do not hold or goes away ends
 // the upload with the proxy named, and the password is never in a text.
 #include "Module/Cloud/Common/CloudEndpoints.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -132,26 +133,87 @@ TEST_P(ProxyUpload, EveryPartTakesTheProxysTunnelAndArrivesByteExact)
     for (int f = 0; f < files.size(); ++f)
         EXPECT_EQ(m_peer.Object(QStringLiteral("key-%1").arg(f)), files[f]) << "file " << f;
 
+    // Judged once the proxy has served every connection to its end (the
+    // uploader has closed them all by now): what reached the peer came
+    // through the proxy's tunnels, and the proxy refused nothing.
+    ASSERT_TRUE(proxy->WaitUntilServed(10000));
     int puts = 0;
+    std::set<quint16> partConnections; // the peer's view: the tunnels the PUTs came by
     for (const LoopbackWebServer::Request& request : m_peer.Server().Requests()) {
         SCOPED_TRACE(request.requestLine.toStdString());
         EXPECT_TRUE(CameThroughTheProxy(*proxy, request));
-        if (request.method == "PUT")
+        if (request.method == "PUT") {
             ++puts;
+            partConnections.insert(request.peerPort);
+        }
     }
     EXPECT_EQ(puts, 5);
-    // Each part on a tunnel of its own to the storage's name, with the
-    // settings' user where the proxy asks for one.
+    // The parts' tunnels lead to the storage's name, with the settings' user
+    // where the proxy asks for one. A connection the uploader closed before
+    // the proxy answered it is neither a tunnel nor a refusal.
     int storageTunnels = 0;
     for (const LoopbackProxy::Connection& c : proxy->Log()) {
-        if (velmoratest::CarriedNothing(c))
+        const velmoratest::ProxyOutcome outcome = velmoratest::OutcomeOf(c);
+        EXPECT_NE(outcome, velmoratest::ProxyOutcome::refusal) << c.target << " answer " << c.answer;
+        EXPECT_NE(outcome, velmoratest::ProxyOutcome::cut) << c.target;
+        if (outcome != velmoratest::ProxyOutcome::tunnel)
             continue;
-        EXPECT_EQ(c.answer, 0 + (GetParam().protocol == LoopbackProxy::Protocol::HttpConnect ? 200 : 0)) << c.target;
         EXPECT_EQ(c.user, GetParam().credentials ? kUser : "") << c.target;
         if (c.target == Target(velmoratest::ProxiedStorageHost(), m_peer.Server().serverPort()))
             ++storageTunnels;
     }
-    EXPECT_EQ(storageTunnels, puts);
+    EXPECT_EQ(storageTunnels, static_cast<int>(partConnections.size()));
+}
+
+// Each of the four lanes keeps its tunnel (and its TLS connection) across
+// the parts it sends, as the storage answers with keep-alive; a connection
+// the storage closes is opened anew for the lane's next part.
+TEST_P(ProxyUpload, EachLaneKeepsItsTunnelAcrossItsParts)
+{
+    const auto proxy = StartProxy();
+    UseSettingsFor(*proxy);
+    const QVector<QByteArray> files{Pattern(26000, 5), Pattern(25500, 6)}; // 26 + 26 parts
+    for (const int closeEvery : {0, 10}) {
+        SCOPED_TRACE(closeEvery == 0 ? "kept by the storage" : "every 10th part's connection closed by the storage");
+        m_peer.SetCloseAfterEveryNthPart(closeEvery);
+        const size_t before = m_peer.Server().Requests().size();
+        const size_t logged = proxy->Log().size();
+        const UploadResult result = m_uploader.Upload(FourInFlight(files));
+        ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+        for (int f = 0; f < files.size(); ++f)
+            EXPECT_EQ(m_peer.Object(QStringLiteral("key-%1").arg(f)), files[f]) << "file " << f;
+
+        ASSERT_TRUE(proxy->WaitUntilServed(10000));
+        const auto& requests = m_peer.Server().Requests();
+        int puts = 0;
+        std::set<quint16> partConnections; // each a TLS handshake at the storage
+        for (size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].method != "PUT")
+                continue;
+            ++puts;
+            partConnections.insert(requests[i].peerPort);
+        }
+        EXPECT_EQ(puts, 52);
+        const auto log = proxy->Log();
+        int storageTunnels = 0;
+        for (size_t i = logged; i < log.size(); ++i) {
+            const LoopbackProxy::Connection& c = log[i];
+            EXPECT_NE(velmoratest::OutcomeOf(c), velmoratest::ProxyOutcome::refusal) << c.target;
+            if (velmoratest::OutcomeOf(c) == velmoratest::ProxyOutcome::tunnel &&
+                c.target == Target(velmoratest::ProxiedStorageHost(), m_peer.Server().serverPort()))
+                ++storageTunnels;
+        }
+        EXPECT_EQ(storageTunnels, static_cast<int>(partConnections.size()));
+        // Four lanes, and a new connection after each one the storage
+        // closed, unless it closed after its lane's last part.
+        const int closed = closeEvery == 0 ? 0 : puts / closeEvery;
+        EXPECT_GE(storageTunnels, std::max(4, closed));
+        EXPECT_LE(storageTunnels, 4 + closed);
+        if (closeEvery == 0) {
+            EXPECT_EQ(storageTunnels, 4);
+        }
+    }
+    m_peer.SetCloseAfterEveryNthPart(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ProxyUpload,
@@ -215,14 +277,16 @@ TEST_P(ProxyRefusal, EndsTheUploadWithTheProxyNamed)
         if (!c.created) {
             EXPECT_EQ(m_peer.Server().Requests().size(), before) << "nothing passed the proxy";
         }
-        // The proxy's log holds its refusal of the part (or of the
-        // initial request) and no tunnel of a part that went through. A
-        // connection the proxy still served as it went away was cut: before
-        // any answer (-2) or after the first 407 challenge that precedes
-        // the credentials; neither is a refusal.
+        // The proxy's log holds its refusal of the part (or of the initial
+        // request), judged once it has served every connection to its end.
+        // A connection the proxy still served as it went away was cut, and
+        // one the uploader closed before the proxy answered it is no
+        // refusal.
+        ASSERT_TRUE(proxy.WaitUntilServed(10000));
         const auto log = proxy.Log();
-        const bool refusedSomething = std::any_of(log.begin(), log.end(), [&](const LoopbackProxy::Connection& e) {
-            return !e.cutByGoingAway && e.answer != -2 && e.answer != 0 && e.answer != 200;
+        const bool refusedSomething = std::any_of(log.begin(), log.end(), [](const LoopbackProxy::Connection& e) {
+            const velmoratest::ProxyOutcome outcome = velmoratest::OutcomeOf(e);
+            return outcome == velmoratest::ProxyOutcome::refusal || outcome == velmoratest::ProxyOutcome::challenge;
         });
         std::string lines;
         for (const std::string& line : proxy.LogLines())
