@@ -11,10 +11,14 @@
 # Debian's other Qt modules (Svg, SerialPort, OpenGL, WebSockets, ...) load
 # beside them unchanged.
 #
-# The result is kept outside the tree by version, so a machine builds it
-# once and every clone finds it:
-#   $VELMORA_QT_TSAN_CACHE/<version>/{lib,plugins}   (default cache:
-#   /var/cache/velmora/qt-tsan), complete once its stamp file exists.
+# A few patches (scripts/qt-tsan-patches, each saying why) mend races of
+# Qt's own that the detector would otherwise report in every suite that
+# uses the network or ends threads; they change no symbol.
+#
+# The result is kept outside the tree by version and patch set, so a
+# machine builds it once and every clone finds it:
+#   $VELMORA_QT_TSAN_CACHE/<version>-<patches>/{lib,plugins}   (default
+#   cache: /var/cache/velmora/qt-tsan), complete once its stamp file exists.
 # The source comes through a package-source list of this script's own:
 # the machine's own apt sources and lists stay as they are.
 #
@@ -25,8 +29,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 VERSION="$(dpkg-query -W -f='${Version}' libqt5core5a)"
+PATCHES_DIR="$REPO_ROOT/scripts/qt-tsan-patches"
+PATCHES_KEY="$(cat "$PATCHES_DIR"/*.patch | sha256sum | cut -c1-12)"
 CACHE_ROOT="${VELMORA_QT_TSAN_CACHE:-/var/cache/velmora/qt-tsan}"
-OUT="$CACHE_ROOT/$VERSION"
+OUT="$CACHE_ROOT/$VERSION-$PATCHES_KEY"
 STAMP="$OUT/built.stamp"
 
 
@@ -35,7 +41,7 @@ STAMP="$OUT/built.stamp"
 # symbols. The database drivers, printing, GTK theme and sound of Debian's
 # list are left out: no library the pass loads is built from them.
 QT_BUILD_PACKAGES=(
-  dpkg-dev xz-utils clang
+  dpkg-dev xz-utils patch clang
   libdbus-1-dev libdouble-conversion-dev libdrm-dev libgbm-dev
   libfontconfig1-dev libfreetype6-dev libgl-dev libgles-dev libegl-dev libglu1-mesa-dev
   libharfbuzz-dev libicu-dev libinput-dev libjpeg-dev libkrb5-dev libmd4c-dev
@@ -93,6 +99,9 @@ apt-get -q "${APT_OPTIONS[@]}" update >&2
 (cd "$WORK/source" && apt-get -q "${APT_OPTIONS[@]}" source "qtbase-opensource-src=$VERSION" >&2)
 SRC="$(find "$WORK/source" -mindepth 1 -maxdepth 1 -type d -name 'qtbase-opensource-src-*' | head -n 1)"
 [ -n "$SRC" ] || { echo "== no qtbase source folder after apt-get source" >&2; exit 1; }
+for patch_file in "$PATCHES_DIR"/*.patch; do
+  patch -s -p1 -d "$SRC" <"$patch_file" >&2
+done
 
 # Debian's configure line, as its own rules expand it.
 mapfile -t DEBIAN_OPTIONS < <(
