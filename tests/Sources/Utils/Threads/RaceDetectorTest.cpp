@@ -12,14 +12,25 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 // The ThreadSanitizer pass is only worth its time if it sees races in the
 // studio's own code: in the GUI-side continuation of a task, in a queued
-// call, in what a worker hands over. Each case runs a road once with a race
-// in it, which must be reported, and once without, which must run clean:
-// with the pass's suppressions, a report fails the child process.
+// call, in what a worker hands over. Each case runs a road once with a race in it, which
+// must be reported, and once without, which must run clean: with the pass's
+// suppressions, a report fails the child process. The pass loads a Qt built
+// with the detector, so Qt's own order (its queue, its locks, a thread's end)
+// is seen as it is, and nothing of ours guesses at it.
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 #if defined(VELMORA_THREAD_SANITIZER)
@@ -87,6 +98,43 @@ void ExpectClean(void (*road)(bool racy))
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// Where a racy road's two threads meet: the writer writes once the reader
+// is about to read, the reader reads once the writer wrote. They meet by
+// relaxed flags, which order nothing for the detector, so the write lands
+// right before the read however the threads are scheduled. On the heap:
+// the detector leaves out accesses to a stack variable of the reading
+// thread that it judges to stay on that thread.
+struct Meeting
+{
+    explicit Meeting(bool isRacy) : racy(isRacy) {}
+    // On the reading side, right before the read.
+    void BeforeRead()
+    {
+        if (!racy)
+            return;
+        reading.store(true, std::memory_order_relaxed);
+        SpinUntil(wrote);
+    }
+    // On the writing side: the racy write.
+    void WriteWhileRead(int value)
+    {
+        SpinUntil(reading);
+        cargo.value = value;
+        wrote.store(true, std::memory_order_relaxed);
+    }
+    static void SpinUntil(const std::atomic<bool>& flag)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!flag.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+    }
+
+    const bool racy;
+    Cargo cargo;
+    std::atomic<bool> reading{false};
+    std::atomic<bool> wrote{false};
+};
 
 // ---------------------------------------------------------------- task callbacks
 
@@ -215,21 +263,28 @@ TEST_F(RaceDetector, ARunnersCallbackReadingTheWorkersResultRunsClean)
 // ---------------------------------------------------------------- queued calls
 
 // A worker fills the cargo and posts a call that reads it on the GUI thread;
-// racy, the worker writes the cargo once more after the post.
+// racy, the worker writes the cargo once more after the post. The GUI
+// thread runs its events only once the worker is done (a relaxed flag,
+// which orders nothing): a call run while Qt's post still held the call
+// would order the worker's later write after the call, as Qt's release of
+// the call on the worker follows the call's own.
 void QueuedCallReadsTheCargo(bool racy)
 {
-    Cargo cargo;
+    auto cargo = std::make_unique<Cargo>();
     std::atomic<bool> read{false};
+    std::atomic<bool> posted{false};
     std::thread worker([&] {
-        cargo.text = "posted";
-        cargo.value = 5;
+        cargo->text = "posted";
+        cargo->value = 5;
         vexathread::PostCall(QCoreApplication::instance(), [&] {
-            cargo.value += static_cast<int>(cargo.text.size());
+            cargo->value += static_cast<int>(cargo->text.size());
             read = true;
         });
         if (racy)
-            cargo.value = 11;
+            cargo->value = 11;
+        posted.store(true, std::memory_order_relaxed);
     });
+    Meeting::SpinUntil(posted);
     PumpUntil([&] { return read.load(); });
     worker.join();
 }
@@ -296,7 +351,6 @@ void BlockingCallAndThreadEnd(bool)
     QThread thread;
     QObject anchor;
     anchor.moveToThread(&thread);
-    vexathread::PostThreadEnd(thread);
     thread.start();
     cargo.text = "before the call";
     vexathread::CallBlocking(&anchor, [&] {
@@ -305,12 +359,11 @@ void BlockingCallAndThreadEnd(bool)
     });
     cargo.value += static_cast<int>(cargo.text.size());
     vexathread::PostCall(&anchor, [&] { cargo.text = "written last on the thread"; });
-    vexathread::PostCall(&anchor, [&] {
-        anchor.moveToThread(QCoreApplication::instance()->thread());
-        QThread::currentThread()->quit();
-    });
+    vexathread::CallBlocking(&anchor, [&] { anchor.moveToThread(QCoreApplication::instance()->thread()); });
+    // Ended from here: a call posted to a thread that ends the thread may
+    // find the thread's event dispatcher gone as Qt wakes it after the post.
+    thread.quit();
     thread.wait();
-    vexathread::ThreadJoined(thread);
     cargo.value += static_cast<int>(cargo.text.size());
 }
 
@@ -319,11 +372,10 @@ TEST_F(RaceDetector, ABlockingCallAndTheEndOfAThreadHandOverClean)
     ExpectClean(BlockingCallAndThreadEnd);
 }
 
-// A thread its starter deletes once Qt's wait returned, which orders
-// everything the thread did before: the detector's own look at each new
-// thread (whether it is one of Qt's) must not turn that into a report. The
-// thread has ended before the wait, so the wait blocks on nothing the
-// detector could see.
+// A bare thread its starter deletes once Qt's wait returned, which orders
+// everything the thread did before, Qt's own end of the thread included.
+// The thread has ended before the wait, so the wait blocks on nothing: the
+// order is only what Qt's code makes, which the detector must see.
 void ThreadDeletedAfterItsWait(bool)
 {
     for (int i = 0; i < 4; ++i) {
