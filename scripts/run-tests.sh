@@ -37,7 +37,10 @@ stop_instrumented_builds() {
 trap 'stop_instrumented_builds; phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
 
 phase installation
-"$REPO_ROOT/scripts/install-deps.sh"
+# The ThreadSanitizer pass also builds Qt's base libraries from source.
+qt_tsan_packages=()
+[ "${VELMORA_SKIP_TSAN:-0}" = "1" ] || read -ra qt_tsan_packages < <("$REPO_ROOT/scripts/build-tsan-qt.sh" --packages)
+"$REPO_ROOT/scripts/install-deps.sh" "${qt_tsan_packages[@]}"
 
 # One X server for the whole run: OpenGL tests draw into it, widget tests
 # use the offscreen platform. Without -noreset the server resets each time
@@ -132,8 +135,13 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   # suites marked TSAN with what they link.
   CC=clang CXX=clang++ velmora_configure "$TSAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_TSAN=ON \
     -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FIRST_PASS_COSTS="$BUILD_DIR/Testing/Temporary/CTestCostData.txt"
-  rm -f "$TSAN_DIR/instrumented-build.status"
+  rm -f "$TSAN_DIR/instrumented-build.status" "$TSAN_DIR/qt-build.status"
   instrumented_builds+=("$TSAN_DIR" "$TSAN_DIR/thread-sanitizer-build.log" "$TSAN_DIR/instrumented-build.status")
+  # The pass's suites load Qt's base libraries built with ThreadSanitizer
+  # (built once per machine and kept outside the tree), after the
+  # ThreadSanitizer build in the same low-priority session.
+  QT_TSAN_DIR="$("$REPO_ROOT/scripts/build-tsan-qt.sh" --print-dir)"
+  instrumented_builds+=(qt "$TSAN_DIR/qt-build.log" "$TSAN_DIR/qt-build.status")
 fi
 instrumented_builds_start=$(date +%s)
 if [ "${#instrumented_builds[@]}" -gt 0 ]; then
@@ -151,20 +159,26 @@ if [ "${#instrumented_builds[@]}" -gt 0 ]; then
     echo 19 > /proc/self/autogroup 2>/dev/null
     jobs=$1
     shift
+    scripts=$1
+    shift
     while [ $# -ge 3 ]; do
       start=$(date +%s)
       rc=0
-      nice -n 19 cmake --build "$1" --target all_tests -j "$jobs" >"$2" 2>&1 || rc=$?
+      if [ "$1" = qt ]; then
+        VELMORA_JOBS=$jobs nice -n 19 "$scripts/build-tsan-qt.sh" >"$2" 2>&1 || rc=$?
+      else
+        nice -n 19 cmake --build "$1" --target all_tests -j "$jobs" >"$2" 2>&1 || rc=$?
+      fi
       echo "$rc $(( $(date +%s) - start ))" >"$3.part" && mv "$3.part" "$3"
       shift 3
-    done' sh "$JOBS" "${instrumented_builds[@]}" &
+    done' sh "$JOBS" "$REPO_ROOT/scripts" "${instrumented_builds[@]}" &
   instrumented_builds_pid=$!
 fi
 
 # Waits for the instrumented build of a folder, prints its log and how long
 # it took, and fails the run when it failed.
 wait_for_instrumented_build() {
-  local dir="$1" log="$2" name="$3" status="$1/instrumented-build.status"
+  local dir="$1" log="$2" name="$3" status="${4:-$1/instrumented-build.status}"
   while [ ! -e "$status" ] && kill -0 "$instrumented_builds_pid" 2>/dev/null; do
     sleep 2
   done
@@ -219,6 +233,8 @@ fi
 if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   phase "thread sanitizer build"
   wait_for_instrumented_build "$TSAN_DIR" "$TSAN_DIR/thread-sanitizer-build.log" "ThreadSanitizer"
+  phase "thread sanitizer Qt build"
+  wait_for_instrumented_build "$TSAN_DIR" "$TSAN_DIR/qt-build.log" "ThreadSanitizer Qt" "$TSAN_DIR/qt-build.status"
   phase "thread sanitizer tests"
   # A report ends the process with a status of its own, so it fails its
   # test; the suppressions name only outside libraries' own internals (see
@@ -226,5 +242,8 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   # other lock was taken.
   export TSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1"
   list_groups "$TSAN_DIR"
-  run_ctest "$TSAN_DIR" -L tsan
+  # Only these suites load the instrumented Qt (its platform plugins
+  # first); Debian's other Qt modules load beside it.
+  LD_LIBRARY_PATH="$QT_TSAN_DIR/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" QT_PLUGIN_PATH="$QT_TSAN_DIR/plugins" \
+    run_ctest "$TSAN_DIR" -L tsan
 fi

@@ -4,7 +4,6 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
-#include "Sources/Utils/Threads/QtOwnThreads.h"
 
 #include <QString>
 #include <QtConcurrent/QtConcurrentMap>
@@ -57,10 +56,7 @@ void RunFilterTasks(const std::vector<FilterTask>& tasks, const std::function<vo
     }
     // The loop maps a sequence in place; the tasks themselves stay as given.
     std::vector<FilterTask> sequence = tasks;
-    QtConcurrent::blockingMap(sequence, [&run](FilterTask& task) {
-        const vexathread::OurWorkOnQtsThread ours;
-        run(task);
-    });
+    QtConcurrent::blockingMap(sequence, [&run](FilterTask& task) { run(task); });
 }
 
 void ReportFilterProgress(int frame, int first, int last, const char* label)

@@ -1,7 +1,6 @@
 #include "render/texturepool/TexturePool.h"
 
 #include "render/core/RenderRegistry.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -47,8 +46,6 @@ std::shared_ptr<QOpenGLTexture> TexturePool::LoadTexture(const QString& path, in
     const QImage image = reader.read();
     if (image.isNull())
         return nullptr;
-    // Qt converts a large image in sections on threads of its own.
-    const vexathread::QtOwnBookkeeping sections;
     return CreateTextureFromImage(image, mipmapGeneration);
 }
 

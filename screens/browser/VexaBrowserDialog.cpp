@@ -14,7 +14,6 @@
 #include "Sources/Utils/FileLocks/LockOrAsk.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
@@ -75,7 +74,7 @@ VexaBrowserDialog::VexaBrowserDialog(ModeDialogInfo listeners)
     connect(this, &VexaBrowserDialog::UpdateLoadingProgressSignal, this, &VexaBrowserDialog::OnUpdateLoadingProgress);
     // Called on a loader thread: only the signal crosses to this thread.
     m_browsingManager->SetProgressCallback([this](float fraction) {
-        vexathread::EmitAcross(this, [&] { emit UpdateLoadingProgressSignal(fraction); });
+        emit UpdateLoadingProgressSignal(fraction);
     });
     connect(m_browsingManager.get(), &FileBrowsingManager::SignalLoadingFinished, this,
             &VexaBrowserDialog::OnBrowserLoadingFinished, Qt::QueuedConnection);

@@ -526,17 +526,17 @@ void VexaVideoPlayerDialog::StartProcessing(bool isStatic, uint32_t fillColor)
 // connected queued (OnWindowShown).
 void VexaVideoPlayerDialog::OnVideoProcessingProgress(double fraction)
 {
-    vexathread::EmitQueued(this, [&] { emit SignalVideoProcessingProgress(fraction); });
+    emit SignalVideoProcessingProgress(fraction);
 }
 
 void VexaVideoPlayerDialog::OnVideoProcessingComplete()
 {
-    vexathread::EmitQueued(this, [this] { emit SignalVideoProcessingComplete(); });
+    emit SignalVideoProcessingComplete();
 }
 
 void VexaVideoPlayerDialog::OnVideoProcessingError()
 {
-    vexathread::EmitQueued(this, [this] { emit SignalVideoProcessingError(); });
+    emit SignalVideoProcessingError();
 }
 
 int VexaVideoPlayerDialog::OnCacheGenerationFailed()
@@ -544,7 +544,7 @@ int VexaVideoPlayerDialog::OnCacheGenerationFailed()
     // Without a connection (the screen stopping) the answer stays Stop.
     VideoProcessingAction action = VideoProcessingStop;
     m_cacheAnswer = &action;
-    vexathread::EmitQueued(this, [this] { emit SignalCacheGenerationFailed(); });
+    emit SignalCacheGenerationFailed();
     const VideoProcessingAction answer = __atomic_load_n(&action, __ATOMIC_ACQUIRE);
     m_cacheAnswer = nullptr;
     return answer;
@@ -557,8 +557,6 @@ void VexaVideoPlayerDialog::OnVideoProcessingProgressImpl(double fraction)
 
 void VexaVideoPlayerDialog::OnVideoProcessingCompleteImpl()
 {
-    // What the processing made came with the signal (EmitQueued).
-    vexathread::HandOffReceived(this);
     const uint64_t count = m_processing ? m_processing->GetResultsCount() : 0;
     if (count == 0 || count != m_selection.fragments.size()) {
         emit SignalVideoProcessingError();
@@ -622,8 +620,6 @@ void VexaVideoPlayerDialog::SendFailureAnalytics()
 
 void VexaVideoPlayerDialog::OnVideoProcessingErrorImpl()
 {
-    // What the processing made came with the signal (EmitQueued).
-    vexathread::HandOffReceived(this);
     LogHub::Log(QStringLiteral("Video processing failed"), false);
     const QString address = LinksTable::Instance()->Support();
     const QString link = QStringLiteral("<a href=\"%1\">%2</a>").arg(QStringLiteral("mailto:") + address, address);
@@ -637,8 +633,6 @@ void VexaVideoPlayerDialog::OnVideoProcessingErrorImpl()
 
 void VexaVideoPlayerDialog::OnCacheGenerationFailedImpl()
 {
-    // What the processing made came with the signal (EmitQueued).
-    vexathread::HandOffReceived(this);
     VexaMessageBoxCustomButtons box(QString(),
                                     TranslatorMessage::Tr(QStringLiteral("#CacheGenerationFail")).arg(kCacheFailSpaceMb),
                                     QStringLiteral("Retry"), QStringLiteral("Abort"), QString(),

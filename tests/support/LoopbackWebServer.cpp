@@ -247,7 +247,6 @@ LoopbackWebServer::~LoopbackWebServer()
     vexathread::CallBlocking(m_listener, [this] { m_listener->close(); });
     m_thread->quit();
     m_thread->wait();
-    vexathread::ThreadJoined(*m_thread);
     // Its thread has ended: the listener and its sockets may go from here.
     delete m_listener;
 }
@@ -285,7 +284,6 @@ bool LoopbackWebServer::Start()
         return m_port != 0;
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("LoopbackWebServer"));
-    vexathread::PostThreadEnd(*m_thread);
     m_thread->start();
     bool listening = false;
     // The listener listens on its own thread, where its sockets must live.

@@ -1,4 +1,3 @@
-#include "Sources/Utils/Threads/QtOwnThreads.h"
 #include "tests/support/PinGlDriver.h"
 #include "tests/support/UserFolderSandbox.h"
 #include "widgets/messagebox/MessageBoxPromptHook.h"
@@ -11,8 +10,6 @@
 // platform (the OpenGL tests use the X server of the test command).
 int main(int argc, char** argv)
 {
-    // Before any thread of Qt's own starts (a ThreadSanitizer build only).
-    vexathread::LeaveQtsOwnThreadsToQt();
     // Before anything asks Qt for a standard path.
     const velmoratest::ProgramSandbox sandbox;
     if (!sandbox.Ready())

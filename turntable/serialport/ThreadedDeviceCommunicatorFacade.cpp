@@ -49,11 +49,19 @@ bool ThreadedDeviceCommunicatorFacade::Write(const std::string& text)
 
 void ThreadedDeviceCommunicatorFacade::SetDelegate(std::weak_ptr<IDeviceCommunicatorDelegate> delegate)
 {
+    const std::lock_guard<std::mutex> lock(m_stateMutex);
     m_delegate = std::move(delegate);
+}
+
+std::shared_ptr<IDeviceCommunicatorDelegate> ThreadedDeviceCommunicatorFacade::Delegate() const
+{
+    const std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_delegate.lock();
 }
 
 IDeviceCommunicator::ConnectionInfo ThreadedDeviceCommunicatorFacade::GetConnectionInfo()
 {
+    const std::lock_guard<std::mutex> lock(m_stateMutex);
     return {m_interfaceName, m_interfaceDescription};
 }
 
@@ -64,12 +72,15 @@ bool ThreadedDeviceCommunicatorFacade::IsConnected()
 
 void ThreadedDeviceCommunicatorFacade::OnConnect(bool isConnected, QString interfaceName, QString interfaceDescription)
 {
-    m_connected = isConnected;
     if (isConnected) {
+        const std::lock_guard<std::mutex> lock(m_stateMutex);
         m_interfaceName = interfaceName.toStdString();
         m_interfaceDescription = interfaceDescription.toStdString();
-    } else if (const auto delegate = m_delegate.lock()) {
-        delegate->OnError(kDisconnected);
+    }
+    m_connected = isConnected;
+    if (!isConnected) {
+        if (const auto delegate = Delegate())
+            delegate->OnError(kDisconnected);
     }
 }
 
@@ -77,19 +88,19 @@ void ThreadedDeviceCommunicatorFacade::OnDisconnect(bool isDisconnected)
 {
     if (!isDisconnected)
         return;
-    if (const auto delegate = m_delegate.lock())
+    if (const auto delegate = Delegate())
         delegate->OnError(kDisconnected);
 }
 
 void ThreadedDeviceCommunicatorFacade::OnReply(QString text)
 {
-    if (const auto delegate = m_delegate.lock())
+    if (const auto delegate = Delegate())
         delegate->OnReply(text.toStdString());
 }
 
 void ThreadedDeviceCommunicatorFacade::OnError(QString text)
 {
-    if (const auto delegate = m_delegate.lock())
+    if (const auto delegate = Delegate())
         delegate->OnError(text.toStdString());
 }
 

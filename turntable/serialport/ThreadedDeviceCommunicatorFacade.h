@@ -6,12 +6,19 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
 namespace vserialport {
 
 class ThreadedDeviceCommunicator;
 
 // The main-thread face of a threaded worker: every request is a queued
-// signal and returns at once; outcomes come back through the slots.
+// signal and returns at once; outcomes come back through the slots, on the
+// face's own thread. The turntable search asks from a thread of its own
+// (its writes, the delegate it sets), so what the slots record is guarded.
 class ThreadedDeviceCommunicatorFacade : public QObject, public IDeviceCommunicator
 {
     Q_OBJECT
@@ -44,11 +51,14 @@ public slots:
     void OnError(QString text);
 
 private:
+    std::shared_ptr<IDeviceCommunicatorDelegate> Delegate() const;
+
+    mutable std::mutex m_stateMutex;
     std::string m_interfaceName;
     std::string m_interfaceDescription;
     std::weak_ptr<IDeviceCommunicatorDelegate> m_delegate;
     ThreadedDeviceCommunicator* m_worker = nullptr;
-    bool m_connected = false;
+    std::atomic<bool> m_connected{false};
 };
 
 } // namespace vserialport

@@ -10,7 +10,9 @@ namespace vserialport {
 // destruction; the threaded serial workers live on it. Stop lets the requests
 // already sent to the workers (a facade's release among them) run first, so
 // released workers close their ports and are deleted instead of lingering.
-class TurntableCommunicatorThread : public QThread, public ICommunicatorThread
+// Final: it starts itself in its constructor, and the thread's virtual run()
+// would race with a derived constructor still setting up the object.
+class TurntableCommunicatorThread final : public QThread, public ICommunicatorThread
 {
 public:
     TurntableCommunicatorThread();

@@ -334,10 +334,7 @@ void BarCodeScanner::OnEndTextInputTimeout()
     m_parser->StartParse(text, [this, parser, text](bool ok) {
         // Still on the worker: the element list is the one just made. The
         // answer goes to this object's thread with what the worker made,
-        // moved into the call: a copy the worker kept would let go of the
-        // text's shared data after the hand-off, and the receiver's last
-        // release of it comes inside Qt, where the race detector cannot see
-        // that the two are ordered.
+        // moved into the call, so the worker keeps no copy of its text.
         ParseOutcome outcome = OutcomeOf(*parser, ok, text);
         vexathread::PostCall(this, [this, outcome = std::move(outcome)] {
             emit SignalParseFinished(outcome.ok, outcome.gtin, outcome.gtinIsCorrect);

@@ -1,6 +1,5 @@
 #include "widgets/progress/ProgressPlate.h"
 
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "widgets/progress/ProgressPlatePresenter.h"
 
 #include <QThread>
@@ -29,7 +28,7 @@ bool ProgressPlateHolder::WithPresenter(const std::function<void(ProgressPlatePr
     }
     // From another thread the action only emits the presenter's signals,
     // all received on the presenter's thread: queued, in order.
-    vexathread::EmitQueued(presenter, [&] { action(*presenter); });
+    action(*presenter);
     return true;
 }
 

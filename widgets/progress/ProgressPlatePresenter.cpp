@@ -1,7 +1,6 @@
 #include "widgets/progress/ProgressPlatePresenter.h"
 
 #include "Sources/Utils/GuiLog/LogManager.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "widgets/progress/ProgressPlate.h"
 #include "widgets/progress/ProgressPlateDialog.h"
 
@@ -127,7 +126,7 @@ bool ProgressPlatePresenter::eventFilter(QObject* watched, QEvent* event)
 {
     // The filter sees every event of the GUI thread, those Qt made on other
     // threads for their queued calls too.
-    const QEvent::Type type = vexathread::DeliveredEventType(event);
+    const QEvent::Type type = event->type();
     if (type == QEvent::Close) {
         // Ignored as well as swallowed: a close request reads the event's
         // acceptance, which starts out accepted.

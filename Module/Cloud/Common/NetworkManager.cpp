@@ -196,8 +196,6 @@ NetworkRequestTracker::~NetworkRequestTracker()
         return;
     SetCallbacks(NetworkRequestTrackerCallbacks());
     if (m_threadAlive && m_threadAlive->load()) {
-        // Qt's deferred delete goes into the tracker's thread's queue.
-        const vexathread::QtOwnBookkeeping bookkeeping;
         m_impl->deleteLater();
     } else {
         delete m_impl; // its thread has ended: nobody else touches it
@@ -328,7 +326,6 @@ NetworkManager::NetworkManager()
     m_thread->setObjectName(QStringLiteral("NetworkRequests"));
     m_impl->SetRequestTimeout(10000);
     m_impl->moveToThread(m_thread.get());
-    vexathread::PostThreadEnd(*m_thread);
     m_thread->start(QThread::InheritPriority);
 }
 
@@ -336,7 +333,6 @@ NetworkManager::~NetworkManager()
 {
     m_thread->exit(0);
     m_thread->wait();
-    vexathread::ThreadJoined(*m_thread);
     m_impl->ThreadAlive()->store(false);
     m_thread.reset();
     m_impl.reset();

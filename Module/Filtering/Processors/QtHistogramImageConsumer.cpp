@@ -1,7 +1,5 @@
 #include "Module/Filtering/Processors/QtHistogramImageConsumer.h"
 
-#include "Sources/Utils/Threads/QueuedCall.h"
-
 namespace VexaImgProc {
 
 QtHistogramImageConsumer::QtHistogramImageConsumer()
@@ -9,7 +7,7 @@ QtHistogramImageConsumer::QtHistogramImageConsumer()
     vfilter::RegisterHistogramMetaTypes();
     m_worker = std::make_unique<vfilter::HistogramWorker>(
         [this](const vfilter::Histograms& histograms) {
-            vexathread::EmitQueued(this, [&] { emit SignalHistogramsReady(histograms); });
+            emit SignalHistogramsReady(histograms);
         });
 }
 

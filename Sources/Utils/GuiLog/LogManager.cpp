@@ -2,7 +2,6 @@
 
 #include "Sources/Utils/GuiLog/ErrorLineBox.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QCoreApplication>
@@ -79,7 +78,7 @@ void LogManager::OnLogLine(const QString& text, bool error)
         g_lines.push_back({QTime::currentTime().toString("hh:mm:ss.zzz") + ": ", text, error});
     }
     if (LogManager* manager = g_instance.load())
-        vexathread::EmitAcross(manager, [manager] { emit manager->TextValueChanged(); });
+        emit manager->TextValueChanged();
 }
 
 void LogManager::OnProgress(float fraction, const char* label)
@@ -93,7 +92,7 @@ void LogManager::OnProgress(float fraction, const char* label)
         g_text = label ? QString::fromUtf8(label) : QString();
     }
     if (LogManager* manager = g_instance.load())
-        vexathread::EmitAcross(manager, [manager] { emit manager->ProgressValueChanged(); });
+        emit manager->ProgressValueChanged();
 }
 
 void LogManager::UpdateText()

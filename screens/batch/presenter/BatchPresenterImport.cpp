@@ -20,7 +20,6 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Tasks/AsyncJobs/AsyncJobRunner.h"
 #include "Sources/Utils/Tasks/OpenRetry/OpenFileWithRetry.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/vstreams/IStream.h"
@@ -278,14 +277,14 @@ void BatchPresenter::ImportImages(int row)
 void BatchPresenter::OnImportImagesFinished(revidovuz::PhotoImporterResult result)
 {
     const int run = m_run;
-    vexathread::EmitQueued(this, [&] { emit SignalImportImagesFinished(run, result); });
+    emit SignalImportImagesFinished(run, result);
 }
 
 void BatchPresenter::OnImportImagesProgress(float fraction)
 {
     const float current = fraction * 100.0f;
     const float total = StageTotal(current, m_processedCount, m_runRows, 8);
-    vexathread::EmitQueued(this, [&] { emit SignalUpdateProgress(current, total); });
+    emit SignalUpdateProgress(current, total);
 }
 
 void BatchPresenter::OnImportImagesFinishedImpl(int run, revidovuz::PhotoImporterResult result)
@@ -400,7 +399,7 @@ void BatchPresenter::OnVideoLoadingProgress(double fraction)
 {
     const float current = static_cast<float>(fraction * 100.0);
     const float total = StageTotal(current, m_processedCount, m_runRows, 6);
-    vexathread::EmitQueued(this, [&] { emit SignalUpdateProgress(current, total); });
+    emit SignalUpdateProgress(current, total);
 }
 
 void BatchPresenter::OnVideoLoaded(const revidovuz::VideoLoadingResult& result)
@@ -416,18 +415,18 @@ void BatchPresenter::OnVideoLoaded(const revidovuz::VideoLoadingResult& result)
     LogHub::Log(QStringLiteral("Batch Processing: Video Loading Complete, result: %1").arg(loaded ? 1 : 0), false);
     if (!loaded) {
         const QString text = TranslatorError::Tr(QStringLiteral("#CantOpenVideo"));
-        vexathread::EmitQueued(this, [&] { emit SignalImportVideoFailed(run, text, ImportFailType::CantOpenVideo); });
+        emit SignalImportVideoFailed(run, text, ImportFailType::CantOpenVideo);
         return;
     }
     if (m_cancelRequested) {
-        vexathread::EmitQueued(this, [&] { emit SignalImportVideoCanceled(run); });
+        emit SignalImportVideoCanceled(run);
         return;
     }
     const auto item = std::dynamic_pointer_cast<CloudItemData>(ItemAt(m_currentRow));
     if (!item) {
         LogHub::Log(QStringLiteral("Batch Processing: Incorrect item index %1").arg(m_currentRow.load()), false);
         const QString text = VideoProcessingErrorText();
-        vexathread::EmitQueued(this, [&] { emit SignalImportVideoFailed(run, text, ImportFailType::ImportFailed); });
+        emit SignalImportVideoFailed(run, text, ImportFailType::ImportFailed);
         return;
     }
     const bool isStatic = !item->isMotion;
@@ -471,7 +470,7 @@ void BatchPresenter::ReportVideoAnalytics(bool success, int eventKind)
 void BatchPresenter::OnCacheGenerationFailed()
 {
     const int run = m_run;
-    vexathread::EmitQueued(this, [&] { emit SignalCacheGenerationFailed(run); });
+    emit SignalCacheGenerationFailed(run);
 }
 
 void BatchPresenter::OnVideoProcessingError()
@@ -479,20 +478,19 @@ void BatchPresenter::OnVideoProcessingError()
     ReportVideoAnalytics(false, revidovuz::VideoAnalyticsSender::Processing);
     const int run = m_run;
     const QString text = VideoProcessingErrorText();
-    vexathread::EmitQueued(this,
-                           [&] { emit SignalImportVideoFailed(run, text, ImportFailType::VideoProcessingError); });
+    emit SignalImportVideoFailed(run, text, ImportFailType::VideoProcessingError);
 }
 
 void BatchPresenter::OnVideoProcessingProgress(double fraction)
 {
     const int run = m_run;
-    vexathread::EmitQueued(this, [&] { emit SignalVideoProcessingProgress(run, fraction); });
+    emit SignalVideoProcessingProgress(run, fraction);
 }
 
 void BatchPresenter::OnVideoProcessingComplete()
 {
     const int run = m_run;
-    vexathread::EmitQueued(this, [&] { emit SignalVideoProcessingComplete(run); });
+    emit SignalVideoProcessingComplete(run);
 }
 
 void BatchPresenter::OnVideoProcessingProgressImpl(int run, double value)

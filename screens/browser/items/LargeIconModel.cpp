@@ -1,6 +1,5 @@
 #include "screens/browser/items/LargeIconModel.h"
 
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QWidget>
@@ -17,7 +16,7 @@ void LargeIconModel::SetBrowsingManager(std::shared_ptr<IBrowsingManager> manage
     m_manager = std::move(manager);
     // Called on preview workers: only a signal crosses to the GUI thread.
     m_manager->SetUpdateItemCallback(
-        [this](int index) { vexathread::EmitAcross(this, [&] { emit UpdateRequestedItem(index); }); });
+        [this](int index) { emit UpdateRequestedItem(index); });
     if (!m_connected) {
         connect(this, &LargeIconModel::UpdateRequestedItem, this, &LargeIconModel::OnUpdateRequestedItem,
                 Qt::QueuedConnection);

@@ -7,7 +7,6 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "viewmodes/core/ModeHistory.h"
 
 #include <QDateTime>
@@ -377,14 +376,10 @@ bool FileBrowsingManager::ExtractPreview(int index)
         LogHub::Log(QStringLiteral("VexaBrowserDialog | Can't open file for loading\n%1").arg(item->path), false);
         return false;
     }
-    {
-        // Qt scales a large picture in sections on threads of its own.
-        const vexathread::QtOwnBookkeeping sections;
-        if (picture.width() > 95)
-            picture = picture.scaledToWidth(95, Qt::SmoothTransformation);
-        if (picture.height() > 95)
-            picture = picture.scaledToHeight(95, Qt::SmoothTransformation);
-    }
+    if (picture.width() > 95)
+        picture = picture.scaledToWidth(95, Qt::SmoothTransformation);
+    if (picture.height() > 95)
+        picture = picture.scaledToHeight(95, Qt::SmoothTransformation);
 
     auto replace = [this, &item](const std::function<void(SessionItemData&)>& change) {
         std::lock_guard<std::mutex> lock(m_itemsMutex);

@@ -22,20 +22,27 @@ struct RecordingDelegate : IDeviceCommunicatorDelegate {
 
 // The communicator thread, remembering the workers moved to it and the
 // thread each was deleted on.
-class WatchedThread : public TurntableCommunicatorThread
+class WatchedThread : public ICommunicatorThread
 {
 public:
     // Workers released last are deleted while the thread stops; stopping
-    // here, not in the base's destructor, lets their notes land while this
-    // object is still whole.
+    // here, not in the thread's destructor, lets their notes land while
+    // this object is still whole.
     ~WatchedThread() override { Stop(); }
 
     void MoveToWorker(QObject* object) override
     {
         QObject::connect(object, &QObject::destroyed, [this] { deletedOn = QThread::currentThread(); });
-        TurntableCommunicatorThread::MoveToWorker(object);
+        m_thread.MoveToWorker(object);
     }
+    void MoveToMainThread(QObject* object) override { m_thread.MoveToMainThread(object); }
+    bool Stop() override { return m_thread.Stop(); }
+    const QThread* Thread() const { return &m_thread; }
+
     std::atomic<QThread*> deletedOn{nullptr};
+
+private:
+    TurntableCommunicatorThread m_thread;
 };
 
 class CommunicatorsTest : public ::testing::Test
@@ -133,7 +140,7 @@ TEST_F(CommunicatorsTest, DestroyingAConnectedFacadeClosesThePortOnTheWorkerThre
     ASSERT_TRUE(WaitFor([&] { return facade->IsConnected(); }));
     facade.reset();
     ASSERT_TRUE(WaitFor([&] { return thread.deletedOn.load() != nullptr; }));
-    EXPECT_EQ(thread.deletedOn.load(), static_cast<QThread*>(&thread));
+    EXPECT_EQ(thread.deletedOn.load(), thread.Thread());
 
     // Serial ports open exclusively: a second open works only once the worker closed its own.
     auto plain = BuildSerialPortCommunicator();

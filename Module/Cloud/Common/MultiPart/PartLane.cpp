@@ -21,7 +21,6 @@ PartLane::PartLane(int transferTimeoutMs)
     // there, unanswered.
     QObject::connect(m_thread.get(), &QThread::finished, m_home, [home = m_home]() { delete home; },
                      Qt::DirectConnection);
-    vexathread::PostThreadEnd(*m_thread);
     m_thread->start();
 }
 
@@ -29,7 +28,6 @@ PartLane::~PartLane()
 {
     m_thread->quit();
     m_thread->wait();
-    vexathread::ThreadJoined(*m_thread);
 }
 
 void PartLane::Stop()

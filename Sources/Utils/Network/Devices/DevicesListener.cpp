@@ -7,7 +7,6 @@
 #include "Sources/Device/RecFrameInfo.h"
 #include "Sources/Utils/BiVector/BiString.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QThread>
 
@@ -50,9 +49,6 @@ DevicesListener::DevicesListener(std::function<bool()> connected, NetDeviceTable
     m_worker = new QThread;
     moveToThread(m_worker);
     connect(this, &DevicesListener::SignalUpdate, this, &DevicesListener::Update, Qt::QueuedConnection);
-    // What the thread wrote (this listener's own state) is handed to
-    // whoever destroys the listener after the wait.
-    vexathread::PostThreadEnd(*m_worker);
     m_worker->start(QThread::InheritPriority);
 }
 
@@ -68,7 +64,6 @@ DevicesListener::~DevicesListener()
         return;
     }
     m_worker->wait();
-    vexathread::ThreadJoined(*m_worker);
     delete m_worker;
 }
 

@@ -36,7 +36,6 @@ void ClientListener::Start()
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("ClientListener"));
     moveToThread(m_thread);
-    vexathread::PostThreadEnd(*m_thread);
     m_thread->start();
     vexathread::PostCall(this, [this] { SlotStartConnection(); });
 }
@@ -58,7 +57,6 @@ void ClientListener::Close()
     if (QThread::currentThread() == m_thread)
         return;
     m_thread->wait();
-    vexathread::ThreadJoined(*m_thread);
     delete m_thread;
     m_thread = nullptr;
 }

@@ -1,7 +1,5 @@
 #include "Sources/Utils/Tasks/CallbackTasks/CallbackTasks.h"
 
-#include "Sources/Utils/Threads/QueuedCall.h"
-
 #include <QCoreApplication>
 #include <QThread>
 
@@ -22,11 +20,8 @@ CallbackEvent::CallbackEvent(std::shared_ptr<ICallback> target)
 
 bool CallbackReceiver::event(QEvent* event)
 {
-    if (DeliveredEventType(event) != RegisteredEventType())
+    if (event->type() != RegisteredEventType())
         return QObject::event(event);
-    // The completion's value and everything the worker wrote came through
-    // Qt's queue.
-    HandOffReceived(event);
     auto* completion = static_cast<CallbackEvent*>(event);
     if (completion->callback)
         completion->callback->Deliver();
@@ -70,12 +65,8 @@ void QtCallbackHandler::Join()
 
 void QtCallbackHandler::PostCallback(QObject* receiver, std::shared_ptr<details::ICallback> callback)
 {
-    // The event is Qt's to free once delivered: it is made, like Qt's own
-    // bookkeeping, out of the detector's sight.
-    const QtOwnBookkeeping bookkeeping;
-    auto* completion = new details::CallbackEvent(std::move(callback));
-    HandOffPosted(completion);
-    QCoreApplication::postEvent(receiver, completion);
+    // The event is Qt's to free once delivered.
+    QCoreApplication::postEvent(receiver, new details::CallbackEvent(std::move(callback)));
 }
 
 void WaitTask(QtCallbackHandler* runner)

@@ -1,7 +1,5 @@
 #include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
 
-#include "Sources/Utils/Threads/QueuedCall.h"
-
 namespace vexathread {
 
 QtCallbackEvent::QtCallbackEvent(std::unique_ptr<ICallback> callback)
@@ -13,10 +11,7 @@ bool TaskCallbackHandler::event(QEvent* event)
 {
     // The event type is shared with the import's callback events: only this
     // runner's own events are invoked.
-    if (DeliveredEventType(event) == RegisteredEventType()) {
-        // The callback's result and everything the worker wrote came through
-        // Qt's queue.
-        HandOffReceived(event);
+    if (event->type() == RegisteredEventType()) {
         if (auto* callbackEvent = dynamic_cast<QtCallbackEvent*>(event)) {
             if (ICallback* callback = callbackEvent->GetCallback())
                 callback->Invoke();
@@ -27,12 +22,8 @@ bool TaskCallbackHandler::event(QEvent* event)
 
 void PostCallbackEvent(QObject* handler, std::unique_ptr<ICallback> callback)
 {
-    // The event is Qt's to free once delivered: it is made, like Qt's own
-    // bookkeeping, out of the detector's sight.
-    const QtOwnBookkeeping bookkeeping;
-    auto* event = new QtCallbackEvent(std::move(callback));
-    HandOffPosted(event);
-    QCoreApplication::postEvent(handler, event, Qt::NormalEventPriority);
+    // The event is Qt's to free once delivered.
+    QCoreApplication::postEvent(handler, new QtCallbackEvent(std::move(callback)), Qt::NormalEventPriority);
 }
 
 TaskRunner::TaskRunner()

@@ -119,8 +119,8 @@ TEST_F(SyncManager, ReplyKeepsBodyHeadersInOrderAndReason)
 
 // The uploaders' manager thread deletes its replies while the records read
 // from them go on in the thread that asked: a record sharing text with its
-// reply would leave that text's release to Qt's own code on the other
-// thread, where the race detector cannot see it ordered.
+// reply would have a later write to either copy decide by a count read
+// without ordering whether the text is still shared.
 TEST_F(SyncManager, AReplysRecordSharesNoDataWithTheReply)
 {
     LoopbackWebServer::Response answer;

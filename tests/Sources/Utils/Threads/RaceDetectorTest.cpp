@@ -5,21 +5,36 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaType>
+#include <QObject>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 // The ThreadSanitizer pass is only worth its time if it sees races in the
 // studio's own code: in the GUI-side continuation of a task, in a queued
-// call, in what a worker hands over. Each case runs a road once with a race
-// in it, which must be reported, and once without, which must run clean:
-// with the pass's suppressions, a report fails the child process.
+// call, in what a worker hands over, in a destructor Qt runs for us, on a
+// thread of Qt's pool. Each case runs a road once with a race in it, which
+// must be reported, and once without, which must run clean: with the pass's
+// suppressions, a report fails the child process. The pass loads a Qt built
+// with the detector, so Qt's own order (its queue, its locks, a thread's end)
+// is seen as it is, and nothing of ours guesses at it.
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 #if defined(VELMORA_THREAD_SANITIZER)
@@ -87,6 +102,43 @@ void ExpectClean(void (*road)(bool racy))
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// Where a racy road's two threads meet: the writer writes once the reader
+// is about to read, the reader reads once the writer wrote. They meet by
+// relaxed flags, which order nothing for the detector, so the write lands
+// right before the read however the threads are scheduled. On the heap:
+// the detector leaves out accesses to a stack variable of the reading
+// thread that it judges to stay on that thread.
+struct Meeting
+{
+    explicit Meeting(bool isRacy) : racy(isRacy) {}
+    // On the reading side, right before the read.
+    void BeforeRead()
+    {
+        if (!racy)
+            return;
+        reading.store(true, std::memory_order_relaxed);
+        SpinUntil(wrote);
+    }
+    // On the writing side: the racy write.
+    void WriteWhileRead(int value)
+    {
+        SpinUntil(reading);
+        cargo.value = value;
+        wrote.store(true, std::memory_order_relaxed);
+    }
+    static void SpinUntil(const std::atomic<bool>& flag)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!flag.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+    }
+
+    const bool racy;
+    Cargo cargo;
+    std::atomic<bool> reading{false};
+    std::atomic<bool> wrote{false};
+};
 
 // ---------------------------------------------------------------- task callbacks
 
@@ -215,21 +267,28 @@ TEST_F(RaceDetector, ARunnersCallbackReadingTheWorkersResultRunsClean)
 // ---------------------------------------------------------------- queued calls
 
 // A worker fills the cargo and posts a call that reads it on the GUI thread;
-// racy, the worker writes the cargo once more after the post.
+// racy, the worker writes the cargo once more after the post. The GUI
+// thread runs its events only once the worker is done (a relaxed flag,
+// which orders nothing): a call run while Qt's post still held the call
+// would order the worker's later write after the call, as Qt's release of
+// the call on the worker follows the call's own.
 void QueuedCallReadsTheCargo(bool racy)
 {
-    Cargo cargo;
+    auto cargo = std::make_unique<Cargo>();
     std::atomic<bool> read{false};
+    std::atomic<bool> posted{false};
     std::thread worker([&] {
-        cargo.text = "posted";
-        cargo.value = 5;
+        cargo->text = "posted";
+        cargo->value = 5;
         vexathread::PostCall(QCoreApplication::instance(), [&] {
-            cargo.value += static_cast<int>(cargo.text.size());
+            cargo->value += static_cast<int>(cargo->text.size());
             read = true;
         });
         if (racy)
-            cargo.value = 11;
+            cargo->value = 11;
+        posted.store(true, std::memory_order_relaxed);
     });
+    Meeting::SpinUntil(posted);
     PumpUntil([&] { return read.load(); });
     worker.join();
 }
@@ -296,7 +355,6 @@ void BlockingCallAndThreadEnd(bool)
     QThread thread;
     QObject anchor;
     anchor.moveToThread(&thread);
-    vexathread::PostThreadEnd(thread);
     thread.start();
     cargo.text = "before the call";
     vexathread::CallBlocking(&anchor, [&] {
@@ -305,12 +363,11 @@ void BlockingCallAndThreadEnd(bool)
     });
     cargo.value += static_cast<int>(cargo.text.size());
     vexathread::PostCall(&anchor, [&] { cargo.text = "written last on the thread"; });
-    vexathread::PostCall(&anchor, [&] {
-        anchor.moveToThread(QCoreApplication::instance()->thread());
-        QThread::currentThread()->quit();
-    });
+    vexathread::CallBlocking(&anchor, [&] { anchor.moveToThread(QCoreApplication::instance()->thread()); });
+    // Ended from here: a call posted to a thread that ends the thread may
+    // find the thread's event dispatcher gone as Qt wakes it after the post.
+    thread.quit();
     thread.wait();
-    vexathread::ThreadJoined(thread);
     cargo.value += static_cast<int>(cargo.text.size());
 }
 
@@ -319,11 +376,10 @@ TEST_F(RaceDetector, ABlockingCallAndTheEndOfAThreadHandOverClean)
     ExpectClean(BlockingCallAndThreadEnd);
 }
 
-// A thread its starter deletes once Qt's wait returned, which orders
-// everything the thread did before: the detector's own look at each new
-// thread (whether it is one of Qt's) must not turn that into a report. The
-// thread has ended before the wait, so the wait blocks on nothing the
-// detector could see.
+// A bare thread its starter deletes once Qt's wait returned, which orders
+// everything the thread did before, Qt's own end of the thread included.
+// The thread has ended before the wait, so the wait blocks on nothing: the
+// order is only what Qt's code makes, which the detector must see.
 void ThreadDeletedAfterItsWait(bool)
 {
     for (int i = 0; i < 4; ++i) {
@@ -342,4 +398,192 @@ TEST_F(RaceDetector, AThreadDeletedOnceItsWaitReturnedRunsClean)
     ExpectClean(ThreadDeletedAfterItsWait);
 }
 
+// ---------------------------------------------------------------- what Qt destroys for us
+
+// Reads the cargo as it goes: in a queued call's captures or a queued
+// signal's argument, whose last copy Qt destroys on the application's
+// thread once the call or the signal was delivered (the copies the worker
+// makes and drops on its own thread read it too, before the racy write).
+std::atomic<int> g_seenAtRelease{0};
+
+struct CargoReader
+{
+    explicit CargoReader(Meeting* at = nullptr) : meeting(at) {}
+    CargoReader(const CargoReader&) = default;
+    CargoReader& operator=(const CargoReader&) = default;
+    ~CargoReader()
+    {
+        if (!meeting)
+            return;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            meeting->BeforeRead();
+        g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
+    }
+    Meeting* meeting;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(CargoReader)
+
+namespace {
+
+// A worker hands a call to the GUI thread whose captures read the cargo
+// when Qt destroys them after the call; racy, the worker writes the cargo
+// after the post.
+void QueuedCallsCapturesReadTheCargo(bool racy)
+{
+    // Nothing to meet at: the GUI thread runs the call once the worker
+    // wrote (see QueuedCallReadsTheCargo), and Qt then releases the
+    // captures there, with the call.
+    auto meeting = std::make_unique<Meeting>(false);
+    std::atomic<bool> called{false};
+    std::atomic<bool> posted{false};
+    std::thread worker([&] {
+        if (!racy)
+            meeting->cargo.value = 4;
+        vexathread::PostCall(QCoreApplication::instance(),
+                             [reader = CargoReader(meeting.get()), &called] { called = true; });
+        if (racy)
+            meeting->cargo.value = 8;
+        posted.store(true, std::memory_order_relaxed);
+    });
+    Meeting::SpinUntil(posted);
+    PumpUntil([&] { return called.load(); });
+    // The call's captures go with Qt's event, once the call has run.
+    QCoreApplication::processEvents();
+    worker.join();
+}
+
+TEST_F(RaceDetector, AWriteRacingWithTheCapturesQtDestroysAfterACallIsReported)
+{
+    ExpectReported(QueuedCallsCapturesReadTheCargo);
+}
+
+TEST_F(RaceDetector, CapturesQtDestroysAfterACallRunClean)
+{
+    ExpectClean(QueuedCallsCapturesReadTheCargo);
+}
+
+// Signals from a worker to a receiver on the GUI thread, queued.
+class Emitter : public QObject
+{
+    Q_OBJECT
+signals:
+    void SignalCarried(const CargoReader& reader);
+    void SignalFirst();
+    void SignalSecond();
+};
+
+// A queued signal's argument, copied by Qt on the emitting thread and
+// released by it on the receiving one after the slot; racy, the worker
+// writes what the argument reads at its release after the emit.
+void QueuedSignalsArgumentReadsTheCargo(bool racy)
+{
+    qRegisterMetaType<CargoReader>();
+    auto meeting = std::make_unique<Meeting>(racy);
+    Emitter emitter;
+    std::atomic<bool> received{false};
+    QObject::connect(&emitter, &Emitter::SignalCarried, QCoreApplication::instance(),
+                     [&](const CargoReader& reader) { received = reader.meeting != nullptr; }, Qt::QueuedConnection);
+    std::thread worker([&] {
+        if (!racy)
+            meeting->cargo.value = 6;
+        emit emitter.SignalCarried(CargoReader(meeting.get()));
+        if (racy)
+            meeting->WriteWhileRead(12);
+    });
+    PumpUntil([&] { return received.load(); });
+    QCoreApplication::processEvents();
+    worker.join();
+}
+
+TEST_F(RaceDetector, AWriteRacingWithAQueuedSignalsArgumentReleasedByTheReceiverIsReported)
+{
+    ExpectReported(QueuedSignalsArgumentReadsTheCargo);
+}
+
+TEST_F(RaceDetector, AQueuedSignalsArgumentReleasedByTheReceiverRunsClean)
+{
+    ExpectClean(QueuedSignalsArgumentReadsTheCargo);
+}
+
+// A worker emits First, whose slot reads the cargo, and then Second; racy,
+// it writes the cargo between the two while First's slot reads it (they
+// meet by relaxed flags, which order nothing for the detector). The second
+// emit orders nothing before the first one's slot.
+void SecondEmitAfterTheWrite(bool racy)
+{
+    Cargo cargo;
+    Emitter emitter;
+    std::atomic<bool> reading{false};
+    std::atomic<bool> wrote{false};
+    std::atomic<int> slotsRun{0};
+    QObject* gui = QCoreApplication::instance();
+    QObject::connect(&emitter, &Emitter::SignalFirst, gui, [&] {
+        if (racy) {
+            reading.store(true, std::memory_order_relaxed);
+            while (!wrote.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+        cargo.text = std::to_string(cargo.value);
+        ++slotsRun;
+    }, Qt::QueuedConnection);
+    QObject::connect(&emitter, &Emitter::SignalSecond, gui, [&] { ++slotsRun; }, Qt::QueuedConnection);
+    std::thread worker([&] {
+        if (!racy)
+            cargo.value = 2;
+        emit emitter.SignalFirst();
+        if (racy) {
+            while (!reading.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+            cargo.value = 3;
+            wrote.store(true, std::memory_order_relaxed);
+        }
+        emit emitter.SignalSecond();
+    });
+    PumpUntil([&] { return slotsRun.load() == 2; });
+    worker.join();
+}
+
+TEST_F(RaceDetector, AWriteBetweenTwoEmitsThatTheFirstSlotReadsIsReported)
+{
+    ExpectReported(SecondEmitAfterTheWrite);
+}
+
+TEST_F(RaceDetector, TwoEmitsAfterTheWriteRunClean)
+{
+    ExpectClean(SecondEmitAfterTheWrite);
+}
+
+// ---------------------------------------------------------------- Qt's pool
+
+// A task on Qt's global pool (QtConcurrent) reads the cargo; racy, the
+// caller writes it while the task runs, before the task's future is done.
+void PoolTaskWritesTheCargo(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    if (!racy)
+        meeting->cargo.value = 20;
+    QFuture<void> done = QtConcurrent::run([&] {
+        meeting->BeforeRead();
+        meeting->cargo.text = std::to_string(meeting->cargo.value);
+    });
+    if (racy)
+        meeting->WriteWhileRead(21);
+    done.waitForFinished();
+}
+
+TEST_F(RaceDetector, AWriteWhileAPoolTaskReadsIsReported)
+{
+    ExpectReported(PoolTaskWritesTheCargo);
+}
+
+TEST_F(RaceDetector, APoolTaskReadingWhatWasWrittenBeforeItRunsClean)
+{
+    ExpectClean(PoolTaskWritesTheCargo);
+}
+
+} // namespace
+
+#include "RaceDetectorTest.moc"

@@ -9,7 +9,6 @@
 #include "screens/batch/presenter/BatchPresenter.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Raven/Raven.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 
 #include <QDir>
 #include <QEvent>
@@ -35,7 +34,7 @@ class HeldQueuedCalls : public QObject
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        return vexathread::DeliveredEventType(event) == QEvent::MetaCall;
+        return event->type() == QEvent::MetaCall;
     }
 };
 

@@ -14,7 +14,6 @@ ServerListener::ServerListener(quint16 port, Server* server)
     , m_port(port)
 {
     moveToThread(&m_thread);
-    vexathread::PostThreadEnd(m_thread);
     m_thread.start();
 }
 
@@ -26,7 +25,6 @@ ServerListener::~ServerListener()
     });
     m_thread.quit();
     m_thread.wait();
-    vexathread::ThreadJoined(m_thread);
 }
 
 void ServerListener::Post(std::function<void()> work)

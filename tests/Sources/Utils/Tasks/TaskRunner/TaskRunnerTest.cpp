@@ -1,5 +1,4 @@
 #include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
-#include "Sources/Utils/Threads/QueuedCall.h"
 #include "tests/support/Gate.h"
 #include "tests/support/WaitUntil.h"
 
@@ -58,7 +57,7 @@ public:
     ~CallbackEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (vexathread::DeliveredEventType(event) == vexathread::RegisteredEventType())
+        if (event->type() == vexathread::RegisteredEventType())
             ++count;
         return false;
     }

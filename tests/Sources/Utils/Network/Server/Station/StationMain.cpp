@@ -13,7 +13,6 @@
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
-#include "Sources/Utils/Threads/QtOwnThreads.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/NetListeners.h"
@@ -131,7 +130,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    vexathread::LeaveQtsOwnThreadsToQt();
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const auto option = [&](const QString& name, const QString& fallback) {
