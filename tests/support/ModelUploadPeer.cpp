@@ -1,6 +1,7 @@
 #include "tests/support/ModelUploadPeer.h"
 
 #include <QJsonArray>
+#include <QNetworkProxy>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -110,6 +111,20 @@ void ModelUploadPeer::Install()
     endpoints.multipartHost = m_multiPart.Host();
     CloudEndpoints::Install(endpoints);
     m_installed = true;
+}
+
+QString ModelUploadPeer::JoinFromChildProcess(const char* variable)
+{
+    const QString origin = qEnvironmentVariable(variable);
+    if (origin.isEmpty())
+        return origin;
+    TrustTestCertificate();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    const QString base = origin + QLatin1Char('/');
+    endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
+    CloudEndpoints::Install(endpoints);
+    return origin;
 }
 
 ModelUploadPeer::Response ModelUploadPeer::Answer(const Request& request)

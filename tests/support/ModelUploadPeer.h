@@ -43,6 +43,11 @@ public:
     // proxy reaches.
     bool StartProxied();
     void Install();
+    // In a child process that a test started to stand for another run of
+    // the studio: the peer's origin, which the parent put in the variable
+    // named, with the process's cloud API pointed there, its certificate
+    // trusted and no proxy; empty when the program runs on its own.
+    static QString JoinFromChildProcess(const char* variable);
 
     LoopbackWebServer& Server() { return *m_server; }
     StoragePeer& Storage() { return m_storage; }

@@ -33,13 +33,6 @@ namespace {
 
 constexpr const char kPeerVariable[] = "VELMORA_INCOMPLETE_MODELS_PEER";
 
-void PointCloudAt(const QString& origin)
-{
-    CloudEndpoints endpoints = CloudEndpoints::Current();
-    const QString base = origin + QLatin1Char('/');
-    endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
-    CloudEndpoints::Install(endpoints);
-}
 
 // The first try of an upload whose second file breaks off for good, so the
 // cloud holds a model of which only the preview arrived.
@@ -310,12 +303,8 @@ TEST(IncompleteModelsRecord, ReadsTheAccountsModelIdsAndNothingFromABrokenRecord
 // cloud at the peer and uploads until the test kills it.
 TEST(IncompleteModelsProcess, DISABLED_UploadsUntilKilled)
 {
-    const QString origin = qEnvironmentVariable(kPeerVariable);
-    if (origin.isEmpty())
+    if (ModelUploadPeer::JoinFromChildProcess(kPeerVariable).isEmpty())
         GTEST_SKIP() << "run by IncompleteModelsTest";
-    velmoratest::TrustTestCertificate();
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    PointCloudAt(origin);
     SessionRig rig;
     rig.AddFrames(4, 320, 240);
     rig.RunUnchecked(UploadPath::storageLinks);
@@ -326,12 +315,8 @@ TEST(IncompleteModelsProcess, DISABLED_UploadsUntilKilled)
 // account in.
 TEST(IncompleteModelsProcess, DISABLED_SignsIn)
 {
-    const QString origin = qEnvironmentVariable(kPeerVariable);
-    if (origin.isEmpty())
+    if (ModelUploadPeer::JoinFromChildProcess(kPeerVariable).isEmpty())
         GTEST_SKIP() << "run by IncompleteModelsTest";
-    velmoratest::TrustTestCertificate();
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    PointCloudAt(origin);
     RemoveIncompleteModelsAtSignIn();
     RegService::Instance().SetCurrentUser(MakeUser());
     RegService::Instance().NotifyLogIn();

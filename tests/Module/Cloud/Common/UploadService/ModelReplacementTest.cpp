@@ -59,13 +59,6 @@ QString RecordFile()
     return DataPaths::ModelReplacementsFile(MakeUser()->id);
 }
 
-void PointCloudAt(const QString& origin)
-{
-    CloudEndpoints endpoints = CloudEndpoints::Current();
-    const QString base = origin + QLatin1Char('/');
-    endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
-    CloudEndpoints::Install(endpoints);
-}
 
 // The requests the peer received from `from` on, one "METHOD target" each.
 std::vector<std::string> RequestOrder(const ModelUploadPeer& peer, size_t from)
@@ -346,12 +339,8 @@ TEST(ModelReplacementRecord, ReadsBackWhatItWritesAndNothingFromABrokenRecord)
 // stored: replaces the old model by the new one.
 TEST(ModelReplacementProcess, DISABLED_Replaces)
 {
-    const QString origin = qEnvironmentVariable(kPeerVariable);
-    if (origin.isEmpty())
+    if (ModelUploadPeer::JoinFromChildProcess(kPeerVariable).isEmpty())
         GTEST_SKIP() << "run by ModelReplacementTest";
-    velmoratest::TrustTestCertificate();
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    PointCloudAt(origin);
     UploadService service;
     service.SetUserInfo(MakeUser());
     cloud::CompleteModelReplacement(service, qEnvironmentVariable(kNewVariable),
@@ -362,12 +351,8 @@ TEST(ModelReplacementProcess, DISABLED_Replaces)
 // finishing at sign-in, signs the account in and waits for the finishing.
 TEST(ModelReplacementProcess, DISABLED_SignsIn)
 {
-    const QString origin = qEnvironmentVariable(kPeerVariable);
-    if (origin.isEmpty())
+    if (ModelUploadPeer::JoinFromChildProcess(kPeerVariable).isEmpty())
         GTEST_SKIP() << "run by ModelReplacementTest";
-    velmoratest::TrustTestCertificate();
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    PointCloudAt(origin);
     cloud::FinishModelReplacementsAtSignIn();
     RegService::Instance().SetCurrentUser(MakeUser());
     RegService::Instance().NotifyLogIn();
