@@ -325,14 +325,8 @@ TEST_P(RetitledPlayerUpload, TheCloudGetsTheTitleTheFieldShows)
                                         auto* upload = static_cast<UploadDialogView*>(w);
                                         upload->SkuEdit()->clear();
                                         upload->TagsEdit()->clear();
-                                        QApplication::setActiveWindow(upload);
-                                        QLineEdit* title = upload->TitleEdit();
-                                        title->clear();
-                                        title->setFocus();
-                                        barcodetest::PacedKeyboard keys(GetParam());
-                                        barcodetest::Retitle(keys, title);
-                                        ASSERT_TRUE(barcodetest::PacedKeyboard::Settle(title));
-                                        shown = title->text();
+                                        shown = barcodetest::RetitleFormAt(GetParam(), upload->TitleEdit());
+                                        ASSERT_FALSE(shown.isNull()) << "the scanner kept keys";
                                         QTest::mouseClick(upload->UploadButton(), Qt::LeftButton);
                                     }});
     view.StartUpload();

@@ -12,19 +12,26 @@
 // lands in the same event pass, as it does on a loaded machine.
 namespace screentest {
 
+// One printable character, with Shift held around a capital as a keyboard
+// (and a keyboard-wedge reader) sends it.
+inline void TypeCharacter(QWidget* field, QChar c)
+{
+    const char key = c.toLatin1();
+    if (c.isUpper()) {
+        QTest::keyPress(field, Qt::Key_Shift);
+        QTest::keyClick(field, key, Qt::ShiftModifier);
+        QTest::keyRelease(field, Qt::Key_Shift);
+    } else {
+        QTest::keyClick(field, key);
+    }
+}
+
 inline void TypeKeys(QWidget* field, const QString& text, int paceMs)
 {
     for (const QChar c : text) {
         if (paceMs > 0)
             QTest::qWait(paceMs);
-        const char key = c.toLatin1();
-        if (c.isUpper()) {
-            QTest::keyPress(field, Qt::Key_Shift);
-            QTest::keyClick(field, key, Qt::ShiftModifier);
-            QTest::keyRelease(field, Qt::Key_Shift);
-        } else {
-            QTest::keyClick(field, key);
-        }
+        TypeCharacter(field, c);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "tests/screens/support/KeyboardTyping.h"
 #include "tests/support/WaitUntil.h"
 #include "widgets/barcode/BarCodeScanner.h"
 #include "widgets/barcode/KeyClock.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -36,14 +39,7 @@ public:
     {
         for (const QChar c : text) {
             NextKey(field);
-            const char key = c.toLatin1();
-            if (c.isUpper()) {
-                QTest::keyPress(field, Qt::Key_Shift);
-                QTest::keyClick(field, key, Qt::ShiftModifier);
-                QTest::keyRelease(field, Qt::Key_Shift);
-            } else {
-                QTest::keyClick(field, key);
-            }
+            screentest::TypeCharacter(field, c);
         }
     }
     // An editing key or a shortcut (Ctrl held around it for a Ctrl
@@ -89,6 +85,19 @@ inline void Retitle(PacedKeyboard& keys, QWidget* field)
     keys.Type(field, QStringLiteral("Replace A1"));
     keys.Press(field, Qt::Key_A, Qt::ControlModifier);
     keys.Type(field, kRetitled);
+}
+
+// The same in a form's emptied title field, made the focus of its active
+// window, at the pace given: what the field then shows, or a null text
+// when the scanner still held keys.
+inline QString RetitleFormAt(int paceMs, QLineEdit* title)
+{
+    QApplication::setActiveWindow(title->window());
+    title->clear();
+    title->setFocus();
+    PacedKeyboard keys(paceMs);
+    Retitle(keys, title);
+    return PacedKeyboard::Settle(title) ? title->text() : QString();
 }
 
 } // namespace barcodetest

@@ -355,14 +355,8 @@ TEST_F(CloudBrowserScreenTest, AnEditSendsTheTextsTheFormShows)
                               auto* view = qobject_cast<UploadDialogView*>(dialog);
                               ASSERT_TRUE(view);
                               InModalLoop(view, view->AccessBox(), [view, pace, &shown] {
-                                  QApplication::setActiveWindow(view);
-                                  QLineEdit* title = view->TitleEdit();
-                                  title->clear();
-                                  title->setFocus();
-                                  barcodetest::PacedKeyboard keys(pace);
-                                  barcodetest::Retitle(keys, title);
-                                  ASSERT_TRUE(barcodetest::PacedKeyboard::Settle(title));
-                                  shown = title->text();
+                                  shown = barcodetest::RetitleFormAt(pace, view->TitleEdit());
+                                  ASSERT_FALSE(shown.isNull()) << "the scanner kept keys";
                                   QTest::mouseClick(view->UploadButton(), Qt::LeftButton);
                               });
                           }});

@@ -422,14 +422,8 @@ TEST_P(RetitledUpload, TheCloudGetsTheTitleTheFieldShows)
     behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
     QString shown;
     dialogs.answer = [&shown](UploadDialogView* view) {
-        QApplication::setActiveWindow(view);
-        QLineEdit* title = view->TitleEdit();
-        title->clear();
-        title->setFocus();
-        barcodetest::PacedKeyboard keys(GetParam());
-        barcodetest::Retitle(keys, title);
-        ASSERT_TRUE(barcodetest::PacedKeyboard::Settle(title));
-        shown = title->text();
+        shown = barcodetest::RetitleFormAt(GetParam(), view->TitleEdit());
+        ASSERT_FALSE(shown.isNull()) << "the scanner kept keys";
         QTest::mouseClick(view->UploadButton(), Qt::LeftButton);
     };
     UploadAndWait();
