@@ -107,14 +107,15 @@ VexaNetworkStatus NetworkServiceBase::MakeStoppedStatus() const
                              m_stopMessage.isEmpty() ? QStringLiteral("Network service stopped") : m_stopMessage, 0);
 }
 
-VexaNetworkStatus NetworkServiceBase::RetryRequest(const Request& request, int attempts)
+VexaNetworkStatus NetworkServiceBase::RetryRequest(const Request& request, int attempts, int overallLimitMs)
 {
     if (m_stopped)
         return MakeStoppedStatus();
-    // The attempts together take no longer than one of them may: without
-    // this, a peer that takes requests and never answers held the caller
-    // for every attempt's whole time limit in turn.
-    const RetryDeadline deadline(0);
+    // The attempts together take no longer than one of them may, unless the
+    // caller gives them more: without a limit, a peer that takes requests
+    // and never answers held the caller for every attempt's whole time limit
+    // in turn.
+    const RetryDeadline deadline(overallLimitMs);
     VexaNetworkStatus status;
     for (int attempt = 0; attempt < attempts && request; ++attempt) {
         if (m_stopped)

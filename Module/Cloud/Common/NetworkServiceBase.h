@@ -45,10 +45,10 @@ public:
     // after each failure (without holding the application's thread), and
     // stops early on an ok or final status (then asks the waiting dialog to
     // hide) or when the service is stopped (then the stopped status).
-    // All attempts end within the first attempt's own time limit (or an
-    // enclosing loop's). Returns the last status; the empty status for
-    // attempts <= 0.
-    VexaNetworkStatus RetryRequest(const Request& request, int attempts);
+    // All attempts end within overallLimitMs, by default (0) within the
+    // first attempt's own time limit (and always within an enclosing
+    // loop's). Returns the last status; the empty status for attempts <= 0.
+    VexaNetworkStatus RetryRequest(const Request& request, int attempts, int overallLimitMs = 0);
     // Retries through the retry manager until an ok or final status (or 429
     // with stopOn429), its time limit or a stop; announces waiting after
     // attemptsBeforeWaiting failures. The limit is waitLimitMs when > 0,

@@ -170,8 +170,11 @@ int VersionChecker::DownloadToFile(const QString& url, const QString& path)
 {
     m_canceled = false;
     const Request request = [this, url] { return FetchUrl(url); };
-    // The list is waited for no longer than one fetch of it may take.
-    const VexaNetworkStatus status = m_silent ? RetryRequest(request, kAttempts)
+    // Asked for, the list is waited for no longer than one fetch of it may
+    // take. The silent check keeps no one waiting: a fetch that never
+    // answers counts as one failed attempt and the list is asked again, all
+    // of them within their time limits together.
+    const VexaNetworkStatus status = m_silent ? RetryRequest(request, kAttempts, kAttempts * kCheckTimeoutMs)
                                               : RetryWithWaiting(request, false, kAttempts, kCheckTimeoutMs);
     if (m_canceled)
         return -1;
