@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <QImage>
 
@@ -101,6 +102,34 @@ TEST_F(UploadServiceCancelTest, CancelDuringRetriedInitialisationIsNotLost)
     m_peer.ScriptFiles({FilesReply("m-4", {})});
     m_peer.ScriptInfo("user-7", "m-4", {CloudPeer::ModelStatus("processed")});
     EXPECT_EQ(m_service.UploadModel(ExportedMeshBuffers(), QImage(), CloudModelParams()), UploadService::Processed);
+}
+
+
+TEST_F(UploadServiceCancelTest, ThePollsPauseServesTheWindowAndItsCancelSendsNoFurtherPoll)
+{
+    m_peer.ScriptFiles({FilesReply("m-5", {})});
+    m_peer.ScriptInfo("user-7", "m-5",
+                      {CloudPeer::ModelStatus("processing"), CloudPeer::ModelStatus("processing"),
+                       CloudPeer::ModelStatus("processing"), CloudPeer::ModelStatus("processed")});
+    // The first poll's answer posts a click on Cancel to the window's queue:
+    // a pause that serves the window takes it before the next poll is sent.
+    size_t pollsWhenServed = 0;
+    bool posted = false;
+    QObject::connect(&m_service, &UploadService::UpServiceStatus, &m_service,
+                     [this, &posted, &pollsWhenServed](float progress, UploadService::ProgressStatus status) {
+                         if (status != UploadService::PostProcessing || progress >= 1.0f || posted)
+                             return;
+                         posted = true;
+                         QTimer::singleShot(0, &m_service, [this, &pollsWhenServed] {
+                             pollsWhenServed = CountRequests("GET", InfoPath("m-5"));
+                             m_service.CancelUpload();
+                         });
+                     });
+    EXPECT_EQ(m_service.UploadModel(ExportedMeshBuffers(), QImage(), CloudModelParams()), UploadService::Canceled);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(pollsWhenServed, 1u);
+    EXPECT_EQ(CountRequests("GET", InfoPath("m-5")), 1u);
+    EXPECT_EQ(m_service.GetStatusText(), QStringLiteral("#UploadingCanceled"));
 }
 
 } // namespace
