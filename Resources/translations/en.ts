@@ -474,6 +474,10 @@
         <source>Couldn't parametrize patch</source>
         <translation>Couldn't parametrize patch</translation>
     </message>
+    <message>
+        <source>#UploadConnectionLost</source>
+        <translation>The upload failed: the connection to the storage did not come back.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -1115,6 +1119,10 @@
     <message>
         <source>Custom</source>
         <translation>Custom</translation>
+    </message>
+    <message>
+        <source>#UploadRetrying</source>
+        <translation>The connection to the storage was lost: waiting for it and retrying the upload…</translation>
     </message>
 </context>
 <context>

@@ -506,6 +506,10 @@
         <source>Couldn't parametrize patch</source>
         <translation>Не удалось параметризовать фрагмент</translation>
     </message>
+    <message>
+        <source>#UploadConnectionLost</source>
+        <translation>Загрузка не удалась: связь с хранилищем не восстановилась.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -1275,6 +1279,10 @@
     <message>
         <source>Custom</source>
         <translation>Свой размер</translation>
+    </message>
+    <message>
+        <source>#UploadRetrying</source>
+        <translation>Связь с хранилищем потеряна: ожидание связи и повтор загрузки…</translation>
     </message>
 </context>
 <context>
