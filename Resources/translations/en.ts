@@ -1037,6 +1037,10 @@
         <source>#CreditsToRemoveBG</source>
         <translation>To remove the background from this 3D View, you'll need to have at least %1 Credits on your account.</translation>
     </message>
+    <message>
+        <source>#AccountDocumentWithoutId</source>
+        <translation>The cloud answered the sign-in with an account that has no id: the studio cannot use it. Please try again later or contact support.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

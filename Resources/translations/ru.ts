@@ -1197,6 +1197,10 @@
         <source>#CreditsToRemoveBG</source>
         <translation>Чтобы удалить фон в этом 3D View, на вашем счёте должно быть не меньше %1 кредитов.</translation>
     </message>
+    <message>
+        <source>#AccountDocumentWithoutId</source>
+        <translation>Облако ответило на вход учётной записью без идентификатора: студия не может ею пользоваться. Повторите попытку позже или обратитесь в поддержку.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
