@@ -474,6 +474,10 @@
         <source>Couldn't parametrize patch</source>
         <translation>Couldn't parametrize patch</translation>
     </message>
+    <message>
+        <source>#UploadConnectionLost</source>
+        <translation>The upload failed: the connection to the storage did not come back.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -1033,6 +1037,10 @@
         <source>#CreditsToRemoveBG</source>
         <translation>To remove the background from this 3D View, you'll need to have at least %1 Credits on your account.</translation>
     </message>
+    <message>
+        <source>#AccountDocumentWithoutId</source>
+        <translation>The cloud answered the sign-in with an account that has no id: the studio cannot use it. Please try again later or contact support.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -1115,6 +1123,10 @@
     <message>
         <source>Custom</source>
         <translation>Custom</translation>
+    </message>
+    <message>
+        <source>#UploadRetrying</source>
+        <translation>The connection to the storage was lost: waiting for it and retrying the upload…</translation>
     </message>
 </context>
 <context>

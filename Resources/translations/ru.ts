@@ -506,6 +506,10 @@
         <source>Couldn't parametrize patch</source>
         <translation>Не удалось параметризовать фрагмент</translation>
     </message>
+    <message>
+        <source>#UploadConnectionLost</source>
+        <translation>Загрузка не удалась: связь с хранилищем не восстановилась.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -1193,6 +1197,10 @@
         <source>#CreditsToRemoveBG</source>
         <translation>Чтобы удалить фон в этом 3D View, на вашем счёте должно быть не меньше %1 кредитов.</translation>
     </message>
+    <message>
+        <source>#AccountDocumentWithoutId</source>
+        <translation>Облако ответило на вход учётной записью без идентификатора: студия не может ею пользоваться. Повторите попытку позже или обратитесь в поддержку.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -1275,6 +1283,10 @@
     <message>
         <source>Custom</source>
         <translation>Свой размер</translation>
+    </message>
+    <message>
+        <source>#UploadRetrying</source>
+        <translation>Связь с хранилищем потеряна: ожидание связи и повтор загрузки…</translation>
     </message>
 </context>
 <context>

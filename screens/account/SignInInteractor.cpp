@@ -75,6 +75,12 @@ bool SignInInteractor::SignIn(const QString& email, const QString& password)
             continue; // no alias yet: a new request, and the question again
         }
         const orbqApi::OrbError error = service.GetLastError();
+        // Its own words: the generic sign-in failure would send the user
+        // to their password, which was right.
+        if (RegService::IsAccountWithoutId(error)) {
+            ShowMessage(error.GetUserMessage());
+            return false;
+        }
         if (error.IsTotpInvalid()) {
             ShowMessage(TranslatorMessage::Tr(QStringLiteral("Invalid passcode or recovery code")));
         } else if (!error.IsTotpRequired()) {

@@ -28,6 +28,11 @@ void UploadReply::SetProgress(float progress)
     emit UploadProgress(progress);
 }
 
+void UploadReply::NotifyRetrying()
+{
+    emit UploadRetrying();
+}
+
 void UploadReply::Finish(const VexaNetworkStatus& status)
 {
     std::lock_guard<std::mutex> lock(m_lock);

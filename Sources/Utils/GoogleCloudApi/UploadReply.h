@@ -22,6 +22,9 @@ public:
 
     // Uploader only.
     void SetProgress(float progress);
+    // Uploader only: an attempt failed and the next follows a pause, so the
+    // user can be told the upload waits for the connection.
+    void NotifyRetrying();
     // Uploader only. Sets the status and emits UploadFinished when it is OK,
     // UploadError otherwise, under the lock IsFinished takes, so a waiter
     // that checks IsFinished after connecting cannot miss the end. A reply
@@ -31,6 +34,7 @@ public:
 
 signals:
     void UploadProgress(float progress);
+    void UploadRetrying();
     void UploadError(VexaNetworkStatus errStatus);
     void UploadFinished(VexaNetworkStatus status);
 

@@ -14,6 +14,9 @@
 #include <QNetworkReply>
 #include <QUrl>
 
+#include <algorithm>
+#include <atomic>
+
 namespace googleCloudApi {
 
 namespace {
@@ -45,10 +48,15 @@ qint64 BackoffMs(int failures)
     return 300 + (qint64(1000) << std::min(failures, 20));
 }
 
-void Pause(qint64 nominalMs)
+// The pause before the next attempt, told to the reply's owner; it ends
+// early on a cancel, so a Cancel during a minute's back-off is not held.
+void Pause(qint64 nominalMs, UploadReply& reply, const std::atomic<bool>& cancelled)
 {
     LogHub::Log(QStringLiteral("Google uploader >> Waiting before the next attempt (ms): %1").arg(nominalMs), false);
-    network::BackoffClock::Sleep(nominalMs);
+    reply.NotifyRetrying();
+    constexpr qint64 kSliceMs = 100;
+    for (qint64 left = nominalMs; left > 0 && !cancelled.load(); left -= kSliceMs)
+        network::BackoffClock::Sleep(std::min(left, kSliceMs));
 }
 
 float Fraction(qint64 nextStartByte, qint64 total)
@@ -252,7 +260,7 @@ bool Uploader::SendSimpleUpload(UploadTask& task, const QNetworkRequest& request
         if (lastStatus.IsNoConnection()) {
             ++noConnection;
             LogSimpleUploadFailure(lastStatus, &task, noConnection);
-            Pause(kNoConnectionPauseMs);
+            Pause(kNoConnectionPauseMs, *task.reply, m_cancelled);
         } else if (lastStatus.IsFinal()) {
             LogSimpleUploadFailure(lastStatus, &task, 1);
             break;
@@ -260,7 +268,7 @@ bool Uploader::SendSimpleUpload(UploadTask& task, const QNetworkRequest& request
             ++failures;
             LogSimpleUploadFailure(lastStatus, &task, failures);
             SentryLogError(lastStatus, &task, failures);
-            Pause(BackoffMs(failures));
+            Pause(BackoffMs(failures), *task.reply, m_cancelled);
         }
         if (failures >= kMaxRetryableFailures || noConnection >= kMaxRetryableFailures)
             break;
@@ -337,7 +345,7 @@ void Uploader::ResumableUploadImpl(UploadTask& task)
         if (failed.state == kChunkRetryable) {
             ++retryable;
             SentryLogError(failed.status, &task, retryable);
-            Pause(BackoffMs(retryable));
+            Pause(BackoffMs(retryable), *task.reply, m_cancelled);
         } else {
             ++other;
         }

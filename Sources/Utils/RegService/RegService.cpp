@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
+#include "Sources/Utils/TranslationContexts/TranslationContexts.h"
 
 #include <QJsonDocument>
 
@@ -79,6 +80,20 @@ void RegService::HandleErrorReply(const QByteArray& body, const VexaNetworkStatu
     m_lastError = error;
 }
 
+namespace {
+
+QString AccountWithoutIdText()
+{
+    return TranslatorMessage::Tr(QStringLiteral("#AccountDocumentWithoutId"));
+}
+
+} // namespace
+
+bool RegService::IsAccountWithoutId(const orbqApi::OrbError& error)
+{
+    return error.Code() == 0 && error.Title() == AccountWithoutIdText();
+}
+
 bool RegService::Login(const SharedUserInfo& user, const QString& twoFactorCode)
 {
     if (!user)
@@ -92,7 +107,17 @@ bool RegService::Login(const SharedUserInfo& user, const QString& twoFactorCode)
     if (!Run([&](QByteArray& out) { return orbqApi::Login(body, twoFactorCode, out); }, Retry::WaitingStopsAt429,
              reply))
         return false;
-    user->MergeFrom(UserInfo::FromReplyBody(reply));
+    const SharedUserInfo account = UserInfo::FromReplyBody(reply);
+    // Without its id the document names no account: the studio could not
+    // set its user name nor reach its models, and would ask for a name and
+    // wait on uploads for ever. Refused here, before anything is kept.
+    if (account->id.isEmpty()) {
+        const QString text = AccountWithoutIdText();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastError = orbqApi::OrbError(text, text, 0);
+        return false;
+    }
+    user->MergeFrom(account);
     return true;
 }
 

@@ -35,7 +35,10 @@ public:
     // --- requests
     // POST users/login; merges the answer (token, id, profile) into user.
     // Stops at 429, so a lock message reaches the caller at once.
+    // An answer whose account has no id is refused, nothing merged, with
+    // an error IsAccountWithoutId tells.
     bool Login(const SharedUserInfo& user, const QString& twoFactorCode);
+    static bool IsAccountWithoutId(const orbqApi::OrbError& error);
     // Asks for the activation e-mail again; 429 fails at once.
     bool SendChallenge(const SharedUserInfo& user);
     // Signs up; a valid answer is merged into user (an invalid one is still

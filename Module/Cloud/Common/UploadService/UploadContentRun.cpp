@@ -96,11 +96,17 @@ bool UploadService::uploadContent(UploadContentList& list)
             LogHub::LogCString("UploadService: uploadContent canceled ", false);
             break;
         }
-        const VexaNetworkStatus status = RetryUnlessCancelled([this, &item] { return TransferContent(item); }, 1);
+        const VexaNetworkStatus status =
+            RetryUnlessCancelled([this, &item] { return TransferContent(item); }, 1, m_transferRetryLimitMs);
         if (status.IsOk())
             continue;
         result = false;
-        HandleErrorReply(QByteArray(), status); // under the state lock inside
+        // A connection that never came back says so, not only its socket's
+        // last error.
+        if (!m_cancelled && !status.IsFinal())
+            RecordLocalError(TranslatorError::Tr(QStringLiteral("#UploadConnectionLost")), status.NetworkError());
+        else
+            HandleErrorReply(QByteArray(), status); // under the state lock inside
         if (m_cancelled)
             LogHub::LogCString("UploadService: uploadContent canceled ", false);
         else

@@ -3,6 +3,7 @@
 
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
+#include "Module/Cloud/Common/RetryDeadline.h"
 #include "Module/Cloud/Common/UploadService/UploadDocuments.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -69,7 +69,11 @@ UploadService::FileStatus UploadService::WaitForPostProcessing(int attempts, con
     QByteArray body;
     VexaNetworkStatus network;
     for (int poll = 1;; ++poll) {
-        QThread::msleep(kPollPauseMs);
+        // On the window's thread its events go on between polls, so a
+        // Cancel given meanwhile is seen here and sends no further request.
+        RetryDeadline::Pause(kPollPauseMs);
+        if (m_cancelled)
+            break;
         network = RequestModelInfo(modelId, body);
         status = ParseFileStatus(body);
         LogHub::Log(QStringLiteral("Id: %1 Status: %2").arg(modelId, QLatin1String(FileStatusLogText(status))),
@@ -80,8 +84,13 @@ UploadService::FileStatus UploadService::WaitForPostProcessing(int attempts, con
         if (m_cancelled || status == Processed || status == Failed || poll >= attempts)
             break;
     }
+    if (m_cancelled && status != Processed && status != Failed)
+        status = Canceled;
     Report(1.0f, PostProcessing);
     switch (status) {
+    case Canceled:
+        SetStatusText(TranslatorStatus::Tr(QStringLiteral("#UploadingCanceled")));
+        break;
     case Pending:
         RecordLocalError(pendingText);
         break;

@@ -146,12 +146,18 @@ VexaNetworkStatus UploadService::CancelledStatus() const
     return VexaNetworkStatus(QVariant(), QStringLiteral("Uploading has been cancelled"), 0);
 }
 
-VexaNetworkStatus UploadService::RetryUnlessCancelled(const Request& request, int attemptsBeforeWaiting)
+void UploadService::SetTransferRetryLimit(int limitMs)
+{
+    m_transferRetryLimitMs = limitMs;
+}
+
+VexaNetworkStatus UploadService::RetryUnlessCancelled(const Request& request, int attemptsBeforeWaiting,
+                                                      int waitLimitMs)
 {
     if (m_cancelled)
         return CancelledStatus();
     const VexaNetworkStatus status = RetryWithWaiting(
-        [this, &request] { return m_cancelled ? CancelSentinel() : request(); }, false, attemptsBeforeWaiting);
+        [this, &request] { return m_cancelled ? CancelSentinel() : request(); }, false, attemptsBeforeWaiting, waitLimitMs);
     // The base's stop mark lasts only while CancelUpload runs, and any other
     // service's new waiting loop clears the retry manager's: the flag decides.
     if (m_cancelled)

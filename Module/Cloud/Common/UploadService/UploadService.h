@@ -58,11 +58,17 @@ public:
 
     static constexpr int kPostProcessingAttempts = 30;
     static constexpr int kPollPauseMs = 300;
+    // How long one storage transfer's waiting retry may go on, counted from
+    // its first attempt, before the upload fails: past the storage
+    // uploader's own back-off, a lost connection is waited for this long.
+    static constexpr int kTransferRetryLimitMs = 120000;
 
     UploadService();
     ~UploadService() override;
 
     void SetUserInfo(SharedUserInfo user);
+    // The studio keeps kTransferRetryLimitMs; tests shorten it.
+    void SetTransferRetryLimit(int limitMs);
     // The set user's id; empty without one.
     QString UserId() const;
     orbqApi::OrbError GetLastError() const;
@@ -150,7 +156,7 @@ private:
     // credentials, retry with waiting. A set cancel flag answers the
     // stopped status at once, also between attempts.
     VexaNetworkStatus SendRequest(const ApiCall& call, QByteArray& reply, int attemptsBeforeWaiting = 5);
-    VexaNetworkStatus RetryUnlessCancelled(const Request& request, int attemptsBeforeWaiting);
+    VexaNetworkStatus RetryUnlessCancelled(const Request& request, int attemptsBeforeWaiting, int waitLimitMs = 0);
     VexaNetworkStatus CancelledStatus() const;
     VexaNetworkStatus RequestModelInfo(const QString& modelId, QByteArray& reply);
     // The model's download links reply; false after handling a failed reply.
@@ -170,5 +176,6 @@ private:
     QString m_statusText;
     orbqApi::OrbError m_lastError;
     std::atomic<bool> m_cancelled{false};
+    int m_transferRetryLimitMs = kTransferRetryLimitMs;
     SharedUserInfo m_user;
 };

@@ -200,7 +200,19 @@ VexaNetworkStatus UploadService::WaitForReply(const std::shared_ptr<googleCloudA
     connect(reply.get(), &googleCloudApi::UploadReply::UploadFinished, &loop, &QEventLoop::quit,
             Qt::QueuedConnection);
     connect(reply.get(), &googleCloudApi::UploadReply::UploadError, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    connect(reply.get(), &googleCloudApi::UploadReply::UploadProgress, this, progressSlot);
+    auto shown = std::make_shared<float>(0.1f);
+    connect(reply.get(), &googleCloudApi::UploadReply::UploadProgress, this, [this, progressSlot, shown](float progress) {
+        *shown = progress;
+        (this->*progressSlot)(progress);
+    });
+    // The storage's back-off can last minutes: the user sees what it waits
+    // for, at the progress reached.
+    connect(reply.get(), &googleCloudApi::UploadReply::UploadRetrying, this, [this, progressSlot, shown] {
+        if (m_cancelled)
+            return;
+        SetStatusText(TranslatorStatus::Tr(QStringLiteral("#UploadRetrying")));
+        (this->*progressSlot)(*shown);
+    });
     if (!reply->IsFinished())
         loop.exec();
     disconnect(reply.get(), nullptr, this, nullptr);

@@ -230,6 +230,21 @@ TEST_F(AccountService, EachOperationSendsItsRequest)
     }
 }
 
+TEST_F(AccountService, AnAccountDocumentWithoutAnIdIsRefusedWithAClearWord)
+{
+    // A token and a user name, but neither id nor alias: nothing in it
+    // names the account its models live under.
+    m_peer.Server().Script("POST", "/api/users/login",
+                           CloudPeer::Json(200, R"({"data":{"type":"user","attributes":{"username":"ann@x.org"}},)"
+                                                R"("meta":{"jwt":"tok-without-account"}})"));
+    const auto ann = SignInRecord(kAnn, kAnnPassword);
+    EXPECT_FALSE(Service().Login(ann, QString()));
+    EXPECT_EQ(Service().GetLastError().GetUserMessage(), QStringLiteral("#AccountDocumentWithoutId"));
+    EXPECT_TRUE(RegService::IsAccountWithoutId(Service().GetLastError()));
+    EXPECT_TRUE(ann->jwt.isEmpty()) << "nothing of the document is kept";
+    EXPECT_FALSE(ann->IsValid());
+}
+
 TEST_F(AccountService, TheTwoFactorRoad)
 {
     const auto tia = SignInRecord(kTia, kTiaPassword);

@@ -178,6 +178,22 @@ TEST_F(SignInInteractorTest, AWrongPasswordShowsTheSignInMessage)
     EXPECT_EQ(SignInGate::Instance().State(), 0);
 }
 
+TEST_F(SignInInteractorTest, AnAccountDocumentWithoutIdOrAliasIsRefusedOnceWithItsMessage)
+{
+    m_peer.Server().Script("POST", "/api/users/login",
+                           velmoratest::CloudPeer::Json(
+                               200, R"({"data":{"type":"user","attributes":{"username":"ann@x.org"}},)"
+                                    R"("meta":{"jwt":"tok-without-account"}})"));
+    auto login = std::make_shared<TypedLogin>(kAnn, kAnnPassword);
+    auto boxes = TypedBoxes::Install();
+    SignInInteractor interactor(login);
+    EXPECT_FALSE(interactor.SignIn(kAnn, kAnnPassword));
+    EXPECT_EQ(boxes->Texts(), QStringList{Tr("#AccountDocumentWithoutId")}) << "no user name asked for";
+    EXPECT_EQ(Logins().size(), 1u);
+    EXPECT_EQ(SignInGate::Instance().State(), 0);
+    EXPECT_FALSE(RegService::Instance().GetCurrentUser());
+}
+
 TEST_F(SignInInteractorTest, AnInactiveAccountGetsTheActivationMailWhenTheUserSaysYes)
 {
     velmoratest::UsersPeer::Account una;

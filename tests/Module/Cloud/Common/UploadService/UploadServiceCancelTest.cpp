@@ -1,5 +1,7 @@
 #include "tests/Module/Cloud/Common/UploadService/UploadServiceFixture.h"
 
+#include "Module/Cloud/Common/BackoffClock.h"
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <QImage>
 
@@ -101,6 +104,34 @@ TEST_F(UploadServiceCancelTest, CancelDuringRetriedInitialisationIsNotLost)
     m_peer.ScriptFiles({FilesReply("m-4", {})});
     m_peer.ScriptInfo("user-7", "m-4", {CloudPeer::ModelStatus("processed")});
     EXPECT_EQ(m_service.UploadModel(ExportedMeshBuffers(), QImage(), CloudModelParams()), UploadService::Processed);
+}
+
+
+TEST_F(UploadServiceCancelTest, ThePollsPauseServesTheWindowAndItsCancelSendsNoFurtherPoll)
+{
+    m_peer.ScriptFiles({FilesReply("m-5", {})});
+    m_peer.ScriptInfo("user-7", "m-5",
+                      {CloudPeer::ModelStatus("processing"), CloudPeer::ModelStatus("processing"),
+                       CloudPeer::ModelStatus("processing"), CloudPeer::ModelStatus("processed")});
+    // The first poll's answer posts a click on Cancel to the window's queue:
+    // a pause that serves the window takes it before the next poll is sent.
+    size_t pollsWhenServed = 0;
+    bool posted = false;
+    QObject::connect(&m_service, &UploadService::UpServiceStatus, &m_service,
+                     [this, &posted, &pollsWhenServed](float progress, UploadService::ProgressStatus status) {
+                         if (status != UploadService::PostProcessing || progress >= 1.0f || posted)
+                             return;
+                         posted = true;
+                         QTimer::singleShot(0, &m_service, [this, &pollsWhenServed] {
+                             pollsWhenServed = CountRequests("GET", InfoPath("m-5"));
+                             m_service.CancelUpload();
+                         });
+                     });
+    EXPECT_EQ(m_service.UploadModel(ExportedMeshBuffers(), QImage(), CloudModelParams()), UploadService::Canceled);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(pollsWhenServed, 1u);
+    EXPECT_EQ(CountRequests("GET", InfoPath("m-5")), 1u);
+    EXPECT_EQ(m_service.GetStatusText(), QStringLiteral("#UploadingCanceled"));
 }
 
 } // namespace
@@ -193,6 +224,71 @@ TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
         }
     }
     QFile::remove(record);
+}
+
+// A storage that cuts every connection: the upload says it waits for the
+// connection, keeps Cancel working, and fails within its overall limit with
+// a clear word; the created model is removed either way. The back-off runs
+// scaled and the overall limit is short, so nothing waits on the machine.
+TEST_F(UploadServiceCancelTest, AStorageThatCutsEveryConnectionIsWaitedForWithinALimitAndSaysSo)
+{
+    using velmoratest::StoragePeer;
+    network::BackoffClock::SetScale(0.001);
+    int waitingShown = 0;
+    CloudWaitingDialog::Install([&waitingShown] { ++waitingShown; }, [] {});
+    m_service.SetTransferRetryLimit(1500);
+    struct Case
+    {
+        const char* name;
+        bool cancelOnTheRetryWord;
+        UploadService::FileStatus status;
+        QString statusText;
+    };
+    const Case cases[] = {
+        {"left to its limit", false, UploadService::Failed, QStringLiteral("#UploadingFailed")},
+        {"cancelled while it waits", true, UploadService::Canceled, QStringLiteral("#UploadingCanceled")},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray id = "m-cut-" + QByteArray::number(++number);
+        m_peer.ScriptFiles({FilesReply(
+            id, {m_peer.OpenStorageSession("cut" + QString::number(number),
+                                           {StoragePeer::Sticky(StoragePeer::Drop(0))})})});
+        m_peer.ScriptDelete(id, {CloudPeer::Json(200, "{}")});
+        QStringList texts;
+        QObject::disconnect(&m_service, &UploadService::UpServiceProgress, &m_service, nullptr);
+        QObject::connect(&m_service, &UploadService::UpServiceProgress, &m_service,
+                         [this, &c, &texts](float, const QString& text) {
+                             if (texts.isEmpty() || texts.back() != text)
+                                 texts << text;
+                             if (c.cancelOnTheRetryWord && text == QStringLiteral("#UploadRetrying"))
+                                 m_service.CancelUpload();
+                         });
+        // Only a guard against a wait with no end: the limit above ends it long before.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &m_service, [this] { m_service.CancelUpload(); });
+        watchdog.start(120000);
+        const size_t before = m_peer.Server().Requests().size();
+        ExportedMeshBuffers buffers;
+        buffers.binName = QStringLiteral("scan.bin.gz");
+        buffers.binData = QByteArray(2000, 'z');
+        buffers.binSize = 5000;
+        EXPECT_EQ(m_service.UploadModel(buffers, QImage(), CloudModelParams()), c.status);
+        EXPECT_TRUE(watchdog.isActive()) << "ended by its own limit";
+        EXPECT_TRUE(texts.contains(QStringLiteral("#UploadRetrying"))) << texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(m_service.GetStatusText(), c.statusText);
+        if (!c.cancelOnTheRetryWord)
+            EXPECT_EQ(m_service.GetLastError().GetUserMessage(), QStringLiteral("#UploadConnectionLost"));
+        const QStringList order = RequestOrder(m_peer, before);
+        ASSERT_GE(order.size(), 3) << order.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(order.front(), QStringLiteral("POST /api/files"));
+        EXPECT_EQ(order.back(), QStringLiteral("DELETE /api/files/") + QString::fromLatin1(id)) << "no half model";
+        EXPECT_FALSE(m_peer.Storage().IsStored(QStringLiteral("cut") + QString::number(number)));
+    }
+    CloudWaitingDialog::Install(nullptr, nullptr);
+    network::BackoffClock::SetScale(1.0);
 }
 
 constexpr const char kPeerVariable[] = "VELMORA_MESH_UPLOAD_PEER";
