@@ -11,6 +11,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+}
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The ThreadSanitizer pass is only worth its time if it sees races in the
 // studio's own code: in the GUI-side continuation of a task, in a queued
@@ -91,6 +98,18 @@ void ExpectReported(void (*road)(bool racy))
             std::exit(0);
         },
         ::testing::ExitedWithCode(kReported), kRaceReport);
+}
+
+// The same where the report must name the racy access's own frame: a road
+// through an outside library whose own hand-offs the detector cannot see.
+void ExpectReportedAt(void (*road)(bool racy), const std::string& frame)
+{
+    EXPECT_EXIT(
+        {
+            road(true);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(kReported), std::string(kRaceReport) + ".*" + frame);
 }
 
 void ExpectClean(void (*road)(bool racy))
@@ -582,6 +601,155 @@ TEST_F(RaceDetector, AWriteWhileAPoolTaskReadsIsReported)
 TEST_F(RaceDetector, APoolTaskReadingWhatWasWrittenBeforeItRunsClean)
 {
     ExpectClean(PoolTaskWritesTheCargo);
+}
+
+// ---------------------------------------------------------------- outside libraries' callbacks
+
+// The pass drops the C library calls libavcodec and libavutil make
+// themselves (called_from_lib): our code that libavcodec calls back, such as
+// a decoder's get_format, must still be seen whole. A few frames of MPEG-2,
+// made here, are decoded on libavcodec's frame threads; the decoder asks the
+// callback for its pixel format, and the callback reads the cargo. Racy, a
+// thread that nothing orders writes it while the callback reads.
+std::vector<AVPacket*> EncodedFrames()
+{
+    std::vector<AVPacket*> packets;
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
+    AVCodecContext* context = encoder ? avcodec_alloc_context3(encoder) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    if (!context || !frame)
+        return packets;
+    context->width = 64;
+    context->height = 64;
+    context->pix_fmt = AV_PIX_FMT_YUV420P;
+    context->time_base = {1, 25};
+    context->gop_size = 1;
+    context->max_b_frames = 0;
+    frame->format = context->pix_fmt;
+    frame->width = context->width;
+    frame->height = context->height;
+    if (avcodec_open2(context, encoder, nullptr) >= 0 && av_frame_get_buffer(frame, 0) >= 0) {
+        auto drain = [&] {
+            AVPacket* packet = av_packet_alloc();
+            while (packet && avcodec_receive_packet(context, packet) >= 0) {
+                packets.push_back(packet);
+                packet = av_packet_alloc();
+            }
+            av_packet_free(&packet);
+        };
+        for (int i = 0; i < 6; ++i) {
+            av_frame_make_writable(frame);
+            for (int plane = 0; plane < 3; ++plane)
+                for (int y = 0; y < (plane ? 32 : 64); ++y)
+                    for (int x = 0; x < (plane ? 32 : 64); ++x)
+                        frame->data[plane][y * frame->linesize[plane] + x] = static_cast<uint8_t>(x * 3 + y + i * 7);
+            frame->pts = i;
+            avcodec_send_frame(context, frame);
+            drain();
+        }
+        avcodec_send_frame(context, nullptr);
+        drain();
+    }
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return packets;
+}
+
+AVPixelFormat FormatReadingTheCargo(AVCodecContext* context, const AVPixelFormat* offered)
+{
+    auto* meeting = static_cast<Meeting*>(context->opaque);
+    meeting->BeforeRead();
+    g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
+    return avcodec_default_get_format(context, offered);
+}
+
+void DecodersFormatCallbackReadsTheCargo(bool racy)
+{
+    std::vector<AVPacket*> packets = EncodedFrames();
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 13;
+    std::thread rogue;
+    if (racy)
+        rogue = std::thread([&] { meeting->WriteWhileRead(14); });
+    const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_MPEG2VIDEO);
+    AVCodecContext* context = avcodec_alloc_context3(decoder);
+    AVFrame* frame = av_frame_alloc();
+    context->thread_count = 4;
+    context->thread_type = FF_THREAD_FRAME;
+    context->opaque = meeting.get();
+    context->get_format = &FormatReadingTheCargo;
+    int decoded = 0;
+    if (avcodec_open2(context, decoder, nullptr) >= 0) {
+        for (AVPacket* packet : packets) {
+            avcodec_send_packet(context, packet);
+            while (avcodec_receive_frame(context, frame) >= 0)
+                ++decoded;
+        }
+        avcodec_send_packet(context, nullptr);
+        while (avcodec_receive_frame(context, frame) >= 0)
+            ++decoded;
+    }
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    for (AVPacket*& packet : packets)
+        av_packet_free(&packet);
+    if (rogue.joinable())
+        rogue.join();
+    // A road that decoded nothing proves nothing: it fails either way.
+    if (decoded == 0)
+        std::exit(3);
+}
+
+TEST_F(RaceDetector, ARaceInADecodersFormatCallbackIsReported)
+{
+    ExpectReportedAt(DecodersFormatCallbackReadsTheCargo, "FormatReadingTheCargo");
+}
+
+TEST_F(RaceDetector, ADecodersFormatCallbackReadingWhatWasWrittenBeforeRunsClean)
+{
+    ExpectClean(DecodersFormatCallbackReadsTheCargo);
+}
+
+// The pass drops the C library calls oneTBB makes itself (called_from_lib):
+// a body of OpenCV's parallel loop that TBB runs on its workers is our code
+// and must still be seen. A caller thread runs the loop; the one stripe a
+// TBB worker takes first reads the cargo, and racy, the main thread writes
+// it meanwhile. The report must name the body: TBB hands the loop's end
+// back to the caller through atomics the detector does not see, so what a
+// worker's stripe touched is reported again at the caller after the loop
+// (this road has no clean twin for that reason, and no suite whose loops
+// run on TBB is in the pass).
+void ParallelBodyReadsTheCargo(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 30;
+    std::atomic<bool> taken{false};
+    std::atomic<bool> onAWorker{false};
+    std::thread caller([&] {
+        const std::thread::id callerId = std::this_thread::get_id();
+        cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& stripes) {
+            for (int i = stripes.start; i < stripes.end; ++i) {
+                if (std::this_thread::get_id() != callerId && !taken.exchange(true)) {
+                    onAWorker.store(true, std::memory_order_relaxed);
+                    meeting->BeforeRead();
+                    g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        }, 64);
+    });
+    if (racy)
+        meeting->WriteWhileRead(31);
+    caller.join();
+    // A loop that no worker took part in proves nothing: it fails either way.
+    if (!onAWorker.load())
+        std::exit(3);
+}
+
+TEST_F(RaceDetector, ARaceInAParallelLoopsBodyOnATbbWorkerIsReported)
+{
+    ExpectReportedAt(ParallelBodyReadsTheCargo, "ParallelBodyReadsTheCargo");
 }
 
 } // namespace
