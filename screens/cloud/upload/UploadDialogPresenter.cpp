@@ -1,6 +1,8 @@
 #include "screens/cloud/upload/UploadDialogPresenter.h"
 
+#include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
+#include "Module/Cloud/Common/ConnectionChecks/ProbeFailureText.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 #include "screens/account/tokens/UserTokensPresenter.h"
@@ -149,7 +151,9 @@ bool UploadDialogPresenter::CheckToken(const QString& token, const QString& refu
 {
     VexaNetworkStatus status;
     if (!VexaNetworkManager::CheckSpecConnection(status, 1000, 3)) {
-        ShowBox(QStringLiteral("#ConnectionProblem"));
+        // A proxy that stopped the check is named, not taken for a machine
+        // without Internet.
+        ShowBox(NetworkCheck::ProbeFailureText(CloudEndpoints::Current().probeSite, status));
         return false;
     }
     const SharedUserInfo user = UserForClientToken(token);

@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/ConnectionChecks/ProbeFailureText.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
 #include "Module/Cloud/Common/UploadService/UploadDocuments.h"
@@ -122,7 +124,7 @@ bool UploadService::ProbeConnection()
     VexaNetworkStatus status;
     const bool reached = VexaNetworkManager::CheckSpecConnection(status, 1000, 3);
     if (!reached) {
-        QString text = TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem"));
+        QString text = NetworkCheck::ProbeFailureText(CloudEndpoints::Current().probeSite, status);
         if (!status.Reason().isEmpty())
             text += QLatin1Char('\n') + status.Reason();
         LogHub::LogCString("Possible Internet connection problems", false);

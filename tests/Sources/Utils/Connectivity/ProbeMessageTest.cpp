@@ -1,5 +1,9 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/ConnectionChecks/ProbeFailureText.h"
 #include "Module/Cloud/Common/ConnectionChecks/ProxyChecks.h"
+#include "Module/Cloud/Common/VexaNetworkManager.h"
+#include "Module/Cloud/Common/VexaNetworkStatus.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/support/LoopbackProxy.h"
 #include "tests/support/LoopbackWebServer.h"
@@ -7,6 +11,9 @@
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 
 #include <QNetworkProxy>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +89,54 @@ TEST_F(ProbeMessage, AProxyThatDoesNotCarryTheCheckIsNamed)
         EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("probe-s3cret")));
     }
+}
+
+// The upload roads' connection check (the upload dialog's and the upload
+// service's) names the proxy that stopped it as the part uploads do: the
+// proxy refuses the credentials, refuses the way to the port, or has gone
+// away. Going direct the operator still reads that there is no connection.
+TEST_F(ProbeMessage, TheUploadsCheckNamesTheProxyThatStoppedIt)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    using velmoratest::LoopbackProxy;
+    struct Case
+    {
+        const char* name;
+        std::function<void(LoopbackProxy&)> arrange;
+        const char* password;
+        bool stopped;
+    };
+    const std::vector<Case> cases = {
+        {"credentials refused", [](LoopbackProxy&) {}, "wrong", false},
+        {"port refused", [](LoopbackProxy& p) { p.Refuse("proxied.test", 403, "Port not allowed"); }, "probe-s3cret", false},
+        {"stopped", [](LoopbackProxy&) {}, "probe-s3cret", true},
+    };
+    const QString probe = QStringLiteral("https://probe.proxied.test:9/probe");
+    PointProbeAt(probe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackProxy proxy(LoopbackProxy::Protocol::HttpConnect, "checker", "probe-s3cret");
+        c.arrange(proxy);
+        ASSERT_TRUE(proxy.Start());
+        if (c.stopped)
+            proxy.Stop();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                                         proxy.Port(), QStringLiteral("checker"),
+                                                         QString::fromLatin1(c.password)));
+        VexaNetworkStatus status;
+        EXPECT_FALSE(VexaNetworkManager::CheckSpecConnection(status, 1000, 3));
+        const QString text = NetworkCheck::ProbeFailureText(probe, status);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        EXPECT_TRUE(text.contains(QStringLiteral("127.0.0.1:%1").arg(proxy.Port()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("прокси-сервер"), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("probe-s3cret")));
+    }
+    VexaNetworkStatus status;
+    PointProbeAt(velmoratest::RefusingUrl());
+    EXPECT_FALSE(VexaNetworkManager::CheckSpecConnection(status, 1000, 1));
+    EXPECT_EQ(NetworkCheck::ProbeFailureText(velmoratest::RefusingUrl(), status),
+              TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem")));
 }
 
 } // namespace
