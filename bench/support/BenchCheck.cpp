@@ -24,4 +24,14 @@ int ExitStatus()
     return g_failed ? 1 : 0;
 }
 
+int RunBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return ExitStatus();
+}
+
 } // namespace benchcheck

@@ -19,4 +19,10 @@ void FailCheck(benchmark::State& state, const std::string& why);
 // 1 once any check of this program has failed, else 0: what main returns.
 int ExitStatus();
 
+// Google Benchmark's main with that exit status: runs the benchmarks the
+// arguments select and returns what main returns (1 as well for an
+// argument it does not know). For a main that must first make what its
+// benchmarks need, an application object say.
+int RunBenchmarks(int& argc, char** argv);
+
 } // namespace benchcheck

@@ -3,14 +3,7 @@
 // program with a non-zero status (benchmark_main always returns 0).
 #include "bench/support/BenchCheck.h"
 
-#include <benchmark/benchmark.h>
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return benchcheck::ExitStatus();
+    return benchcheck::RunBenchmarks(argc, argv);
 }

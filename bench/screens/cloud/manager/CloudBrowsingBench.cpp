@@ -211,10 +211,5 @@ BENCHMARK(HundredScrolledTilesBesideCurl)->Iterations(5)->UseManualTime()->Unit(
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return benchcheck::ExitStatus();
+    return benchcheck::RunBenchmarks(argc, argv);
 }

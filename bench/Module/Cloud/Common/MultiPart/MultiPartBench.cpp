@@ -554,10 +554,5 @@ BENCHMARK(MultiPartUploadThroughProxyBesideCurl)->Arg(0)->Arg(1)->Arg(2)->Arg(3)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return benchcheck::ExitStatus();
+    return benchcheck::RunBenchmarks(argc, argv);
 }
