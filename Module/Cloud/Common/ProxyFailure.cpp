@@ -93,6 +93,22 @@ Failure FailureOfReply(int networkError)
     }
 }
 
+RequestFailure FailureOfRequest(const QUrl& url, int networkError, int httpCode)
+{
+    RequestFailure result;
+    if (networkError == 0 || httpCode != 0)
+        return result;
+    const Failure failure = FailureOfReply(networkError);
+    if (failure == Failure::none)
+        return result;
+    const QString name = ShownNameFor(url);
+    if (name.isEmpty())
+        return result;
+    result.failure = failure;
+    result.shownName = name;
+    return result;
+}
+
 QString FailureMessage(Failure failure, const QString& shownName)
 {
     const char* key = nullptr;

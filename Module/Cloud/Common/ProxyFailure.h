@@ -29,6 +29,19 @@ Failure FailureOfTunnel(QAbstractSocket::SocketError error);
 // through a proxy: only its code is known, not how far it got.
 Failure FailureOfReply(int networkError);
 
+// The proxy's part in a finished request to url (its QNetworkReply error
+// and HTTP status code, 0 for none): how it stopped the request and its
+// name as shown. None with an empty name when the request went direct,
+// when an answer came from the far side (it has a status), or when its
+// error is not one a proxy causes. Every reader of a reply asks this one
+// rule, so each step of an upload names a proxy alike.
+struct RequestFailure
+{
+    Failure failure = Failure::none;
+    QString shownName;
+};
+RequestFailure FailureOfRequest(const QUrl& url, int networkError, int httpCode);
+
 // The operator's sentence naming the proxy, in the edition's language;
 // empty for none.
 QString FailureMessage(Failure failure, const QString& shownName);

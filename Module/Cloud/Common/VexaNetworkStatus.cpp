@@ -33,8 +33,12 @@ VexaNetworkStatus VexaNetworkStatus::FromReply(const QNetworkReply& reply)
     // The status outlives the reply on another thread than the reply's
     // (the uploaders' manager thread deletes its replies): it shares no text
     // with it.
-    return VexaNetworkStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute),
+    VexaNetworkStatus status(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute),
                              vexathread::UnsharedCopy(reason), static_cast<int>(reply.error()));
+    const Proxy::RequestFailure proxy = Proxy::FailureOfRequest(reply.url(), status.m_networkError, status.m_httpCode);
+    status.m_proxyFailure = proxy.failure;
+    status.m_proxyName = proxy.shownName;
+    return status;
 }
 
 bool VexaNetworkStatus::IsOk() const

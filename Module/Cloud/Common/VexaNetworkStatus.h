@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Module/Cloud/Common/ProxyFailure.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -19,15 +21,20 @@ public:
     VexaNetworkStatus(const QVariant& httpStatus, const QString& reason, int networkError);
 
     // The status of a reply: its status-code attribute, its reason phrase
-    // (its error text when the phrase is empty) and its error. A reply still
-    // running without an error (its time ran out) gives the empty status,
-    // even when its status line had arrived.
+    // (its error text when the phrase is empty), its error and the
+    // application proxy's part in it (Proxy::FailureOfRequest). A reply
+    // still running without an error (its time ran out) gives the empty
+    // status, even when its status line had arrived.
     static VexaNetworkStatus FromReply(const QNetworkReply& reply);
 
     const QVariant& HttpStatus() const { return m_httpStatus; }
     int NetworkError() const { return m_networkError; }
     const QString& Reason() const { return m_reason; }
     int HttpCode() const { return m_httpCode; }
+    // How the application proxy stopped the request, and the proxy as it
+    // may be shown; none and empty when it did not (or none was used).
+    Proxy::Failure ProxyFailure() const { return m_proxyFailure; }
+    const QString& ProxyName() const { return m_proxyName; }
 
     // No network error and 200 <= code < 400.
     bool IsOk() const;
@@ -51,6 +58,8 @@ private:
     int m_networkError = 0;
     QString m_reason;
     int m_httpCode = 0;
+    Proxy::Failure m_proxyFailure = Proxy::Failure::none;
+    QString m_proxyName;
 };
 
 // Queued signals carry it (the connection checker's NoConnect).

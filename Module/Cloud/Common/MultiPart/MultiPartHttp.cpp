@@ -50,16 +50,9 @@ HttpResponse ResponseHead(QNetworkReply& reply)
     response.networkError = static_cast<int>(reply.error());
     if (response.networkError != 0)
         response.errorString = cloudlinks::WithoutLinkSecrets(reply.errorString(), reply.url());
-    // An answer with a status is the cloud's; without one, through a proxy,
-    // the proxy may have stopped it.
-    if (response.networkError != 0 && response.statusCode == 0) {
-        const Proxy::Failure failure = Proxy::FailureOfReply(response.networkError);
-        const QString name = failure == Proxy::Failure::none ? QString() : Proxy::ShownNameFor(reply.url());
-        if (!name.isEmpty()) {
-            response.proxyFailure = failure;
-            response.proxyName = name;
-        }
-    }
+    const Proxy::RequestFailure proxy = Proxy::FailureOfRequest(reply.url(), response.networkError, response.statusCode);
+    response.proxyFailure = proxy.failure;
+    response.proxyName = proxy.shownName;
     for (const QNetworkReply::RawHeaderPair& pair : reply.rawHeaderPairs())
         response.headers.insert(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
     return response;

@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
 
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -18,10 +19,14 @@ orbqApi::OrbError FromText(const QString& text)
 }
 
 // The error of a status with no usable body: its reason as message and
-// title, its HTTP code, and what kept it from an answer.
+// title, its HTTP code, and what kept it from an answer. A proxy that
+// stopped the request is named in the title, in the edition's language,
+// so the operator looks at the proxy and not at the cloud; Qt's own text
+// stays the message, for the log.
 orbqApi::OrbError FromStatus(const VexaNetworkStatus& status)
 {
-    orbqApi::OrbError error(status.Reason(), status.Reason(), status.HttpCode());
+    const QString proxyText = Proxy::FailureMessage(status.ProxyFailure(), status.ProxyName());
+    orbqApi::OrbError error(status.Reason(), proxyText.isEmpty() ? status.Reason() : proxyText, status.HttpCode());
     error.SetNetworkError(status.NetworkError());
     return error;
 }

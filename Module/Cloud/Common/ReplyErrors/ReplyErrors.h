@@ -10,12 +10,14 @@
 namespace cloud {
 
 // A request did not end well: the JSON:API error of the (inflated) body,
-// else the status's reason as message and title; the error's own code
-// wins over the HTTP code.
+// else the status's reason as message and title (the title the proxy's
+// sentence, Proxy::FailureMessage, when the proxy stopped the request);
+// the error's own code wins over the HTTP code.
 orbqApi::OrbError MakeErrorFromReply(const QByteArray& body, const VexaNetworkStatus& status);
 // The last error a cloud service keeps after a failed request: the JSON:API
 // error of the (inflated) body unchanged, else the status's reason as
-// message and title with its HTTP code and network error (a time-out for
+// message and title (named as MakeErrorFromReply names a proxy's failure)
+// with its HTTP code and network error (a time-out for
 // a request that got nothing before its limit). The upload, mail and
 // account services all record failures through this one rule.
 orbqApi::OrbError MakeLastError(const QByteArray& body, const VexaNetworkStatus& status);
