@@ -102,8 +102,8 @@ bool UploadService::uploadContent(UploadContentList& list)
             continue;
         result = false;
         // A connection that never came back says so, not only its socket's
-        // last error.
-        if (!m_cancelled && !status.IsFinal())
+        // last error; a proxy that stopped the transfer is named instead.
+        if (!m_cancelled && !status.IsFinal() && status.ProxyFailure() == Proxy::Failure::none)
             RecordLocalError(TranslatorError::Tr(QStringLiteral("#UploadConnectionLost")), status.NetworkError());
         else
             HandleErrorReply(QByteArray(), status); // under the state lock inside

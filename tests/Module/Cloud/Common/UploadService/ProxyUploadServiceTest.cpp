@@ -105,6 +105,25 @@ TEST_F(ProxyUploadService, TheCreateRequestNamesTheProxyThatStoppedIt)
     }
 }
 
+// The proxy carries the request that creates the model and stops the
+// transfers on their way to the storage: the operator reads the proxy's
+// name, not only that the connection was lost.
+TEST_F(ProxyUploadService, TheTransfersNameTheProxyThatStoppedThem)
+{
+    int number = 0;
+    for (const ProxyStop& stop : velmoratest::ProxyStopsAt(velmoratest::ProxiedStorageHost().toStdString(), 64 << 10)) {
+        SCOPED_TRACE(stop.name);
+        const QString object = QStringLiteral("mesh-%1").arg(++number);
+        CreateThroughAGoodProxy("m-" + QByteArray::number(number),
+                                {StorageSession(object + "-bin"), StorageSession(object + "-tex")});
+        ScopedProxyStop proxy(stop);
+        ASSERT_TRUE(proxy.Started());
+        EXPECT_FALSE(m_service.uploadContent(*m_list));
+        EXPECT_TRUE(NamesTheProxy(m_service.GetLastError().GetUserMessage(), proxy));
+        EXPECT_FALSE(m_peer.Storage().IsStored(object + QStringLiteral("-bin")));
+    }
+}
+
 TEST_F(ProxyUploadService, TheCheckingOfTheProcessingNamesTheProxyThatStoppedIt)
 {
     int number = 0;
