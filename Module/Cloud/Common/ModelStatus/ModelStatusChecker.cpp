@@ -29,7 +29,10 @@ std::optional<ModelCheckingResult> ModelStatusChecker::Check()
     }
     if (!HasAttempts()) {
         Log(QStringLiteral("Will report about out of attempts. %1 / %2 ").arg(m_attempts).arg(kMaxAttempts));
-        return MakeErrorResult(MakeGenericError(), true);
+        // A proxy that kept the last request from the cloud is named, not
+        // hidden behind the common phrase.
+        const bool proxyStopped = m_status.ProxyFailure() != Proxy::Failure::none;
+        return MakeErrorResult(proxyStopped ? MakeErrorFromReply(QByteArray(), m_status) : MakeGenericError(), true);
     }
     if (!IsTimeForNextAttempt())
         return std::nullopt;

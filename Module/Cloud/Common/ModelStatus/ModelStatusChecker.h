@@ -29,7 +29,8 @@ struct ModelCheckingResult
 // Polls one model's status for a batch run: each Check sends at most one
 // request, and only when the next attempt is due, so a batch thread can
 // step many checkers in turn. Five attempts (1, 2, 4, 8 s apart), then
-// "out of attempts". Used by one thread; not copied.
+// "out of attempts" (its error the common phrase, or the proxy named when
+// the proxy stopped the last attempt). Used by one thread; not copied.
 class ModelStatusChecker
 {
 public:

@@ -74,4 +74,27 @@ TEST_F(ProxyChecking, ThePlayersCheckingStepNamesTheProxyThatStoppedIt)
     }
 }
 
+// The batch's checker tries again after a failure with no answer and, out
+// of attempts, names the proxy instead of the common "Error" phrase (which
+// still ends a cloud that kept answering 503: the checker suite's cases).
+TEST_F(ProxyChecking, TheBatchsCheckerNamesTheProxyOnceOutOfAttempts)
+{
+    int number = 0;
+    for (const ProxyStop& stop : velmoratest::ProxyStopsAt(velmoratest::ProxiedApiHost().toStdString())) {
+        SCOPED_TRACE(stop.name);
+        const QByteArray model = "batch-" + QByteArray::number(++number);
+        m_peer.ScriptInfo(kUser, model, {CloudPeer::ModelStatus("processed")});
+        ScopedProxyStop proxy(stop);
+        ASSERT_TRUE(proxy.Started());
+        ModelStatusChecker checker(MakeUser(), 3, model);
+        std::optional<ModelCheckingResult> result;
+        while (!(result = checker.Check()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(result->outOfAttempts);
+        EXPECT_FALSE(result->checkingFinished);
+        EXPECT_TRUE(NamesTheProxy(result->error.GetUserMessage(), proxy));
+        EXPECT_TRUE(m_peer.RequestsTo("GET", CloudPeer::InfoPath(kUser, model)).empty()) << "nothing passed the proxy";
+    }
+}
+
 } // namespace
