@@ -61,6 +61,27 @@ QString MultiPartUserAgent()
     return QStringLiteral("OBQT-Desktop-") + QStringLiteral("WIN/") + AppVersion::String();
 }
 
+// The step's error when the proxy stopped it, on either path: the proxy
+// named to the operator in the edition's language (the title), the
+// technical text kept for the log, and the step's own kind, so that the
+// result's report does not take it for a cloud that never answered and
+// put a bare "no connection" in its place.
+orbqApi::OrbError ProxyStoppedTheUpload(const QString& technical, Proxy::Failure failure, const QString& proxyName)
+{
+    orbqApi::OrbError error(-1, technical);
+    error.SetTitle(Proxy::FailureMessage(failure, proxyName));
+    return error;
+}
+
+// A storage-links request that did not end well: named as the proxy's when
+// the proxy stopped it, the cloud's own error otherwise.
+orbqApi::OrbError StorageLinksError(const QByteArray& body, const VexaNetworkStatus& status)
+{
+    if (status.ProxyFailure() != Proxy::Failure::none)
+        return ProxyStoppedTheUpload(status.ToString(), status.ProxyFailure(), status.ProxyName());
+    return MakeErrorFromReply(body, status);
+}
+
 } // namespace
 
 StorageLinks ReadStorageLinks(const QByteArray& body, size_t fileCount)
@@ -211,14 +232,12 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
         result.code = UploadingUserCanceled;
     } else {
         result.code = UploadingFailed;
-        result.error = orbqApi::OrbError(-1, QStringLiteral("Uploading failed\n") + QStringLiteral("Upload id: ") +
-                                                 outcome.uploadId + QStringLiteral("\n") +
-                                                 QStringLiteral("Error message: ") + outcome.errorMessage +
-                                                 QStringLiteral("\n\n"));
-        // A proxy that stopped the upload is named to the operator, in the
-        // edition's language; the technical text stays for the log.
-        if (outcome.proxyFailure != Proxy::Failure::none)
-            result.error.SetTitle(Proxy::FailureMessage(outcome.proxyFailure, outcome.proxyName));
+        const QString technical = QStringLiteral("Uploading failed\n") + QStringLiteral("Upload id: ") +
+                                  outcome.uploadId + QStringLiteral("\n") + QStringLiteral("Error message: ") +
+                                  outcome.errorMessage + QStringLiteral("\n\n");
+        result.error = outcome.proxyFailure != Proxy::Failure::none
+                           ? ProxyStoppedTheUpload(technical, outcome.proxyFailure, outcome.proxyName)
+                           : orbqApi::OrbError(-1, technical);
     }
 }
 
@@ -237,7 +256,7 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
         false, kAttemptsBeforeWaiting);
     orbqApi::OrbError error;
     if (!status.IsOk()) {
-        error = MakeErrorFromReply(reply, status);
+        error = StorageLinksError(reply, status);
         reply.clear();
     }
     if (reply.isEmpty() || !error.IsEmpty()) {
@@ -288,7 +307,7 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
         if (file.code == GoogleCloudAPI::kUploadDone)
             continue;
         result.code = UploadingFailed;
-        result.error = file.reply ? MakeErrorFromReply(QByteArray(), file.reply->GetStatus()) : orbqApi::OrbError();
+        result.error = file.reply ? StorageLinksError(QByteArray(), file.reply->GetStatus()) : orbqApi::OrbError();
     }
 }
 
