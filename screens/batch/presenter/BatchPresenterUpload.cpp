@@ -663,15 +663,26 @@ void BatchPresenter::LogModelCheckingResult(const cloud::ModelCheckingResult& re
 
 void BatchPresenter::SetModelCheckingStatus(const cloud::ModelCheckingResult& result)
 {
+    const QString pending = VexaPhrases::Error();
     if (result.outOfAttempts) {
         LogModelCheckingResult(result);
+        // The row keeps its pending text while the cloud only kept the model
+        // waiting; a checker that names what stopped its last request (the
+        // user's proxy) puts that on the row, or the operator would never
+        // learn why the model was not confirmed.
+        if (result.error.IsEmpty())
+            return;
+        const QString reason = result.error.GetUserMessage();
+        if (reason == pending)
+            return;
+        if (const SpItemData item = ItemAt(result.itemIndex))
+            batchitems::SetItemStatus(item, BatchItemStatus::Warning, reason);
         return;
     }
     LogHub::Log(QStringLiteral("Set status for model id: %1").arg(QString::fromUtf8(result.modelId)), false);
     const SpItemData item = ItemAt(result.itemIndex);
     if (!item)
         return;
-    const QString pending = VexaPhrases::Error();
     if (!result.checkingFinished) {
         LogModelCheckingResult(result);
         batchitems::SetItemStatus(item, BatchItemStatus::Warning, pending);

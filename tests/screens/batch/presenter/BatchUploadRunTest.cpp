@@ -719,6 +719,16 @@ TEST_F(BatchUploadRunTest, CheckingResultsSetTheFinalStatus)
     presenter->SetModelCheckingStatus(exhausted);
     EXPECT_EQ(item(3)->statusInfo, QStringLiteral("pending")) << "left as it was";
 
+    // Out of attempts because the user's proxy stopped the last request:
+    // the row still waits, and says which proxy to look at.
+    cloud::ModelCheckingResult proxied = exhausted;
+    proxied.itemIndex = 2;
+    proxied.error = orbqApi::OrbError(QStringLiteral("The proxy server 127.0.0.1:3128 refused the connection"),
+                                      QStringLiteral("The proxy server 127.0.0.1:3128 refused the connection"), 0);
+    presenter->SetModelCheckingStatus(proxied);
+    EXPECT_EQ(item(2)->status, int32_t(BatchItemStatus::Warning));
+    EXPECT_EQ(item(2)->statusInfo, proxied.error.GetUserMessage());
+
     // Nobody signed in: a processed model stays a warning.
     RegService::Instance().SetCurrentUser(nullptr);
     presenter->GetUserTokensPresenter()->OnLogIn(SharedUserInfo());
