@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/MultiPart/PartPut.h"
 
 #include "Module/Cloud/Common/MultiPart/PartConnections.h"
+#include "Module/Cloud/Common/MultiPart/SessionTickets.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 
@@ -26,6 +27,10 @@ constexpr int kPieceBytes = 512 * 1024;
 constexpr qint64 kQueuedBytes = 2 * 1024 * 1024;
 constexpr int kReadBytes = 64 * 1024;
 constexpr int kWatchPeriodMs = 1000;
+// The longest a new connection waits for the session of the upload's
+// leading one: a leader stalled at its proxy or a server that gives no
+// session delays the others no longer than this.
+constexpr int kTurnWaitMs = 1000;
 
 qint64 NowMs()
 {
@@ -100,12 +105,15 @@ PartPut::PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObj
     , m_url(m_request.url, QUrl::TolerantMode)
     , m_answer(std::move(answer))
     , m_connections(connections)
+    , m_tickets(connections ? connections->Tickets() : nullptr)
     , m_transferTimeoutMs(transferTimeoutMs)
 {
 }
 
 PartPut::~PartPut()
 {
+    if (m_tickets)
+        m_tickets->Forget(this);
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -199,35 +207,59 @@ void PartPut::OpenConnection()
 {
     m_kept = false;
     m_tunnelOpen = false;
-    const QString host = m_url.host();
-    const quint16 port = static_cast<quint16>(m_url.port(DefaultPort(m_url)));
     if (IsHttps(m_url)) {
-        auto* tls = new QSslSocket(this);
-        if (m_connections) {
-            // The session is kept for the lane's next new connection, which
-            // offers it for resumption.
-            QSslConfiguration configuration = tls->sslConfiguration();
-            configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
-            const QByteArray ticket = m_connections->SessionTicket(m_origin);
-            if (!ticket.isEmpty())
-                configuration.setSessionTicket(ticket);
-            tls->setSslConfiguration(configuration);
-        }
-        m_socket = tls;
-        connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
-        Adopt(tls);
-        // Errors in the certificate end the handshake (nothing is ignored),
-        // which reports SslHandshakeFailedError.
-        tls->connectToHostEncrypted(host, port);
-    } else {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
-        Adopt(m_socket);
-        m_socket->connectToHost(host, port);
+        QByteArray ticket;
+        if (!m_tickets || m_tickets->Turn(m_origin, this, [this] { OnTurn(); }, ticket))
+            return OpenTls(ticket);
+        m_waitingTurn = true;
+        Progressed();
+        const int waitMs = m_transferTimeoutMs > 0 ? std::min(kTurnWaitMs, m_transferTimeoutMs / 2) : kTurnWaitMs;
+        QTimer::singleShot(std::max(1, waitMs), this, &PartPut::OnTurn);
+        return;
     }
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
+    Adopt(m_socket);
     // Through a proxy, connected means the proxy's tunnel is open: a failure
     // before it is the proxy's.
     connect(m_socket, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
+    m_socket->connectToHost(m_url.host(), static_cast<quint16>(m_url.port(DefaultPort(m_url))));
+}
+
+void PartPut::OnTurn()
+{
+    if (m_done || !m_waitingTurn)
+        return;
+    m_waitingTurn = false;
+    m_tickets->Forget(this);
+    Progressed();
+    OpenTls(m_tickets->Ticket(m_origin));
+}
+
+void PartPut::OpenTls(const QByteArray& ticket)
+{
+    auto* tls = new QSslSocket(this);
+    if (m_tickets) {
+        // Qt keeps no session unless told to; the server's session comes
+        // after the handshake (TLS 1.3) and is shared with the upload's
+        // other lanes at once.
+        QSslConfiguration configuration = tls->sslConfiguration();
+        configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+        if (!ticket.isEmpty())
+            configuration.setSessionTicket(ticket);
+        tls->setSslConfiguration(configuration);
+        connect(tls, &QSslSocket::newSessionTicketReceived, this,
+                [this, tls] { m_tickets->Offer(m_origin, tls->sslConfiguration().sessionTicket()); });
+    }
+    m_socket = tls;
+    connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
+    Adopt(tls);
+    // Through a proxy, connected means the proxy's tunnel is open: a failure
+    // before it is the proxy's.
+    connect(tls, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
+    // Errors in the certificate end the handshake (nothing is ignored),
+    // which reports SslHandshakeFailedError.
+    tls->connectToHostEncrypted(m_url.host(), static_cast<quint16>(m_url.port(DefaultPort(m_url))));
 }
 
 void PartPut::Adopt(QAbstractSocket* socket)
@@ -307,6 +339,12 @@ void PartPut::OnReadyRead()
         if (m_reader.Feed(bytes, read) != PartReplyReader::State::Reading)
             break;
     }
+    // A TLS 1.3 server sends its session before its answer: a leading
+    // connection that has none by now has none to give.
+    if (m_tickets && m_reader.Started() && !m_turnReleased) {
+        m_turnReleased = true;
+        m_tickets->Forget(this);
+    }
     if (m_reader.Current() == PartReplyReader::State::Complete)
         Answered();
     else if (m_reader.Current() == PartReplyReader::State::Damaged)
@@ -362,8 +400,6 @@ void PartPut::Answered()
     // Fit for the next part: handed back to the lane before the answer goes.
     if (m_connections && m_reader.KeepsConnection() && m_socket->bytesAvailable() == 0 &&
         m_socket->state() == QAbstractSocket::ConnectedState) {
-        if (auto* tls = qobject_cast<QSslSocket*>(m_socket))
-            m_connections->SetSessionTicket(m_origin, tls->sslConfiguration().sessionTicket());
         m_socket->disconnect(this);
         m_connections->Keep(m_origin, m_socket);
         m_socket = nullptr;
@@ -394,6 +430,8 @@ void PartPut::Finish(HttpResponse head, QByteArray bytes)
     if (m_done)
         return;
     m_done = true;
+    if (m_tickets)
+        m_tickets->Forget(this);
     if (m_watch)
         m_watch->stop();
     if (m_socket) {

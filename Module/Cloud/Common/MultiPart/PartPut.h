@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <memory>
+
 class QAbstractSocket;
 class QTimer;
 
@@ -14,6 +16,7 @@ namespace multipart {
 namespace internal {
 
 class PartConnections;
+class SessionTickets;
 
 // One part's PUT on a connection of its own, written by the thread it
 // lives on. Qt's access manager hands an upload's bytes from the reply's
@@ -35,7 +38,9 @@ class PartConnections;
 // the next (HTTP/1.1 keep-alive). A kept connection the server closed
 // before any byte of the answer came back is no failure of the part: the
 // PUT goes again at once on a new connection, as HTTP allows for a PUT. A
-// new TLS connection offers the session of the lane's last handshake.
+// new TLS connection offers the latest session of the upload's lanes
+// (SessionTickets), for which the first connections of an upload wait
+// on the one that leads.
 //
 // A PUT that makes no progress for the transfer timeout is aborted
 // (OperationCanceledError). Deleting the object aborts the PUT unanswered.
@@ -63,6 +68,10 @@ private:
     // Opens a connection of its own, or takes a kept one.
     void Connect();
     void OpenConnection();
+    // The TLS connection, offering ticket when not empty.
+    void OpenTls(const QByteArray& ticket);
+    // The wait for the leading connection's session has ended.
+    void OnTurn();
     void Adopt(QAbstractSocket* socket);
     // The connection failed before any byte of the answer: true when it
     // was a kept one, and the PUT goes again on a new connection.
@@ -83,6 +92,7 @@ private:
     QUrl m_url;
     Answer m_answer;
     PartConnections* m_connections = nullptr;
+    std::shared_ptr<SessionTickets> m_tickets; // the lane's, when kept
     QString m_origin;
     QAbstractSocket* m_socket = nullptr;
     QTimer* m_watch = nullptr;
@@ -95,6 +105,8 @@ private:
     bool m_tunnelOpen = false;
     bool m_kept = false; // the connection came from the lane's keeping
     bool m_done = false;
+    bool m_waitingTurn = false; // for the leading connection's session
+    bool m_turnReleased = false; // the answer has begun: no session to wait for
 };
 
 // The network error the access manager gives an HTTP status (0 below 400).
