@@ -7,6 +7,8 @@
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -69,6 +71,19 @@ int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
     case QAbstractSocket::ProxyAuthenticationRequiredError: return QNetworkReply::ProxyAuthenticationRequiredError;
     case QAbstractSocket::TemporaryError: return QNetworkReply::TemporaryNetworkFailureError;
     default: return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+// A plain socket's error on its way to the proxy, as Qt's proxy layer
+// tells it: the proxy, not the cloud, refused, was not found or went.
+QAbstractSocket::SocketError ProxyErrorOf(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return QAbstractSocket::ProxyConnectionRefusedError;
+    case QAbstractSocket::HostNotFoundError: return QAbstractSocket::ProxyNotFoundError;
+    case QAbstractSocket::RemoteHostClosedError: return QAbstractSocket::ProxyConnectionClosedError;
+    case QAbstractSocket::SocketTimeoutError: return QAbstractSocket::ProxyConnectionTimeoutError;
+    default: return error;
     }
 }
 
@@ -172,6 +187,11 @@ void PartPut::Start()
     m_lastProgressMs = NowMs();
     // The sockets take the application proxy as the access manager does.
     m_proxyName = Proxy::ShownNameFor(m_url);
+    if (!m_proxyName.isEmpty()) {
+        const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(m_url));
+        if (!proxies.isEmpty())
+            m_proxy = proxies.front();
+    }
     m_origin = PartConnections::OriginOf(m_url.scheme(), m_url.host(), m_url.port(DefaultPort(m_url)), m_proxyName);
     if (m_transferTimeoutMs > 0) {
         m_watch = new QTimer(this);
@@ -207,23 +227,105 @@ void PartPut::OpenConnection()
 {
     m_kept = false;
     m_tunnelOpen = false;
+    m_ownTunnel = false;
+    m_handshake.reset();
     if (IsHttps(m_url)) {
-        QByteArray ticket;
-        if (!m_tickets || m_tickets->Turn(m_origin, this, [this] { OnTurn(); }, ticket))
-            return OpenTls(ticket);
-        m_waitingTurn = true;
-        Progressed();
-        const int waitMs = m_transferTimeoutMs > 0 ? std::min(kTurnWaitMs, m_transferTimeoutMs / 2) : kTurnWaitMs;
-        QTimer::singleShot(std::max(1, waitMs), this, &PartPut::OnTurn);
-        return;
+        // Through a tunnel of its own, the tunnel opens while the leading
+        // connection's session comes: only the TLS handshake waits for it.
+        if (TakesOwnTunnel())
+            return OpenTls(QByteArray());
+        return TakeTurn();
     }
     m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
     Adopt(m_socket);
-    // Through a proxy, connected means the proxy's tunnel is open: a failure
-    // before it is the proxy's.
+    if (ThroughOwnTunnel(m_socket))
+        return;
+    connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
+    // Through Qt's proxy layer, connected means the proxy's tunnel is open:
+    // a failure before it is the proxy's.
     connect(m_socket, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
     m_socket->connectToHost(m_url.host(), static_cast<quint16>(m_url.port(DefaultPort(m_url))));
+}
+
+bool PartPut::TakesOwnTunnel() const
+{
+    const bool known = m_proxy.type() == QNetworkProxy::Socks5Proxy || m_proxy.type() == QNetworkProxy::HttpProxy;
+    return !m_proxyName.isEmpty() && known && !m_qtProxyLayer;
+}
+
+bool PartPut::ThroughOwnTunnel(QAbstractSocket* socket)
+{
+    if (!TakesOwnTunnel())
+        return false;
+    m_ownTunnel = true;
+    socket->setProxy(QNetworkProxy::NoProxy);
+    connect(socket, &QAbstractSocket::connected, this, &PartPut::OnProxyConnected);
+    socket->connectToHost(m_proxy.hostName(), m_proxy.port());
+    return true;
+}
+
+void PartPut::OnProxyConnected()
+{
+    if (m_done)
+        return;
+    Progressed();
+    const auto protocol = m_proxy.type() == QNetworkProxy::Socks5Proxy ? TunnelHandshake::Protocol::socks5
+                                                                        : TunnelHandshake::Protocol::httpConnect;
+    m_handshake = std::make_unique<TunnelHandshake>(protocol, m_url.host(),
+                                                    static_cast<quint16>(m_url.port(DefaultPort(m_url))),
+                                                    m_proxy.user(), m_proxy.password());
+    m_socket->write(m_handshake->Greeting());
+}
+
+void PartPut::FeedTunnel()
+{
+    char bytes[512];
+    QByteArray reply;
+    while (m_handshake->Current() == TunnelHandshake::State::waiting && m_socket->bytesAvailable() > 0) {
+        const qint64 read = m_socket->read(bytes, sizeof bytes);
+        if (read <= 0)
+            break;
+        m_handshake->Feed(bytes, read, reply);
+    }
+    if (!reply.isEmpty() && m_handshake->Current() == TunnelHandshake::State::waiting)
+        m_socket->write(reply);
+    if (m_handshake->Current() == TunnelHandshake::State::open)
+        return OnTunnelOpen();
+    if (m_handshake->Current() != TunnelHandshake::State::failed)
+        return;
+    if (m_handshake->WantsOtherAuthentication()) {
+        // Digest, NTLM or Negotiate: this PUT goes again through Qt's proxy
+        // layer, which speaks them.
+        m_qtProxyLayer = true;
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+        return OpenConnection();
+    }
+    const QAbstractSocket::SocketError error = m_handshake->Error();
+    Fail(NetworkErrorOfSocket(error), m_handshake->ErrorText(), Proxy::FailureOfTunnel(error));
+}
+
+void PartPut::OnTunnelOpen()
+{
+    m_handshake.reset();
+    m_tunnelOpen = true;
+    Progressed();
+    if (!qobject_cast<QSslSocket*>(m_socket))
+        return OnConnected();
+    TakeTurn();
+}
+
+void PartPut::TakeTurn()
+{
+    QByteArray ticket;
+    if (!m_tickets || m_tickets->Turn(m_origin, this, [this] { OnTurn(); }, ticket))
+        return BeginTls(ticket);
+    m_waitingTurn = true;
+    Progressed();
+    const int waitMs = m_transferTimeoutMs > 0 ? std::min(kTurnWaitMs, m_transferTimeoutMs / 2) : kTurnWaitMs;
+    QTimer::singleShot(std::max(1, waitMs), this, &PartPut::OnTurn);
 }
 
 void PartPut::OnTurn()
@@ -233,7 +335,28 @@ void PartPut::OnTurn()
     m_waitingTurn = false;
     m_tickets->Forget(this);
     Progressed();
-    OpenTls(m_tickets->Ticket(m_origin));
+    BeginTls(m_tickets->Ticket(m_origin));
+}
+
+void PartPut::BeginTls(const QByteArray& ticket)
+{
+    auto* tls = qobject_cast<QSslSocket*>(m_socket);
+    if (!tls || !m_tunnelOpen)
+        return OpenTls(ticket);
+    // On the tunnel of its own: the certificate is checked for the cloud's
+    // name, which the server is told too (SNI), not for the proxy's.
+    OfferTicket(tls, ticket);
+    tls->setPeerVerifyName(m_url.host());
+    tls->startClientEncryption();
+}
+
+void PartPut::OfferTicket(QSslSocket* tls, const QByteArray& ticket)
+{
+    if (!m_tickets || ticket.isEmpty())
+        return;
+    QSslConfiguration configuration = tls->sslConfiguration();
+    configuration.setSessionTicket(ticket);
+    tls->setSslConfiguration(configuration);
 }
 
 void PartPut::OpenTls(const QByteArray& ticket)
@@ -245,17 +368,18 @@ void PartPut::OpenTls(const QByteArray& ticket)
         // other lanes at once.
         QSslConfiguration configuration = tls->sslConfiguration();
         configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
-        if (!ticket.isEmpty())
-            configuration.setSessionTicket(ticket);
         tls->setSslConfiguration(configuration);
+        OfferTicket(tls, ticket);
         connect(tls, &QSslSocket::newSessionTicketReceived, this,
                 [this, tls] { m_tickets->Offer(m_origin, tls->sslConfiguration().sessionTicket()); });
     }
     m_socket = tls;
     connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
     Adopt(tls);
-    // Through a proxy, connected means the proxy's tunnel is open: a failure
-    // before it is the proxy's.
+    if (ThroughOwnTunnel(tls))
+        return;
+    // Through Qt's proxy layer, connected means the proxy's tunnel is open:
+    // a failure before it is the proxy's.
     connect(tls, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
     // Errors in the certificate end the handshake (nothing is ignored),
     // which reports SslHandshakeFailedError.
@@ -331,6 +455,8 @@ void PartPut::OnReadyRead()
     if (m_done)
         return;
     Progressed();
+    if (m_handshake)
+        return FeedTunnel();
     char bytes[kReadBytes];
     while (m_socket->bytesAvailable() > 0) {
         const qint64 read = m_socket->read(bytes, sizeof bytes);
@@ -355,9 +481,11 @@ void PartPut::OnSocketError()
 {
     if (m_done)
         return;
-    const QAbstractSocket::SocketError error = m_socket->error();
+    QAbstractSocket::SocketError error = m_socket->error();
     if (error == QAbstractSocket::RemoteHostClosedError)
         return OnClosed();
+    if (m_ownTunnel && !m_tunnelOpen)
+        error = ProxyErrorOf(error);
     Fail(NetworkErrorOfSocket(error), m_socket->errorString(), Proxy::FailureOfTunnel(error));
 }
 
@@ -369,6 +497,9 @@ void PartPut::OnClosed()
     OnReadyRead();
     if (m_done)
         return;
+    if (m_ownTunnel && !m_tunnelOpen)
+        return Fail(NetworkErrorOfSocket(QAbstractSocket::ProxyConnectionClosedError),
+                    QStringLiteral("Connection to proxy closed prematurely"), Proxy::Failure::gone);
     if (m_reader.Closed() == PartReplyReader::State::Complete)
         return Answered();
     Fail(QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed"), Proxy::Failure::gone);

@@ -2,14 +2,17 @@
 
 #include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
 #include "Module/Cloud/Common/MultiPart/PartReplyReader.h"
+#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 
+#include <QNetworkProxy>
 #include <QObject>
 #include <QUrl>
 
 #include <memory>
 
 class QAbstractSocket;
+class QSslSocket;
 class QTimer;
 
 namespace multipart {
@@ -26,11 +29,14 @@ class SessionTickets;
 // is read by PartReplyReader and told as the access manager tells it: the
 // same status, headers, network error codes and texts.
 //
-// The socket goes through the application proxy exactly as the access
-// manager's requests do (Qt's HTTP CONNECT and SOCKS5 with the proxy's
-// credentials; direct for this machine's own addresses). A failure before
-// the proxy's tunnel is open is told as the proxy's (HttpResponse's proxy
-// failure and name).
+// The socket goes through the application proxy that the access manager's
+// requests take (HTTP CONNECT and SOCKS5 with the proxy's credentials;
+// direct for this machine's own addresses). The tunnel is opened by this
+// socket itself (TunnelHandshake) and TLS starts on it after; Qt's proxy
+// layer is taken only for an HTTP proxy that asks for an authentication
+// other than Basic. A failure before the proxy's tunnel is open is told
+// as the proxy's (HttpResponse's proxy failure and name), with the socket
+// errors Qt's proxy layer gives.
 //
 // With the lane's kept connections (PartConnections), the PUT goes on an
 // idle connection to the same origin through the same proxy where one is
@@ -68,10 +74,25 @@ private:
     // Opens a connection of its own, or takes a kept one.
     void Connect();
     void OpenConnection();
-    // The TLS connection, offering ticket when not empty.
+    // The TLS connection, offering ticket when not empty; through a tunnel
+    // of its own, the handshake waits for the tunnel (BeginTls).
     void OpenTls(const QByteArray& ticket);
-    // The wait for the leading connection's session has ended.
+    // The upload's session for the TLS handshake, or a wait (OnTurn) for
+    // the leading connection's.
+    void TakeTurn();
     void OnTurn();
+    // The TLS handshake on the open tunnel of its own, or a new connection.
+    void BeginTls(const QByteArray& ticket);
+    void OfferTicket(QSslSocket* tls, const QByteArray& ticket);
+    // The proxy is one whose tunnel the socket opens itself (not left to
+    // Qt's proxy layer).
+    bool TakesOwnTunnel() const;
+    // socket goes to the proxy in the clear and opens the tunnel itself
+    // when TakesOwnTunnel; false otherwise.
+    bool ThroughOwnTunnel(QAbstractSocket* socket);
+    void OnProxyConnected();
+    void FeedTunnel();
+    void OnTunnelOpen();
     void Adopt(QAbstractSocket* socket);
     // The connection failed before any byte of the answer: true when it
     // was a kept one, and the PUT goes again on a new connection.
@@ -100,6 +121,10 @@ private:
     int m_transferTimeoutMs = 0;
     qint64 m_lastProgressMs = 0;
     QString m_proxyName; // empty when the part goes direct
+    QNetworkProxy m_proxy; // the application proxy for m_url
+    std::unique_ptr<TunnelHandshake> m_handshake; // while the own tunnel opens
+    bool m_ownTunnel = false; // this connection opens its tunnel itself
+    bool m_qtProxyLayer = false; // the proxy wants what only Qt's layer speaks
     int m_written = 0; // of the body, handed to the socket
     bool m_sending = false;
     bool m_tunnelOpen = false;
