@@ -320,8 +320,10 @@ void PartPut::OnTunnelOpen()
 void PartPut::TakeTurn()
 {
     QByteArray ticket;
-    if (!m_tickets || m_tickets->Turn(m_origin, this, [this] { OnTurn(); }, ticket))
+    if (!m_tickets || m_tickets->Turn(m_origin, this, [this] { OnTurn(); }, ticket)) {
+        m_leads = m_tickets && ticket.isEmpty();
         return BeginTls(ticket);
+    }
     m_waitingTurn = true;
     Progressed();
     const int waitMs = m_transferTimeoutMs > 0 ? std::min(kTurnWaitMs, m_transferTimeoutMs / 2) : kTurnWaitMs;
@@ -340,6 +342,7 @@ void PartPut::OnTurn()
 
 void PartPut::BeginTls(const QByteArray& ticket)
 {
+    m_tlsStartMs = NowMs();
     auto* tls = qobject_cast<QSslSocket*>(m_socket);
     if (!tls || !m_tunnelOpen)
         return OpenTls(ticket);
@@ -370,8 +373,12 @@ void PartPut::OpenTls(const QByteArray& ticket)
         configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
         tls->setSslConfiguration(configuration);
         OfferTicket(tls, ticket);
-        connect(tls, &QSslSocket::newSessionTicketReceived, this,
-                [this, tls] { m_tickets->Offer(m_origin, tls->sslConfiguration().sessionTicket()); });
+        connect(tls, &QSslSocket::newSessionTicketReceived, this, [this, tls] {
+            m_tickets->Offer(m_origin, tls->sslConfiguration().sessionTicket());
+            m_sessionCame = true;
+            if (m_holdingForSession)
+                SendRequest();
+        });
     }
     m_socket = tls;
     connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
@@ -427,6 +434,29 @@ void PartPut::OnConnected()
     if (m_done)
         return;
     Progressed();
+    if (m_leads && !m_kept && !m_sessionCame) {
+        // The connections waiting on this one want its session, which the
+        // server sends one round trip after the handshake; a relay that
+        // serves the client's direction first (as microsocks does) would
+        // hold it back behind this part's body. The body waits for it, at
+        // most about as long again as the handshake took.
+        m_holdingForSession = true;
+        const qint64 handshakeMs = NowMs() - m_tlsStartMs;
+        QTimer::singleShot(static_cast<int>(std::min<qint64>(kTurnWaitMs, std::max<qint64>(2, handshakeMs))), this,
+                           [this] {
+                               if (m_holdingForSession)
+                                   SendRequest();
+                           });
+        return;
+    }
+    SendRequest();
+}
+
+void PartPut::SendRequest()
+{
+    m_holdingForSession = false;
+    if (m_done || m_sending || !m_socket)
+        return;
     m_sending = true;
     m_socket->write(RequestHead(m_request));
     WriteMore();

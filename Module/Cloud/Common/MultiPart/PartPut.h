@@ -98,6 +98,8 @@ private:
     // was a kept one, and the PUT goes again on a new connection.
     bool ReconnectAfterKeptFailure();
     void OnConnected();
+    // The request's head and body go out.
+    void SendRequest();
     void WriteMore();
     void OnReadyRead();
     void OnSocketError();
@@ -132,6 +134,10 @@ private:
     bool m_done = false;
     bool m_waitingTurn = false; // for the leading connection's session
     bool m_turnReleased = false; // the answer has begun: no session to wait for
+    bool m_leads = false; // its handshake gives the upload's first session
+    bool m_sessionCame = false;
+    bool m_holdingForSession = false; // the request waits for the session
+    qint64 m_tlsStartMs = 0; // when the TLS handshake set out
 };
 
 // The network error the access manager gives an HTTP status (0 below 400).
