@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartDumps.h"
 #include "Module/Cloud/Common/MultiPart/PartLane.h"
+#include "Module/Cloud/Common/MultiPart/SessionTickets.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 
 #include <QDateTime>
@@ -370,8 +371,10 @@ void MultiPartUploaderPrivate::SendPart(const HttpRequest& request, std::functio
         return; // the upload has ended
     if (m_lanes.empty()) {
         const int count = std::min(config.maxConcurrentChunks, kMaxLanes);
+        // The lanes of one upload resume each other's TLS sessions.
+        const auto tickets = std::make_shared<SessionTickets>();
         for (int k = 0; k < count; ++k)
-            m_lanes.push_back(std::make_unique<PartLane>(kTransferTimeoutMs));
+            m_lanes.push_back(std::make_unique<PartLane>(kTransferTimeoutMs, tickets));
     }
     PartLane* lane = std::min_element(m_lanes.begin(), m_lanes.end(), [](const auto& a, const auto& b) {
                          return a->InFlight() < b->InFlight();

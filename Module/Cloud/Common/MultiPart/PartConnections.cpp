@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/MultiPart/PartConnections.h"
 
+#include "Module/Cloud/Common/MultiPart/SessionTickets.h"
+
 #include <QAbstractSocket>
 
 namespace multipart {
@@ -12,6 +14,13 @@ namespace {
 constexpr int kMaxIdle = 4;
 
 } // namespace
+
+PartConnections::PartConnections(std::shared_ptr<SessionTickets> tickets)
+    : m_tickets(tickets ? std::move(tickets) : std::make_shared<SessionTickets>())
+{
+}
+
+PartConnections::~PartConnections() = default;
 
 QString PartConnections::OriginOf(const QString& scheme, const QString& host, int port, const QString& proxyName)
 {
@@ -53,12 +62,6 @@ void PartConnections::Keep(const QString& origin, QAbstractSocket* socket)
     connect(socket, &QAbstractSocket::disconnected, this, ended);
     connect(socket, &QAbstractSocket::errorOccurred, this, ended);
     connect(socket, &QAbstractSocket::readyRead, this, ended);
-}
-
-void PartConnections::SetSessionTicket(const QString& origin, const QByteArray& ticket)
-{
-    if (!ticket.isEmpty())
-        m_tickets.insert(origin, ticket);
 }
 
 void PartConnections::Drop(QAbstractSocket* socket)

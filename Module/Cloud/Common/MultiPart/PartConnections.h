@@ -6,10 +6,14 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QAbstractSocket;
 
 namespace multipart {
 namespace internal {
+
+class SessionTickets;
 
 // The connections one part lane keeps between its parts. HTTP/1.1 lets a
 // connection, and through a proxy its tunnel, carry one part after
@@ -19,6 +23,11 @@ namespace internal {
 class PartConnections : public QObject
 {
 public:
+    // tickets: the TLS sessions this lane shares with the other lanes of
+    // its upload; a store of its own when null.
+    explicit PartConnections(std::shared_ptr<SessionTickets> tickets = nullptr);
+    ~PartConnections() override;
+
     // origin: what a kept connection is good for (scheme, host, port and
     // the proxy it goes through; see OriginOf).
     static QString OriginOf(const QString& scheme, const QString& host, int port, const QString& proxyName);
@@ -31,11 +40,10 @@ public:
     // server has ended it.
     void Keep(const QString& origin, QAbstractSocket* socket);
 
-    // The TLS session of the last handshake with origin, which a new
-    // connection there offers so that the server may resume it instead of
-    // a new key exchange.
-    QByteArray SessionTicket(const QString& origin) const { return m_tickets.value(origin); }
-    void SetSessionTicket(const QString& origin, const QByteArray& ticket);
+    // The TLS sessions of the last handshakes, which a new connection
+    // offers so that the server may resume one instead of a new key
+    // exchange.
+    std::shared_ptr<SessionTickets> Tickets() const { return m_tickets; }
 
 private:
     void Drop(QAbstractSocket* socket);
@@ -46,7 +54,7 @@ private:
         QAbstractSocket* socket;
     };
     QList<Idle> m_idle;
-    QHash<QString, QByteArray> m_tickets;
+    std::shared_ptr<SessionTickets> m_tickets;
 };
 
 } // namespace internal

@@ -9,11 +9,11 @@
 namespace multipart {
 namespace internal {
 
-PartLane::PartLane(int transferTimeoutMs)
+PartLane::PartLane(int transferTimeoutMs, std::shared_ptr<SessionTickets> tickets)
     : m_thread(std::make_unique<QThread>()), m_transferTimeoutMs(transferTimeoutMs)
 {
     m_thread->setObjectName(QStringLiteral("Upload part lane"));
-    m_home = new PartConnections();
+    m_home = new PartConnections(std::move(tickets));
     // Made here, used and deleted only on the lane's thread: the PUTs, their
     // sockets and the kept connections are its children.
     m_home->moveToThread(m_thread.get());

@@ -12,6 +12,7 @@ namespace multipart {
 namespace internal {
 
 class PartConnections;
+class SessionTickets;
 
 // A thread of its own for part PUTs (PartPut). A lane per part in flight
 // lets each part's bytes go to the network from a thread of its own; the
@@ -22,7 +23,9 @@ class PartConnections;
 class PartLane
 {
 public:
-    explicit PartLane(int transferTimeoutMs);
+    // tickets: the TLS sessions shared with the other lanes of the same
+    // upload (null: the lane's own).
+    explicit PartLane(int transferTimeoutMs, std::shared_ptr<SessionTickets> tickets = nullptr);
     // Aborts what is in flight (the replies are never answered) and waits
     // for the lane's thread to end.
     ~PartLane();

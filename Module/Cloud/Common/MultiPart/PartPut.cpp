@@ -1,11 +1,14 @@
 #include "Module/Cloud/Common/MultiPart/PartPut.h"
 
 #include "Module/Cloud/Common/MultiPart/PartConnections.h"
+#include "Module/Cloud/Common/MultiPart/SessionTickets.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -26,6 +29,10 @@ constexpr int kPieceBytes = 512 * 1024;
 constexpr qint64 kQueuedBytes = 2 * 1024 * 1024;
 constexpr int kReadBytes = 64 * 1024;
 constexpr int kWatchPeriodMs = 1000;
+// The longest a new connection waits for the session of the upload's
+// leading one: a leader stalled at its proxy or a server that gives no
+// session delays the others no longer than this.
+constexpr int kTurnWaitMs = 1000;
 
 qint64 NowMs()
 {
@@ -67,6 +74,19 @@ int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
     }
 }
 
+// A plain socket's error on its way to the proxy, as Qt's proxy layer
+// tells it: the proxy, not the cloud, refused, was not found or went.
+QAbstractSocket::SocketError ProxyErrorOf(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return QAbstractSocket::ProxyConnectionRefusedError;
+    case QAbstractSocket::HostNotFoundError: return QAbstractSocket::ProxyNotFoundError;
+    case QAbstractSocket::RemoteHostClosedError: return QAbstractSocket::ProxyConnectionClosedError;
+    case QAbstractSocket::SocketTimeoutError: return QAbstractSocket::ProxyConnectionTimeoutError;
+    default: return error;
+    }
+}
+
 } // namespace
 
 int NetworkErrorOfStatus(int status)
@@ -100,12 +120,15 @@ PartPut::PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObj
     , m_url(m_request.url, QUrl::TolerantMode)
     , m_answer(std::move(answer))
     , m_connections(connections)
+    , m_tickets(connections ? connections->Tickets() : nullptr)
     , m_transferTimeoutMs(transferTimeoutMs)
 {
 }
 
 PartPut::~PartPut()
 {
+    if (m_tickets)
+        m_tickets->Forget(this);
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -164,6 +187,11 @@ void PartPut::Start()
     m_lastProgressMs = NowMs();
     // The sockets take the application proxy as the access manager does.
     m_proxyName = Proxy::ShownNameFor(m_url);
+    if (!m_proxyName.isEmpty()) {
+        const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(m_url));
+        if (!proxies.isEmpty())
+            m_proxy = proxies.front();
+    }
     m_origin = PartConnections::OriginOf(m_url.scheme(), m_url.host(), m_url.port(DefaultPort(m_url)), m_proxyName);
     if (m_transferTimeoutMs > 0) {
         m_watch = new QTimer(this);
@@ -199,35 +227,170 @@ void PartPut::OpenConnection()
 {
     m_kept = false;
     m_tunnelOpen = false;
-    const QString host = m_url.host();
-    const quint16 port = static_cast<quint16>(m_url.port(DefaultPort(m_url)));
+    m_ownTunnel = false;
+    m_handshake.reset();
     if (IsHttps(m_url)) {
-        auto* tls = new QSslSocket(this);
-        if (m_connections) {
-            // The session is kept for the lane's next new connection, which
-            // offers it for resumption.
-            QSslConfiguration configuration = tls->sslConfiguration();
-            configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
-            const QByteArray ticket = m_connections->SessionTicket(m_origin);
-            if (!ticket.isEmpty())
-                configuration.setSessionTicket(ticket);
-            tls->setSslConfiguration(configuration);
-        }
-        m_socket = tls;
-        connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
-        Adopt(tls);
-        // Errors in the certificate end the handshake (nothing is ignored),
-        // which reports SslHandshakeFailedError.
-        tls->connectToHostEncrypted(host, port);
-    } else {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
-        Adopt(m_socket);
-        m_socket->connectToHost(host, port);
+        // Through a tunnel of its own, the tunnel opens while the leading
+        // connection's session comes: only the TLS handshake waits for it.
+        if (TakesOwnTunnel())
+            return OpenTls(QByteArray());
+        return TakeTurn();
     }
-    // Through a proxy, connected means the proxy's tunnel is open: a failure
-    // before it is the proxy's.
+    m_socket = new QTcpSocket(this);
+    Adopt(m_socket);
+    if (ThroughOwnTunnel(m_socket))
+        return;
+    connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
+    // Through Qt's proxy layer, connected means the proxy's tunnel is open:
+    // a failure before it is the proxy's.
     connect(m_socket, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
+    m_socket->connectToHost(m_url.host(), static_cast<quint16>(m_url.port(DefaultPort(m_url))));
+}
+
+bool PartPut::TakesOwnTunnel() const
+{
+    const bool known = m_proxy.type() == QNetworkProxy::Socks5Proxy || m_proxy.type() == QNetworkProxy::HttpProxy;
+    return !m_proxyName.isEmpty() && known && !m_qtProxyLayer;
+}
+
+bool PartPut::ThroughOwnTunnel(QAbstractSocket* socket)
+{
+    if (!TakesOwnTunnel())
+        return false;
+    m_ownTunnel = true;
+    socket->setProxy(QNetworkProxy::NoProxy);
+    connect(socket, &QAbstractSocket::connected, this, &PartPut::OnProxyConnected);
+    socket->connectToHost(m_proxy.hostName(), m_proxy.port());
+    return true;
+}
+
+void PartPut::OnProxyConnected()
+{
+    if (m_done)
+        return;
+    Progressed();
+    const auto protocol = m_proxy.type() == QNetworkProxy::Socks5Proxy ? TunnelHandshake::Protocol::socks5
+                                                                        : TunnelHandshake::Protocol::httpConnect;
+    m_handshake = std::make_unique<TunnelHandshake>(protocol, m_url.host(),
+                                                    static_cast<quint16>(m_url.port(DefaultPort(m_url))),
+                                                    m_proxy.user(), m_proxy.password());
+    m_socket->write(m_handshake->Greeting());
+}
+
+void PartPut::FeedTunnel()
+{
+    char bytes[512];
+    QByteArray reply;
+    while (m_handshake->Current() == TunnelHandshake::State::waiting && m_socket->bytesAvailable() > 0) {
+        const qint64 read = m_socket->read(bytes, sizeof bytes);
+        if (read <= 0)
+            break;
+        m_handshake->Feed(bytes, read, reply);
+    }
+    if (!reply.isEmpty() && m_handshake->Current() == TunnelHandshake::State::waiting)
+        m_socket->write(reply);
+    if (m_handshake->Current() == TunnelHandshake::State::open)
+        return OnTunnelOpen();
+    if (m_handshake->Current() != TunnelHandshake::State::failed)
+        return;
+    if (m_handshake->WantsOtherAuthentication()) {
+        // Digest, NTLM or Negotiate: this PUT goes again through Qt's proxy
+        // layer, which speaks them.
+        m_qtProxyLayer = true;
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+        return OpenConnection();
+    }
+    const QAbstractSocket::SocketError error = m_handshake->Error();
+    Fail(NetworkErrorOfSocket(error), m_handshake->ErrorText(), Proxy::FailureOfTunnel(error));
+}
+
+void PartPut::OnTunnelOpen()
+{
+    m_handshake.reset();
+    m_tunnelOpen = true;
+    Progressed();
+    if (!qobject_cast<QSslSocket*>(m_socket))
+        return OnConnected();
+    TakeTurn();
+}
+
+void PartPut::TakeTurn()
+{
+    QByteArray ticket;
+    if (!m_tickets || m_tickets->Turn(m_origin, this, [this] { OnTurn(); }, ticket)) {
+        m_leads = m_tickets && ticket.isEmpty();
+        return BeginTls(ticket);
+    }
+    m_waitingTurn = true;
+    Progressed();
+    const int waitMs = m_transferTimeoutMs > 0 ? std::min(kTurnWaitMs, m_transferTimeoutMs / 2) : kTurnWaitMs;
+    QTimer::singleShot(std::max(1, waitMs), this, &PartPut::OnTurn);
+}
+
+void PartPut::OnTurn()
+{
+    if (m_done || !m_waitingTurn)
+        return;
+    m_waitingTurn = false;
+    m_tickets->Forget(this);
+    Progressed();
+    BeginTls(m_tickets->Ticket(m_origin));
+}
+
+void PartPut::BeginTls(const QByteArray& ticket)
+{
+    m_tlsStartMs = NowMs();
+    auto* tls = qobject_cast<QSslSocket*>(m_socket);
+    if (!tls || !m_tunnelOpen)
+        return OpenTls(ticket);
+    // On the tunnel of its own: the certificate is checked for the cloud's
+    // name, which the server is told too (SNI), not for the proxy's.
+    OfferTicket(tls, ticket);
+    tls->setPeerVerifyName(m_url.host());
+    tls->startClientEncryption();
+}
+
+void PartPut::OfferTicket(QSslSocket* tls, const QByteArray& ticket)
+{
+    if (!m_tickets || ticket.isEmpty())
+        return;
+    QSslConfiguration configuration = tls->sslConfiguration();
+    configuration.setSessionTicket(ticket);
+    tls->setSslConfiguration(configuration);
+}
+
+void PartPut::OpenTls(const QByteArray& ticket)
+{
+    auto* tls = new QSslSocket(this);
+    if (m_tickets) {
+        // Qt keeps no session unless told to; the server's session comes
+        // after the handshake (TLS 1.3) and is shared with the upload's
+        // other lanes at once.
+        QSslConfiguration configuration = tls->sslConfiguration();
+        configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+        tls->setSslConfiguration(configuration);
+        OfferTicket(tls, ticket);
+        connect(tls, &QSslSocket::newSessionTicketReceived, this, [this, tls] {
+            m_tickets->Offer(m_origin, tls->sslConfiguration().sessionTicket());
+            m_sessionCame = true;
+            if (m_holdingForSession)
+                SendRequest();
+        });
+    }
+    m_socket = tls;
+    connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
+    Adopt(tls);
+    if (ThroughOwnTunnel(tls))
+        return;
+    // Through Qt's proxy layer, connected means the proxy's tunnel is open:
+    // a failure before it is the proxy's.
+    connect(tls, &QAbstractSocket::connected, this, [this] { m_tunnelOpen = true; });
+    // Errors in the certificate end the handshake (nothing is ignored),
+    // which reports SslHandshakeFailedError.
+    tls->connectToHostEncrypted(m_url.host(), static_cast<quint16>(m_url.port(DefaultPort(m_url))));
 }
 
 void PartPut::Adopt(QAbstractSocket* socket)
@@ -271,6 +434,29 @@ void PartPut::OnConnected()
     if (m_done)
         return;
     Progressed();
+    if (m_leads && !m_kept && !m_sessionCame) {
+        // The connections waiting on this one want its session, which the
+        // server sends one round trip after the handshake; a relay that
+        // serves the client's direction first (as microsocks does) would
+        // hold it back behind this part's body. The body waits for it, at
+        // most about as long again as the handshake took.
+        m_holdingForSession = true;
+        const qint64 handshakeMs = NowMs() - m_tlsStartMs;
+        QTimer::singleShot(static_cast<int>(std::min<qint64>(kTurnWaitMs, std::max<qint64>(2, handshakeMs))), this,
+                           [this] {
+                               if (m_holdingForSession)
+                                   SendRequest();
+                           });
+        return;
+    }
+    SendRequest();
+}
+
+void PartPut::SendRequest()
+{
+    m_holdingForSession = false;
+    if (m_done || m_sending || !m_socket)
+        return;
     m_sending = true;
     m_socket->write(RequestHead(m_request));
     WriteMore();
@@ -299,6 +485,8 @@ void PartPut::OnReadyRead()
     if (m_done)
         return;
     Progressed();
+    if (m_handshake)
+        return FeedTunnel();
     char bytes[kReadBytes];
     while (m_socket->bytesAvailable() > 0) {
         const qint64 read = m_socket->read(bytes, sizeof bytes);
@@ -306,6 +494,12 @@ void PartPut::OnReadyRead()
             break;
         if (m_reader.Feed(bytes, read) != PartReplyReader::State::Reading)
             break;
+    }
+    // A TLS 1.3 server sends its session before its answer: a leading
+    // connection that has none by now has none to give.
+    if (m_tickets && m_reader.Started() && !m_turnReleased) {
+        m_turnReleased = true;
+        m_tickets->Forget(this);
     }
     if (m_reader.Current() == PartReplyReader::State::Complete)
         Answered();
@@ -317,9 +511,11 @@ void PartPut::OnSocketError()
 {
     if (m_done)
         return;
-    const QAbstractSocket::SocketError error = m_socket->error();
+    QAbstractSocket::SocketError error = m_socket->error();
     if (error == QAbstractSocket::RemoteHostClosedError)
         return OnClosed();
+    if (m_ownTunnel && !m_tunnelOpen)
+        error = ProxyErrorOf(error);
     Fail(NetworkErrorOfSocket(error), m_socket->errorString(), Proxy::FailureOfTunnel(error));
 }
 
@@ -331,6 +527,9 @@ void PartPut::OnClosed()
     OnReadyRead();
     if (m_done)
         return;
+    if (m_ownTunnel && !m_tunnelOpen)
+        return Fail(NetworkErrorOfSocket(QAbstractSocket::ProxyConnectionClosedError),
+                    QStringLiteral("Connection to proxy closed prematurely"), Proxy::Failure::gone);
     if (m_reader.Closed() == PartReplyReader::State::Complete)
         return Answered();
     Fail(QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed"), Proxy::Failure::gone);
@@ -362,8 +561,6 @@ void PartPut::Answered()
     // Fit for the next part: handed back to the lane before the answer goes.
     if (m_connections && m_reader.KeepsConnection() && m_socket->bytesAvailable() == 0 &&
         m_socket->state() == QAbstractSocket::ConnectedState) {
-        if (auto* tls = qobject_cast<QSslSocket*>(m_socket))
-            m_connections->SetSessionTicket(m_origin, tls->sslConfiguration().sessionTicket());
         m_socket->disconnect(this);
         m_connections->Keep(m_origin, m_socket);
         m_socket = nullptr;
@@ -394,6 +591,8 @@ void PartPut::Finish(HttpResponse head, QByteArray bytes)
     if (m_done)
         return;
     m_done = true;
+    if (m_tickets)
+        m_tickets->Forget(this);
     if (m_watch)
         m_watch->stop();
     if (m_socket) {
