@@ -12,6 +12,7 @@
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/showview/VexaShowView.h"
 
+#include "Module/Cloud/Common/Model3DView/Uploading.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Module/Cloud/Common/Proxy.h"
 #include "Module/Filtering/Processors/ImgProcFactory.h"
@@ -63,6 +64,7 @@ namespace {
 
 using cloud::CheckingClock;
 using cloud::SteadyCheckingClock;
+using cloud::model3dview::Uploading;
 using velmoratest::CloudPeer;
 using velmoratest::LoopbackProxy;
 using velmoratest::ModelUploadPeer;
@@ -112,6 +114,9 @@ protected:
         // The regional edition's language, in which the operator is told why an upload ended.
         ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
         CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+        // The uploads' tries follow each other at once: a row that meets a
+        // proxy gone away ends in its seven tries, not in a minute.
+        Uploading::SetDefaultRetryDelayUnit(1);
         std::string log;
         m_factory = VexaImgProc::MakeImgProcFactory(log);
         ASSERT_TRUE(m_factory) << log;
@@ -152,6 +157,7 @@ protected:
     {
         RegService::Instance().SetCurrentUser(nullptr);
         CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+        Uploading::SetDefaultRetryDelayUnit(1000);
         Proxy::SetType(2);
         Proxy::ApplySettings();
         {
