@@ -48,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -215,6 +216,7 @@ protected:
         view.StartUpload();
         EXPECT_EQ(dialog.StepsRun(), 1);
         EXPECT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+        m_boxes = boxes->Texts();
         return boxes->Texts().empty() ? QString() : boxes->Texts().back();
     }
 
@@ -228,6 +230,7 @@ protected:
         EXPECT_TRUE(box.grab().toImage().save(shots + QLatin1Char('/') + name));
     }
 
+    std::vector<QString> m_boxes; // every box the last upload showed, in order
     std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
     velmoratest::TempDir m_dir;
     std::shared_ptr<VexaImgProc::ImgProcLib> engine;
@@ -364,6 +367,7 @@ TEST_F(ProxiedPlayer, AProxyTurnedOrEndedAtAnyStepIsNamedAndLeavesNoHalfModel)
         {"create request", "POST", "/multipart/api/files", false},
         {"parts", "PUT", "/multipart/store/", true},
         {"completion", "POST", "/multipart/api/files/multipart-complete", false},
+        {"checking", "GET", "/api/files/info/", true},
     };
     struct Ending
     {
@@ -398,18 +402,27 @@ TEST_F(ProxiedPlayer, AProxyTurnedOrEndedAtAnyStepIsNamedAndLeavesNoHalfModel)
                 return true;
             });
 
-            const QString shown = Upload(QStringLiteral("Turned"));
+            Upload(QStringLiteral("Turned"));
             m_peer.SetWatch(nullptr);
             EXPECT_TRUE(*turned) << "the step's request reached the cloud";
             const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy->Port());
+            // The failure names the proxy; a box after it may say where the
+            // stored model is.
+            QString shown;
+            for (const QString& box : m_boxes) {
+                shown += box + QLatin1Char('\n');
+                EXPECT_FALSE(box.contains(QLatin1String(kPassword)));
+            }
             EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
             EXPECT_TRUE(shown.contains(QStringLiteral("прокси-сервер"), Qt::CaseInsensitive)) << shown.toStdString();
-            EXPECT_FALSE(shown.contains(QLatin1Char('#'))) << "every word translated: " << shown.toStdString();
-            EXPECT_FALSE(shown.contains(QLatin1String(kPassword)));
+            EXPECT_FALSE(QString(shown).remove(QRegularExpression(QStringLiteral("color:#[0-9a-fA-F]{6}")))
+                             .contains(QLatin1Char('#')))
+                << "every word translated: " << shown.toStdString();
             // A proxy that takes no credentials answers every try the same:
-            // the create request is tried once through it (Qt's ask, then its
-            // ask with the credentials), not again behind the waiting dialog.
-            if (ending.signal == SIGUSR1 && std::string(step.name) == "create request") {
+            // the create request, or the check, is tried once through it
+            // (Qt's ask, then its ask with the credentials), not again behind
+            // the waiting dialog.
+            if (ending.signal == SIGUSR1 && (step.path == "/multipart/api/files" || step.path == "/api/files/info/")) {
                 EXPECT_LE(proxy->TurnedAwayAsks(), 2);
             }
             // The model the failed upload had the cloud create, if any.
