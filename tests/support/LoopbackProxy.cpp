@@ -255,6 +255,14 @@ void LoopbackProxy::AskCredentialsFor(const std::string& hostSuffix)
     m_credentialSuffixes.push_back(hostSuffix);
 }
 
+void LoopbackProxy::TurnAwayFromNow(int status)
+{
+    m_turnAway = status;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const int socket : m_sockets)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
 void LoopbackProxy::GoAwayAfter(uint64_t bytesUp, const std::string& hostSuffix)
 {
     m_goAwaySuffix = hostSuffix;
@@ -465,11 +473,18 @@ bool LoopbackProxy::HttpHandshake(int client, size_t index, int& upstream, std::
         Update(index, [&user](Connection& c) { c.user = user; });
         int status = 0;
         std::string reason;
-        if (Refused(host, status, reason)) {
+        const int turnedAway = m_turnAway.load();
+        if (turnedAway != 0 && turnedAway != 407) {
+            status = turnedAway;
+            reason = "Port not allowed";
+        }
+        if (turnedAway != 0)
+            ++m_turnedAwayAsks;
+        if (status != 0 || Refused(host, status, reason)) {
             answer(status, Status(status, reason, "Connection: close\r\n", reason));
             return false;
         }
-        if (AsksCredentials(host) && (user != m_user || password != m_password)) {
+        if (turnedAway == 407 || (AsksCredentials(host) && (user != m_user || password != m_password))) {
             // The connection stays open for the next try, as HTTP/1.1 keeps it.
             if (!answer(407, Status(407, "Proxy Authentication Required",
                                     "Proxy-Authenticate: Basic realm=\"loopback proxy\"\r\n", std::string())))

@@ -77,6 +77,15 @@ public:
     // cut half way. Call before traffic.
     void GoAwayAfter(uint64_t bytesUp, const std::string& hostSuffix = std::string());
 
+    // From now on every tunnel asked for is answered `status` (407: asks
+    // for credentials and takes none; anything else: refused), and the
+    // tunnels open now are cut: a proxy its operator restarted with a rule
+    // that stops the studio. Any thread.
+    void TurnAwayFromNow(int status);
+    // How many asks have been answered so since: one for each try the
+    // studio makes through the turned proxy.
+    int TurnedAwayAsks() const { return m_turnedAwayAsks.load(); }
+
     // Waits until every connection accepted so far has been served to its
     // end, so that the log holds what each came to and not a handshake
     // still being read. False when one is still served after timeoutMs.
@@ -116,6 +125,8 @@ private:
     std::atomic<uint64_t> m_goAwayAfter{0};
     std::string m_goAwaySuffix;
     std::atomic<uint64_t> m_upTotal{0};
+    std::atomic<int> m_turnAway{0};
+    std::atomic<int> m_turnedAwayAsks{0};
 
     int m_listener = -1;
     uint16_t m_port = 0;

@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 #include "Sources/Utils/Threads/QueuedCall.h"
 
@@ -81,9 +82,15 @@ bool VexaNetworkStatus::IsTlsInitFailure() const
     return m_reason.compare(QLatin1String("TLS initialization failed"), Qt::CaseInsensitive) == 0;
 }
 
+bool VexaNetworkStatus::IsProxyRefusal() const
+{
+    const Proxy::Failure failure = Proxy::FailureOfReply(m_networkError);
+    return failure == Proxy::Failure::credentials || failure == Proxy::Failure::refused;
+}
+
 bool VexaNetworkStatus::IsFinal() const
 {
-    return (IsClientError() && !IsTooManyRequests()) || IsTlsInitFailure();
+    return (IsClientError() && !IsTooManyRequests()) || IsTlsInitFailure() || IsProxyRefusal();
 }
 
 QString VexaNetworkStatus::ToString() const

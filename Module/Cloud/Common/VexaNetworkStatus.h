@@ -47,8 +47,12 @@ public:
     bool IsTooManyRequests() const;
     // The reason is "TLS initialization failed", ignoring case.
     bool IsTlsInitFailure() const;
-    // A failure no retry can mend: a client error other than 429, or a
-    // failed TLS set-up.
+    // The application proxy asks for credentials the settings do not hold,
+    // or will not open the way to the address: it answers every try alike
+    // until the operator changes the proxy settings.
+    bool IsProxyRefusal() const;
+    // A failure no retry can mend: a client error other than 429, a failed
+    // TLS set-up, or a proxy's refusal.
     bool IsFinal() const;
 
     QString ToString() const;

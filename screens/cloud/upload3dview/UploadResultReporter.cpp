@@ -119,4 +119,8 @@ void UploadResultReporter::ShowFailureMessage(const GeneratorResult& result) con
     if (result.replacement.IsWanted())
         text += QStringLiteral("\n") + cloud::ReplacedModelKeptText(result.replacement.sku);
     ShowBox(QString(), text);
+    // The check could not follow a model whose every file is stored: the
+    // operator is told where it is, not left to think it lost.
+    if (result.code == int(GeneratorCode::checkingFailed) && !result.modelLink.isEmpty())
+        ShowModelLinkMessage(QString::fromUtf8(result.modelLink), QString());
 }

@@ -5,13 +5,16 @@
 // each part on a tunnel of its own; a proxy that refuses the storage or
 // asks for credentials the settings do not hold ends the upload with the
 // proxy named in the regional edition's language, and the model the cloud
-// had created is removed. Screenshots below the build folder.
+// had created is removed. A proxy turned or ended at any step of the upload
+// is named as well, and leaves no half model once the next upload has run.
+// Screenshots below the build folder.
 #include "screens/account/internetoptions/InternetOptionsPresenter.h"
 #include "screens/account/internetoptions/InternetOptionsView.h"
 #include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/showview/VexaShowView.h"
 
+#include "Module/Cloud/Common/Model3DView/Uploading.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Module/Cloud/Common/Proxy.h"
 #include "Module/Filtering/Processors/ImgProcFactory.h"
@@ -30,6 +33,7 @@
 #include "tests/support/LoopbackProxy.h"
 #include "tests/support/ModelUploadPeer.h"
 #include "tests/support/ProxiedRequests.h"
+#include "tests/support/ProxyProcess.h"
 #include "tests/support/TempDir.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/VexaMessageBox.h"
@@ -44,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -52,10 +57,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <set>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -63,6 +71,7 @@ namespace {
 
 using cloud::CheckingClock;
 using cloud::SteadyCheckingClock;
+using cloud::model3dview::Uploading;
 using velmoratest::CloudPeer;
 using velmoratest::LoopbackProxy;
 using velmoratest::ModelUploadPeer;
@@ -112,6 +121,9 @@ protected:
         // The regional edition's language, in which the operator is told why an upload ended.
         ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
         CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+        // The uploads' tries follow each other at once: a row that meets a
+        // proxy gone away ends in its seven tries, not in a minute.
+        Uploading::SetDefaultRetryDelayUnit(1);
         std::string log;
         m_factory = VexaImgProc::MakeImgProcFactory(log);
         ASSERT_TRUE(m_factory) << log;
@@ -152,6 +164,7 @@ protected:
     {
         RegService::Instance().SetCurrentUser(nullptr);
         CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+        Uploading::SetDefaultRetryDelayUnit(1000);
         Proxy::SetType(2);
         Proxy::ApplySettings();
         {
@@ -203,6 +216,7 @@ protected:
         view.StartUpload();
         EXPECT_EQ(dialog.StepsRun(), 1);
         EXPECT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+        m_boxes = boxes->Texts();
         return boxes->Texts().empty() ? QString() : boxes->Texts().back();
     }
 
@@ -216,6 +230,7 @@ protected:
         EXPECT_TRUE(box.grab().toImage().save(shots + QLatin1Char('/') + name));
     }
 
+    std::vector<QString> m_boxes; // every box the last upload showed, in order
     std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
     velmoratest::TempDir m_dir;
     std::shared_ptr<VexaImgProc::ImgProcLib> engine;
@@ -328,6 +343,112 @@ TEST_F(ProxiedPlayer, AProxyThatStopsThePartsIsNamedAndTheHalfModelGoes)
         EXPECT_TRUE(m_peer.Models().empty()) << "no half model is left";
         EXPECT_TRUE(m_peer.RequestsTo("PUT", "/multipart/store/").empty()) << "no part passed the proxy";
         SaveBox(shown, QString::fromLatin1(c.shot));
+    }
+}
+
+// The proxy is turned or ended the moment the cloud sees the request of one
+// step of the upload (and the cloud leaves that request undone): it asks
+// for credentials it takes from no one, it refuses the port, or the system
+// ends it with SIGTERM or SIGKILL. Whatever the step, the upload ends with a
+// box that names the proxy by host and port in the edition's language and
+// never shows the password; and the cloud holds no half model once the
+// operator's next upload, through a proxy that works, has run.
+TEST_F(ProxiedPlayer, AProxyTurnedOrEndedAtAnyStepIsNamedAndLeavesNoHalfModel)
+{
+    m_peer.KeepSkus();
+    struct Step
+    {
+        const char* name;
+        QByteArray method;
+        QByteArray path;
+        bool prefix; // the path starts so, else it is the path
+    };
+    const std::vector<Step> steps = {
+        {"create request", "POST", "/multipart/api/files", false},
+        {"parts", "PUT", "/multipart/store/", true},
+        {"completion", "POST", "/multipart/api/files/multipart-complete", false},
+        {"checking", "GET", "/api/files/info/", true},
+    };
+    struct Ending
+    {
+        const char* name;
+        int signal;
+    };
+    const std::vector<Ending> endings = {
+        {"credentials refused", SIGUSR1},
+        {"port refused", SIGUSR2},
+        {"SIGTERM", SIGTERM},
+        {"SIGKILL", SIGKILL},
+    };
+    for (const Step& step : steps) {
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE(std::string(step.name) + ", " + ending.name);
+            const std::vector<QByteArray> held = m_peer.Models();
+            // Shared with the watch, which the peer's thread may still hold
+            // for a moment after the row.
+            const auto proxy = std::make_shared<velmoratest::ProxyProcess>();
+            ASSERT_TRUE(proxy->Start(VELMORA_PROXY_PROCESS, kUser, kPassword));
+            ChooseProxy(LoopbackProxy::Protocol::HttpConnect, proxy->Port(), QString::fromLatin1(kPassword));
+            const auto turned = std::make_shared<std::atomic<bool>>(false);
+            m_peer.SetWatch([proxy, turned, step, ending](const ModelUploadPeer::Request& request, bool done) {
+                if (done || *turned || request.method != step.method)
+                    return false;
+                const int query = request.target.indexOf('?');
+                const QByteArray path = query < 0 ? request.target : request.target.left(query);
+                if (step.prefix ? !path.startsWith(step.path) : path != step.path)
+                    return false;
+                *turned = true;
+                EXPECT_TRUE(proxy->Send(ending.signal));
+                return true;
+            });
+
+            Upload(QStringLiteral("Turned"));
+            m_peer.SetWatch(nullptr);
+            EXPECT_TRUE(*turned) << "the step's request reached the cloud";
+            const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy->Port());
+            // The failure names the proxy; a box after it may say where the
+            // stored model is.
+            QString shown;
+            for (const QString& box : m_boxes) {
+                shown += box + QLatin1Char('\n');
+                EXPECT_FALSE(box.contains(QLatin1String(kPassword)));
+            }
+            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("прокси-сервер"), Qt::CaseInsensitive)) << shown.toStdString();
+            EXPECT_FALSE(QString(shown).remove(QRegularExpression(QStringLiteral("color:#[0-9a-fA-F]{6}")))
+                             .contains(QLatin1Char('#')))
+                << "every word translated: " << shown.toStdString();
+            // A proxy that takes no credentials answers every try the same:
+            // the create request, or the check, is tried once through it
+            // (Qt's ask, then its ask with the credentials), not again behind
+            // the waiting dialog.
+            if (ending.signal == SIGUSR1 && (step.path == "/multipart/api/files" || step.path == "/api/files/info/")) {
+                EXPECT_LE(proxy->TurnedAwayAsks(), 2);
+            }
+            // The model the failed upload had the cloud create, if any.
+            QByteArray failed;
+            for (const QByteArray& id : m_peer.Models())
+                if (std::find(held.begin(), held.end(), id) == held.end())
+                    failed = id;
+            const bool toldStored = !failed.isEmpty() && shown.contains(QStringLiteral("ann-scans/") + failed);
+
+            // The operator's next upload, through a proxy that works.
+            LoopbackProxy working(LoopbackProxy::Protocol::HttpConnect, kUser, kPassword);
+            ASSERT_TRUE(working.Start());
+            ChooseProxy(LoopbackProxy::Protocol::HttpConnect, working.Port(), QString::fromLatin1(kPassword));
+            const QString next = Upload(QStringLiteral("Next"));
+            std::vector<QByteArray> added;
+            for (const QByteArray& id : m_peer.Models())
+                if (std::find(held.begin(), held.end(), id) == held.end())
+                    added.push_back(id);
+            if (toldStored)
+                EXPECT_EQ(added.size(), 2u) << "the model the operator was told was stored stays";
+            else
+                EXPECT_EQ(added.size(), 1u) << "the half model " << failed.constData() << " is gone";
+            ASSERT_FALSE(added.empty());
+            EXPECT_TRUE(next.contains(QStringLiteral("ann-scans/") + QString::fromUtf8(added.back())))
+                << next.toStdString();
+        }
     }
 }
 

@@ -235,6 +235,13 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     if (checked.code != static_cast<int>(ModelStatus::ok)) {
         cargo.code = static_cast<int>(GeneratorCode::checkingFailed);
         cargo.error = checked.error;
+        // Every file reached the cloud and only its processing could not be
+        // followed to its end: the model is stored, and its link goes with
+        // the failure. One the cloud would not build has none.
+        const bool stored = checked.code != static_cast<int>(ModelStatus::failed) &&
+                            checked.code != static_cast<int>(ModelStatus::invalidInputs);
+        if (stored && cargo.user)
+            cargo.modelLink = cargo.user->MakeModelLink(cargo.modelId).toUtf8();
         return ReportFailure(cargo);
     }
     cargo.modelLink = checked.value.toUtf8();
@@ -281,6 +288,7 @@ void Generator::ReportFailure(const GeneratorCargo& cargo)
 {
     GeneratorResult result = cargo.CodesResult();
     result.error = cargo.error;
+    result.modelLink = cargo.modelLink;
     Finish(cargo, result);
 }
 

@@ -94,7 +94,7 @@ struct GeneratorResult
     int checkingCode = 0;  // ModelStatus
     orbqApi::OrbError error;
     SharedUserInfo user;   // on success
-    QByteArray modelLink;  // on success
+    QByteArray modelLink;  // on success, and on a check that could not learn how the stored model fares
     QByteArray modelId;    // on success, and on a cancel after the model exists
     // The model the upload was to replace (empty when none), and on success
     // how the replacement went; a failed run left the old model as it was.

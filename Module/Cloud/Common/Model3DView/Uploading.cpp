@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,6 +32,8 @@ namespace {
 
 // Failures of the upload request before the waiting dialog shows.
 constexpr int kAttemptsBeforeWaiting = 5;
+
+std::atomic<int> g_defaultRetryDelayUnitMs{1000};
 
 // One file of the multi-part upload: its bytes are read from the file
 // provider each time the uploader takes a part, so no copy of the whole
@@ -136,8 +139,14 @@ private:
     Uploading* m_owner;
 };
 
+void Uploading::SetDefaultRetryDelayUnit(int milliseconds)
+{
+    g_defaultRetryDelayUnitMs = std::max(1, milliseconds);
+}
+
 Uploading::Uploading(UploadPath path)
     : m_path(path)
+    , m_retryDelayUnitMs(g_defaultRetryDelayUnitMs.load())
     , m_observer(std::make_shared<UploadCancelObserver>(this))
 {
     CloudWaitingDialog::RegisterCancelObserver(m_observer);

@@ -68,6 +68,9 @@ public:
 
     // The multi-part uploader's retry delay unit (1000 ms); tests shorten it.
     void SetRetryDelayUnit(int milliseconds) { m_retryDelayUnitMs = milliseconds; }
+    // The unit every stage made from now on starts with, for the tests
+    // that reach the stage only through the whole program. Any thread.
+    static void SetDefaultRetryDelayUnit(int milliseconds);
 
     class UploadCancelObserver;
 
@@ -78,7 +81,7 @@ private:
     void CancelMultiPart();
 
     const UploadPath m_path;
-    int m_retryDelayUnitMs = 1000;
+    int m_retryDelayUnitMs;
     std::unique_ptr<GoogleCloudAPI::ResumableUploader> m_resumable;
     std::mutex m_mutex; // guards m_multiPart
     std::unique_ptr<multipart::MultiPartUploader> m_multiPart;

@@ -52,6 +52,10 @@ void CheckModel(const std::map<QString, int>& table, StepResult& result, const C
         body.clear();
         network = service.RetryWithWaiting(request, false, kAttemptsBeforeWaiting);
         status = ParseModelStatus(table, body);
+        // A proxy that refuses the way answers the next round alike: the
+        // operator is told now, not after two minutes of rounds.
+        if (network.IsProxyRefusal())
+            break;
         const bool slept = clock->SleepFor(delayMs, stop);
         if (status == ModelStatus::ok || status == ModelStatus::failed || !slept)
             break;

@@ -33,6 +33,12 @@ qint64 Now()
 
 bool Retryable(const HttpResponse& reply)
 {
+    // A proxy that asks for credentials the settings do not hold, or will
+    // not open the way to the cloud, answers every try the same until the
+    // operator changes the settings: told at once, not after a minute of
+    // tries behind the waiting dialog.
+    if (reply.proxyFailure == Proxy::Failure::credentials || reply.proxyFailure == Proxy::Failure::refused)
+        return false;
     return reply.statusCode != 404;
 }
 
