@@ -2,6 +2,7 @@
 #include "Sources/Utils/Tasks/ImplementationInMainThread.h"
 #include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
 #include "Sources/Utils/Threads/QueuedCall.h"
+#include "tests/support/SeenParallelLoops.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,7 +12,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <opencv2/core.hpp>
+#include <opencv2/core/parallel/parallel_backend.hpp>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +24,7 @@ extern "C" {
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -717,10 +721,21 @@ TEST_F(RaceDetector, ADecodersFormatCallbackReadingWhatWasWrittenBeforeRunsClean
 // it meanwhile. The report must name the body: TBB hands the loop's end
 // back to the caller through atomics the detector does not see, so what a
 // worker's stripe touched is reported again at the caller after the loop
-// (this road has no clean twin for that reason, and no suite whose loops
-// run on TBB is in the pass).
+// (this road has no clean twin for that reason, and the pass's suites run
+// OpenCV's loops on threads the detector sees instead, below).
+bool OnASeenLoopThread()
+{
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return std::strcmp(name, velmoratest::kSeenLoopThreadName) == 0;
+}
+
 void ParallelBodyReadsTheCargo(bool racy)
 {
+    // The pass's test mains run OpenCV's loops on threads of their own (see
+    // below); this road is about OpenCV's own back end, which the program
+    // runs on.
+    cv::parallel::setParallelForBackend(std::shared_ptr<cv::parallel::ParallelForAPI>());
     auto meeting = std::make_unique<Meeting>(racy);
     meeting->cargo.value = 30;
     std::atomic<bool> taken{false};
@@ -729,7 +744,7 @@ void ParallelBodyReadsTheCargo(bool racy)
         const std::thread::id callerId = std::this_thread::get_id();
         cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& stripes) {
             for (int i = stripes.start; i < stripes.end; ++i) {
-                if (std::this_thread::get_id() != callerId && !taken.exchange(true)) {
+                if (std::this_thread::get_id() != callerId && !OnASeenLoopThread() && !taken.exchange(true)) {
                     onAWorker.store(true, std::memory_order_relaxed);
                     meeting->BeforeRead();
                     g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
@@ -750,6 +765,54 @@ void ParallelBodyReadsTheCargo(bool racy)
 TEST_F(RaceDetector, ARaceInAParallelLoopsBodyOnATbbWorkerIsReported)
 {
     ExpectReportedAt(ParallelBodyReadsTheCargo, "ParallelBodyReadsTheCargo");
+}
+
+// The pass's test mains run OpenCV's loops on a pool of plain threads whose
+// locks the detector sees (tests/support/SeenParallelLoops.h), so a suite
+// whose loops run bodies of ours can join it: a race of a body with another
+// thread is reported, and what the bodies wrote reaches the caller after
+// the loop clean. Racy, the main thread writes the cargo while the first
+// stripe a worker takes reads it; clean, every stripe writes its own slot
+// of what the caller then sums.
+void ParallelBodyOnASeenWorkerReadsTheCargo(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 40;
+    std::vector<int> stripes(64, 0);
+    std::atomic<bool> taken{false};
+    std::atomic<bool> onAWorker{false};
+    std::thread caller([&] {
+        cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i) {
+                if (OnASeenLoopThread() && !taken.exchange(true)) {
+                    onAWorker.store(true, std::memory_order_relaxed);
+                    meeting->BeforeRead();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                stripes[i] = meeting->cargo.value + i;
+            }
+        }, 64);
+        int sum = 0;
+        for (int value : stripes)
+            sum += value;
+        g_seenAtRelease.fetch_add(sum, std::memory_order_relaxed);
+    });
+    if (racy)
+        meeting->WriteWhileRead(41);
+    caller.join();
+    if (!onAWorker.load())
+        std::exit(3);
+}
+
+TEST_F(RaceDetector, ARaceInAParallelLoopsBodyOnASeenWorkerIsReported)
+{
+    ExpectReportedAt(ParallelBodyOnASeenWorkerReadsTheCargo, "ParallelBodyOnASeenWorkerReadsTheCargo");
+}
+
+TEST_F(RaceDetector, AParallelLoopsBodiesOnSeenWorkersHandTheirStripesBackClean)
+{
+    ExpectClean(ParallelBodyOnASeenWorkerReadsTheCargo);
 }
 
 } // namespace
