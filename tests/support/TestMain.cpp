@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     if (!sandbox.Ready())
         return 1;
     // Some suites make their own application object and reach OpenGL.
-    velmoratest::PinGlDriverForLeakChecks();
+    velmoratest::PinGlDriverForSanitizers();
 #if defined(VELMORA_SEEN_PARALLEL_LOOPS)
     velmoratest::RunOpenCvLoopsOnSeenThreads();
 #endif

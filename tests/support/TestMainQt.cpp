@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     const velmoratest::ProgramSandbox sandbox;
     if (!sandbox.Ready())
         return 1;
-    velmoratest::PinGlDriverForLeakChecks();
+    velmoratest::PinGlDriverForSanitizers();
 #if defined(VELMORA_SEEN_PARALLEL_LOOPS)
     velmoratest::RunOpenCvLoopsOnSeenThreads();
 #endif

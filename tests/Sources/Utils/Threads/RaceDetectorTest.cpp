@@ -16,6 +16,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/parallel/parallel_backend.hpp>
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
@@ -23,6 +28,7 @@ extern "C" {
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -813,6 +819,105 @@ TEST_F(RaceDetector, ARaceInAParallelLoopsBodyOnASeenWorkerIsReported)
 TEST_F(RaceDetector, AParallelLoopsBodiesOnSeenWorkersHandTheirStripesBackClean)
 {
     ExpectClean(ParallelBodyOnASeenWorkerReadsTheCargo);
+}
+
+// Mesa's software driver calls the debug callback of a context with
+// synchronous debug output inside its own frames, on the thread that made
+// the GL call: the renderer's logger (render/core/Logger.cpp) takes that
+// road through Qt to Logger::MessageLogged. The pass drops only the C
+// library calls the driver makes itself (called_from_lib, with the driver
+// kept loaded by the test mains), so a racy read in such a callback must be
+// reported. A context of the driver with no surface at all (Mesa's
+// surfaceless platform) needs no X server; the road checks that the driver
+// is the one the program loads on a display.
+struct GlDebugRoad
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    PFNGLDEBUGMESSAGEINSERTPROC insert = nullptr;
+};
+
+void GLAPIENTRY DebugMessageReadingTheCargo(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar*, const void* data)
+{
+    auto* meeting = static_cast<Meeting*>(const_cast<void*>(data));
+    meeting->BeforeRead();
+    g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
+}
+
+bool SoftwareGlDriverIsLoaded()
+{
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return false;
+    char line[1024];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps))
+        found = std::strstr(line, "/swrast_dri.so") != nullptr;
+    std::fclose(maps);
+    return found;
+}
+
+bool OpenGlDebugRoad(GlDebugRoad& road, Meeting* meeting)
+{
+    auto platformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!platformDisplay)
+        return false;
+    road.display = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (road.display == EGL_NO_DISPLAY || !eglInitialize(road.display, &major, &minor) ||
+        !eglBindAPI(EGL_OPENGL_API))
+        return false;
+    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_DEBUG, EGL_TRUE, EGL_NONE};
+    road.context = eglCreateContext(road.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (road.context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, road.context))
+        return false;
+    auto enable = reinterpret_cast<void(GLAPIENTRY*)(GLenum)>(eglGetProcAddress("glEnable"));
+    auto callback = reinterpret_cast<PFNGLDEBUGMESSAGECALLBACKPROC>(eglGetProcAddress("glDebugMessageCallback"));
+    road.insert = reinterpret_cast<PFNGLDEBUGMESSAGEINSERTPROC>(eglGetProcAddress("glDebugMessageInsert"));
+    if (!enable || !callback || !road.insert)
+        return false;
+    enable(GL_DEBUG_OUTPUT);
+    enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    callback(&DebugMessageReadingTheCargo, meeting);
+    return SoftwareGlDriverIsLoaded();
+}
+
+void GlDebugCallbackReadsTheCargo(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 50;
+    GlDebugRoad road;
+    // A road that never reached the driver's callback proves nothing: it
+    // fails either way.
+    if (!OpenGlDebugRoad(road, meeting.get()))
+        std::exit(3);
+    std::thread rogue;
+    if (racy)
+        rogue = std::thread([&] { meeting->WriteWhileRead(51); });
+    const int before = g_seenAtRelease.load();
+    road.insert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 1, GL_DEBUG_SEVERITY_NOTIFICATION, -1,
+                "a frame was drawn");
+    if (rogue.joinable())
+        rogue.join();
+    const bool called = g_seenAtRelease.load() != before;
+    eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(road.display, road.context);
+    eglTerminate(road.display);
+    if (!called)
+        std::exit(3);
+}
+
+TEST_F(RaceDetector, ARaceInAGlDebugCallbackCalledFromTheSoftwareDriverIsReported)
+{
+    ExpectReportedAt(GlDebugCallbackReadsTheCargo, "DebugMessageReadingTheCargo");
+}
+
+TEST_F(RaceDetector, AGlDebugCallbackCalledFromTheSoftwareDriverRunsClean)
+{
+    ExpectClean(GlDebugCallbackReadsTheCargo);
 }
 
 } // namespace
