@@ -31,7 +31,9 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -611,6 +613,84 @@ TEST_F(RaceDetector, AWriteWhileAPoolTaskReadsIsReported)
 TEST_F(RaceDetector, APoolTaskReadingWhatWasWrittenBeforeItRunsClean)
 {
     ExpectClean(PoolTaskWritesTheCargo);
+}
+
+// ---------------------------------------------------------------- the C library and lock orders
+
+// The pass drops races inside glibc's time-zone set-up (tzset_internal),
+// which two threads formatting a log line's local time at once meet under
+// glibc's own lock. Only frames inside it are matched: a race in the code
+// that formats the times, around the same calls, is still reported. Racy,
+// the worker writes the cargo once both threads formatted their time while
+// the main thread reads it.
+void FormatLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    char text[64];
+    if (localtime_r(&now, &parts))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+}
+
+void LocalTimesFormattedOnTwoThreads(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 60;
+    std::atomic<bool> go{false};
+    std::thread worker([&] {
+        Meeting::SpinUntil(go);
+        FormatLocalTime();
+        if (racy)
+            meeting->WriteWhileRead(61);
+    });
+    go.store(true, std::memory_order_relaxed);
+    FormatLocalTime();
+    meeting->BeforeRead();
+    g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
+    worker.join();
+}
+
+TEST_F(RaceDetector, ARaceBesideLocalTimesFormattedOnTwoThreadsIsReported)
+{
+    ExpectReportedAt(LocalTimesFormattedOnTwoThreads, "LocalTimesFormattedOnTwoThreads");
+}
+
+TEST_F(RaceDetector, LocalTimesFormattedOnTwoThreadsRunClean)
+{
+    ExpectClean(LocalTimesFormattedOnTwoThreads);
+}
+
+// The pass's lock-order entries name outside libraries' own functions
+// (GDAL's mutex calls, LLVM's module): two locks of ours taken in either
+// order on two threads are still reported, though the threads never meet;
+// taken in one order, they run clean.
+void TwoLocksTakenByTwoThreads(bool inverted)
+{
+    auto first = std::make_unique<std::mutex>();
+    auto second = std::make_unique<std::mutex>();
+    std::thread([&] {
+        std::lock_guard<std::mutex> outer(*first);
+        std::lock_guard<std::mutex> inner(*second);
+    }).join();
+    std::thread([&] {
+        std::lock_guard<std::mutex> outer(inverted ? *second : *first);
+        std::lock_guard<std::mutex> inner(inverted ? *first : *second);
+    }).join();
+}
+
+TEST_F(RaceDetector, TwoLocksOfOursTakenInEitherOrderAreReported)
+{
+    EXPECT_EXIT(
+        {
+            TwoLocksTakenByTwoThreads(true);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(kReported), "WARNING: ThreadSanitizer: lock-order-inversion");
+}
+
+TEST_F(RaceDetector, TwoLocksOfOursTakenInOneOrderRunClean)
+{
+    ExpectClean(TwoLocksTakenByTwoThreads);
 }
 
 // ---------------------------------------------------------------- outside libraries' callbacks
