@@ -334,28 +334,27 @@ TEST_F(RaceDetector, AQueuedCallReadingWhatWasWrittenBeforeItRunsClean)
     ExpectClean(QueuedCallReadsTheCargo);
 }
 
-// A worker has a task run on the GUI thread and waits for it; racy, the
-// worker changes an argument's target while the GUI thread reads it.
+// A worker has a task run on the GUI thread and waits for it; racy, a
+// second thread the worker starts changes an argument's target while the
+// GUI thread reads it. They meet by relaxed flags: a flag set with a full
+// order and a sleep before the read let a meddler that ran late look to the
+// detector as if it came after the read, and under load such a race went
+// unreported.
 void GuiThreadTaskReadsTheWorkersCargo(bool racy)
 {
-    Cargo cargo;
+    auto meeting = std::make_unique<Meeting>(racy);
+    Cargo& cargo = meeting->cargo;
     std::atomic<bool> finished{false};
-    std::atomic<bool> reading{false};
     std::thread worker([&] {
         cargo.text = "asked";
         cargo.value = 1;
         std::thread meddler;
         if (racy)
-            meddler = std::thread([&] {
-                while (!reading)
-                    std::this_thread::yield();
-                cargo.value = 2;
-            });
+            meddler = std::thread([&] { meeting->WriteWhileRead(2); });
         vexathread::ImplementationInMainThread runner;
         const int size = runner.Execute(vexathread::MakeTask<int>(
             [&](int extra) {
-                reading = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                meeting->BeforeRead();
                 return cargo.value + static_cast<int>(cargo.text.size()) + extra;
             },
             1));
