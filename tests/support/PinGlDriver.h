@@ -6,12 +6,15 @@
 
 namespace velmoratest {
 
-// Mesa unloads its OpenGL driver when the display closes; what the driver
+// Mesa unloads its OpenGL driver when the display closes. What the driver
 // leaves at exit then has no name, and the leak checker's suppressions
-// (tests/support/lsan.supp) cannot match it. Sanitizer builds keep it loaded.
-inline void PinGlDriverForLeakChecks()
+// (tests/support/lsan.supp) cannot match it; and ThreadSanitizer, whose
+// suppressions drop the C library calls the driver makes itself
+// (tests/support/tsan.supp), stops the program when a library so named is
+// unloaded. Sanitizer builds keep it loaded.
+inline void PinGlDriverForSanitizers()
 {
-#if defined(VELMORA_TEST_ADDRESS_SANITIZER)
+#if defined(VELMORA_TEST_ADDRESS_SANITIZER) || defined(VELMORA_TEST_THREAD_SANITIZER)
     ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
 #endif
 }

@@ -1,4 +1,7 @@
 #include "tests/support/PinGlDriver.h"
+#if defined(VELMORA_SEEN_PARALLEL_LOOPS)
+#include "tests/support/SeenParallelLoops.h"
+#endif
 #include "tests/support/UserFolderSandbox.h"
 
 #include <QCoreApplication>
@@ -12,7 +15,10 @@ int main(int argc, char** argv)
     const velmoratest::ProgramSandbox sandbox;
     if (!sandbox.Ready())
         return 1;
-    velmoratest::PinGlDriverForLeakChecks();
+    velmoratest::PinGlDriverForSanitizers();
+#if defined(VELMORA_SEEN_PARALLEL_LOOPS)
+    velmoratest::RunOpenCvLoopsOnSeenThreads();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,4 +1,7 @@
 #include "tests/support/PinGlDriver.h"
+#if defined(VELMORA_SEEN_PARALLEL_LOOPS)
+#include "tests/support/SeenParallelLoops.h"
+#endif
 #include "tests/support/UserFolderSandbox.h"
 #include "widgets/messagebox/MessageBoxPromptHook.h"
 #include "widgets/progress/ProgressDisplayHooks.h"
@@ -14,7 +17,10 @@ int main(int argc, char** argv)
     const velmoratest::ProgramSandbox sandbox;
     if (!sandbox.Ready())
         return 1;
-    velmoratest::PinGlDriverForLeakChecks();
+    velmoratest::PinGlDriverForSanitizers();
+#if defined(VELMORA_SEEN_PARALLEL_LOOPS)
+    velmoratest::RunOpenCvLoopsOnSeenThreads();
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

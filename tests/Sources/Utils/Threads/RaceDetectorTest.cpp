@@ -2,6 +2,7 @@
 #include "Sources/Utils/Tasks/ImplementationInMainThread.h"
 #include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
 #include "Sources/Utils/Threads/QueuedCall.h"
+#include "tests/support/SeenParallelLoops.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,7 +12,14 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <opencv2/core.hpp>
+#include <opencv2/core/parallel/parallel_backend.hpp>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,8 +28,12 @@ extern "C" {
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,28 +334,27 @@ TEST_F(RaceDetector, AQueuedCallReadingWhatWasWrittenBeforeItRunsClean)
     ExpectClean(QueuedCallReadsTheCargo);
 }
 
-// A worker has a task run on the GUI thread and waits for it; racy, the
-// worker changes an argument's target while the GUI thread reads it.
+// A worker has a task run on the GUI thread and waits for it; racy, a
+// second thread the worker starts changes an argument's target while the
+// GUI thread reads it. They meet by relaxed flags: a flag set with a full
+// order and a sleep before the read let a meddler that ran late look to the
+// detector as if it came after the read, and under load such a race went
+// unreported.
 void GuiThreadTaskReadsTheWorkersCargo(bool racy)
 {
-    Cargo cargo;
+    auto meeting = std::make_unique<Meeting>(racy);
+    Cargo& cargo = meeting->cargo;
     std::atomic<bool> finished{false};
-    std::atomic<bool> reading{false};
     std::thread worker([&] {
         cargo.text = "asked";
         cargo.value = 1;
         std::thread meddler;
         if (racy)
-            meddler = std::thread([&] {
-                while (!reading)
-                    std::this_thread::yield();
-                cargo.value = 2;
-            });
+            meddler = std::thread([&] { meeting->WriteWhileRead(2); });
         vexathread::ImplementationInMainThread runner;
         const int size = runner.Execute(vexathread::MakeTask<int>(
             [&](int extra) {
-                reading = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                meeting->BeforeRead();
                 return cargo.value + static_cast<int>(cargo.text.size()) + extra;
             },
             1));
@@ -603,6 +614,84 @@ TEST_F(RaceDetector, APoolTaskReadingWhatWasWrittenBeforeItRunsClean)
     ExpectClean(PoolTaskWritesTheCargo);
 }
 
+// ---------------------------------------------------------------- the C library and lock orders
+
+// The pass drops races inside glibc's time-zone set-up (tzset_internal),
+// which two threads formatting a log line's local time at once meet under
+// glibc's own lock. Only frames inside it are matched: a race in the code
+// that formats the times, around the same calls, is still reported. Racy,
+// the worker writes the cargo once both threads formatted their time while
+// the main thread reads it.
+void FormatLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    char text[64];
+    if (localtime_r(&now, &parts))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+}
+
+void LocalTimesFormattedOnTwoThreads(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 60;
+    std::atomic<bool> go{false};
+    std::thread worker([&] {
+        Meeting::SpinUntil(go);
+        FormatLocalTime();
+        if (racy)
+            meeting->WriteWhileRead(61);
+    });
+    go.store(true, std::memory_order_relaxed);
+    FormatLocalTime();
+    meeting->BeforeRead();
+    g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
+    worker.join();
+}
+
+TEST_F(RaceDetector, ARaceBesideLocalTimesFormattedOnTwoThreadsIsReported)
+{
+    ExpectReportedAt(LocalTimesFormattedOnTwoThreads, "LocalTimesFormattedOnTwoThreads");
+}
+
+TEST_F(RaceDetector, LocalTimesFormattedOnTwoThreadsRunClean)
+{
+    ExpectClean(LocalTimesFormattedOnTwoThreads);
+}
+
+// The pass's lock-order entries name outside libraries' own functions
+// (GDAL's mutex calls, LLVM's module): two locks of ours taken in either
+// order on two threads are still reported, though the threads never meet;
+// taken in one order, they run clean.
+void TwoLocksTakenByTwoThreads(bool inverted)
+{
+    auto first = std::make_unique<std::mutex>();
+    auto second = std::make_unique<std::mutex>();
+    std::thread([&] {
+        std::lock_guard<std::mutex> outer(*first);
+        std::lock_guard<std::mutex> inner(*second);
+    }).join();
+    std::thread([&] {
+        std::lock_guard<std::mutex> outer(inverted ? *second : *first);
+        std::lock_guard<std::mutex> inner(inverted ? *first : *second);
+    }).join();
+}
+
+TEST_F(RaceDetector, TwoLocksOfOursTakenInEitherOrderAreReported)
+{
+    EXPECT_EXIT(
+        {
+            TwoLocksTakenByTwoThreads(true);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(kReported), "WARNING: ThreadSanitizer: lock-order-inversion");
+}
+
+TEST_F(RaceDetector, TwoLocksOfOursTakenInOneOrderRunClean)
+{
+    ExpectClean(TwoLocksTakenByTwoThreads);
+}
+
 // ---------------------------------------------------------------- outside libraries' callbacks
 
 // The pass drops the C library calls libavcodec and libavutil make
@@ -717,10 +806,21 @@ TEST_F(RaceDetector, ADecodersFormatCallbackReadingWhatWasWrittenBeforeRunsClean
 // it meanwhile. The report must name the body: TBB hands the loop's end
 // back to the caller through atomics the detector does not see, so what a
 // worker's stripe touched is reported again at the caller after the loop
-// (this road has no clean twin for that reason, and no suite whose loops
-// run on TBB is in the pass).
+// (this road has no clean twin for that reason, and the pass's suites run
+// OpenCV's loops on threads the detector sees instead, below).
+bool OnASeenLoopThread()
+{
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return std::strcmp(name, velmoratest::kSeenLoopThreadName) == 0;
+}
+
 void ParallelBodyReadsTheCargo(bool racy)
 {
+    // The pass's test mains run OpenCV's loops on threads of their own (see
+    // below); this road is about OpenCV's own back end, which the program
+    // runs on.
+    cv::parallel::setParallelForBackend(std::shared_ptr<cv::parallel::ParallelForAPI>());
     auto meeting = std::make_unique<Meeting>(racy);
     meeting->cargo.value = 30;
     std::atomic<bool> taken{false};
@@ -729,7 +829,7 @@ void ParallelBodyReadsTheCargo(bool racy)
         const std::thread::id callerId = std::this_thread::get_id();
         cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& stripes) {
             for (int i = stripes.start; i < stripes.end; ++i) {
-                if (std::this_thread::get_id() != callerId && !taken.exchange(true)) {
+                if (std::this_thread::get_id() != callerId && !OnASeenLoopThread() && !taken.exchange(true)) {
                     onAWorker.store(true, std::memory_order_relaxed);
                     meeting->BeforeRead();
                     g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
@@ -750,6 +850,153 @@ void ParallelBodyReadsTheCargo(bool racy)
 TEST_F(RaceDetector, ARaceInAParallelLoopsBodyOnATbbWorkerIsReported)
 {
     ExpectReportedAt(ParallelBodyReadsTheCargo, "ParallelBodyReadsTheCargo");
+}
+
+// The pass's test mains run OpenCV's loops on a pool of plain threads whose
+// locks the detector sees (tests/support/SeenParallelLoops.h), so a suite
+// whose loops run bodies of ours can join it: a race of a body with another
+// thread is reported, and what the bodies wrote reaches the caller after
+// the loop clean. Racy, the main thread writes the cargo while the first
+// stripe a worker takes reads it; clean, every stripe writes its own slot
+// of what the caller then sums.
+void ParallelBodyOnASeenWorkerReadsTheCargo(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 40;
+    std::vector<int> stripes(64, 0);
+    std::atomic<bool> taken{false};
+    std::atomic<bool> onAWorker{false};
+    std::thread caller([&] {
+        cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i) {
+                if (OnASeenLoopThread() && !taken.exchange(true)) {
+                    onAWorker.store(true, std::memory_order_relaxed);
+                    meeting->BeforeRead();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                stripes[i] = meeting->cargo.value + i;
+            }
+        }, 64);
+        int sum = 0;
+        for (int value : stripes)
+            sum += value;
+        g_seenAtRelease.fetch_add(sum, std::memory_order_relaxed);
+    });
+    if (racy)
+        meeting->WriteWhileRead(41);
+    caller.join();
+    if (!onAWorker.load())
+        std::exit(3);
+}
+
+TEST_F(RaceDetector, ARaceInAParallelLoopsBodyOnASeenWorkerIsReported)
+{
+    ExpectReportedAt(ParallelBodyOnASeenWorkerReadsTheCargo, "ParallelBodyOnASeenWorkerReadsTheCargo");
+}
+
+TEST_F(RaceDetector, AParallelLoopsBodiesOnSeenWorkersHandTheirStripesBackClean)
+{
+    ExpectClean(ParallelBodyOnASeenWorkerReadsTheCargo);
+}
+
+// Mesa's software driver calls the debug callback of a context with
+// synchronous debug output inside its own frames, on the thread that made
+// the GL call: the renderer's logger (render/core/Logger.cpp) takes that
+// road through Qt to Logger::MessageLogged. The pass drops only the C
+// library calls the driver makes itself (called_from_lib, with the driver
+// kept loaded by the test mains), so a racy read in such a callback must be
+// reported. A context of the driver with no surface at all (Mesa's
+// surfaceless platform) needs no X server; the road checks that the driver
+// is the one the program loads on a display.
+struct GlDebugRoad
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    PFNGLDEBUGMESSAGEINSERTPROC insert = nullptr;
+};
+
+void GLAPIENTRY DebugMessageReadingTheCargo(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar*, const void* data)
+{
+    auto* meeting = static_cast<Meeting*>(const_cast<void*>(data));
+    meeting->BeforeRead();
+    g_seenAtRelease.fetch_add(meeting->cargo.value, std::memory_order_relaxed);
+}
+
+bool SoftwareGlDriverIsLoaded()
+{
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return false;
+    char line[1024];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps))
+        found = std::strstr(line, "/swrast_dri.so") != nullptr;
+    std::fclose(maps);
+    return found;
+}
+
+bool OpenGlDebugRoad(GlDebugRoad& road, Meeting* meeting)
+{
+    auto platformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!platformDisplay)
+        return false;
+    road.display = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (road.display == EGL_NO_DISPLAY || !eglInitialize(road.display, &major, &minor) ||
+        !eglBindAPI(EGL_OPENGL_API))
+        return false;
+    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_DEBUG, EGL_TRUE, EGL_NONE};
+    road.context = eglCreateContext(road.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (road.context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, road.context))
+        return false;
+    auto enable = reinterpret_cast<void(GLAPIENTRY*)(GLenum)>(eglGetProcAddress("glEnable"));
+    auto callback = reinterpret_cast<PFNGLDEBUGMESSAGECALLBACKPROC>(eglGetProcAddress("glDebugMessageCallback"));
+    road.insert = reinterpret_cast<PFNGLDEBUGMESSAGEINSERTPROC>(eglGetProcAddress("glDebugMessageInsert"));
+    if (!enable || !callback || !road.insert)
+        return false;
+    enable(GL_DEBUG_OUTPUT);
+    enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    callback(&DebugMessageReadingTheCargo, meeting);
+    return SoftwareGlDriverIsLoaded();
+}
+
+void GlDebugCallbackReadsTheCargo(bool racy)
+{
+    auto meeting = std::make_unique<Meeting>(racy);
+    meeting->cargo.value = 50;
+    GlDebugRoad road;
+    // A road that never reached the driver's callback proves nothing: it
+    // fails either way.
+    if (!OpenGlDebugRoad(road, meeting.get()))
+        std::exit(3);
+    std::thread rogue;
+    if (racy)
+        rogue = std::thread([&] { meeting->WriteWhileRead(51); });
+    const int before = g_seenAtRelease.load();
+    road.insert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 1, GL_DEBUG_SEVERITY_NOTIFICATION, -1,
+                "a frame was drawn");
+    if (rogue.joinable())
+        rogue.join();
+    const bool called = g_seenAtRelease.load() != before;
+    eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(road.display, road.context);
+    eglTerminate(road.display);
+    if (!called)
+        std::exit(3);
+}
+
+TEST_F(RaceDetector, ARaceInAGlDebugCallbackCalledFromTheSoftwareDriverIsReported)
+{
+    ExpectReportedAt(GlDebugCallbackReadsTheCargo, "DebugMessageReadingTheCargo");
+}
+
+TEST_F(RaceDetector, AGlDebugCallbackCalledFromTheSoftwareDriverRunsClean)
+{
+    ExpectClean(GlDebugCallbackReadsTheCargo);
 }
 
 } // namespace
