@@ -3,8 +3,12 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
+#include <QThread>
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 // Calls through Qt's queue from one thread to another. Qt orders them: what
@@ -21,13 +25,66 @@ bool PostCall(QObject* context, F function)
     return QMetaObject::invokeMethod(context, std::move(function), Qt::QueuedConnection);
 }
 
-// Calls work on context's thread and returns once it has run. The caller
-// must not be on context's thread (Qt would wait for itself), and that
-// thread's event loop must run.
+namespace internal {
+
+// What a blocking call's caller waits on, shared with the queued call so
+// that it lives until both are done with it.
+struct BlockingCallDone
+{
+    QSemaphore done;
+};
+
+// Held by the queued call: lets the caller go once the call is destroyed,
+// after it ran or when Qt dropped it unrun with its thread's queue.
+class BlockingCallRelease
+{
+public:
+    explicit BlockingCallRelease(std::shared_ptr<BlockingCallDone> done) : m_done(std::move(done)) {}
+    BlockingCallRelease(const BlockingCallRelease&) = delete;
+    BlockingCallRelease& operator=(const BlockingCallRelease&) = delete;
+    ~BlockingCallRelease()
+    {
+        if (m_done)
+            m_done->done.release();
+    }
+
+private:
+    std::shared_ptr<BlockingCallDone> m_done;
+};
+
+// The queued call: work is destroyed before the release, so nothing of
+// the call outlives the caller's wait.
+template <class W>
+struct BlockingCall
+{
+    std::shared_ptr<BlockingCallRelease> release;
+    W work;
+    void operator()() { work(); }
+};
+
+} // namespace internal
+
+// Calls work on context's thread and returns once it has run (or once Qt
+// dropped it unrun because that thread's queue went away). The caller must
+// not be on context's thread (it would wait for itself: refused with
+// false), and that thread's event loop must run.
+//
+// Not Qt's blocking connection: it waits on a semaphore on the caller's
+// stack, which Qt 5's release still touches after it has woken the caller,
+// by then gone on and reusing that stack. Here the semaphore is shared
+// with the call and freed by whichever lets go last.
 template <class F>
 bool CallBlocking(QObject* context, F&& work)
 {
-    return QMetaObject::invokeMethod(context, std::forward<F>(work), Qt::BlockingQueuedConnection);
+    if (!context || context->thread() == QThread::currentThread())
+        return false;
+    auto done = std::make_shared<internal::BlockingCallDone>();
+    internal::BlockingCall<std::decay_t<F>> call{std::make_shared<internal::BlockingCallRelease>(done),
+                                                 std::forward<F>(work)};
+    if (!QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection))
+        return false;
+    done->done.acquire();
+    return true;
 }
 
 // A copy of a Qt list that shares no data with the original, for a list
