@@ -7,9 +7,11 @@
 // step's host is one only the proxy reaches ("*.proxied.test"), so the
 // other steps of the same road pass it.
 #include "tests/support/LoopbackProxy.h"
+#include "tests/support/LoopbackWebServer.h"
 
 #include <QNetworkProxy>
 #include <QString>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,16 @@
 #include <vector>
 
 namespace velmoratest {
+
+// A storage session the peer opens, under the storage's own name, which
+// only the proxy reaches.
+template <class Peer>
+QString ProxiedStorageSession(Peer& peer, const QString& object)
+{
+    QUrl url(peer.OpenStorageSession(object));
+    url.setHost(ProxiedStorageHost());
+    return url.toString();
+}
 
 constexpr const char kStopsProxyUser[] = "uploader";
 constexpr const char kStopsProxyPassword[] = "tunnel-s3cret";

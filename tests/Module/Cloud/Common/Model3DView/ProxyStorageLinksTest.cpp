@@ -55,12 +55,7 @@ protected:
     }
 
     // A storage session of the peer under the storage's own name.
-    QString StorageSession(const QString& object)
-    {
-        QUrl url(m_peer.OpenStorageSession(object));
-        url.setHost(velmoratest::ProxiedStorageHost());
-        return url.toString();
-    }
+    QString StorageSession(const QString& object) { return velmoratest::ProxiedStorageSession(m_peer, object); }
     QByteArray LinksReply(const QByteArray& id, const QString& object)
     {
         return "{\"data\":{\"id\":\"" + id + "\",\"links\":[\"" + StorageSession(object + "-preview").toUtf8() +

@@ -64,12 +64,7 @@ protected:
     }
 
     // A storage session of the peer under the storage's own name.
-    QString StorageSession(const QString& object)
-    {
-        QUrl url(m_peer.OpenStorageSession(object));
-        url.setHost(velmoratest::ProxiedStorageHost());
-        return url.toString();
-    }
+    QString StorageSession(const QString& object) { return velmoratest::ProxiedStorageSession(m_peer, object); }
     // The model created through a proxy that carries every request, so the
     // step after it starts from a model as the studio's would.
     void CreateThroughAGoodProxy(const QByteArray& id, const QStringList& links)
