@@ -129,6 +129,50 @@ bool Render(const QString& path, const QString& serial, const calibrig::BoardTex
     return calibrig::WriteBoardRecording(path, serial, RigCamera(), depth, board, poses, error);
 }
 
+#ifdef VELMORA_MULTICAMERA_RIG_CACHE
+constexpr char kCachePrefix[] = "velmora-multicamera-rigs-";
+constexpr char kBuildMarker[] = "build-folder";
+
+// Each cache names the build folder it serves; the caches of build
+// folders that are gone (a clone deleted after its run) are removed, once
+// a process. Without this every clone left its 700 MB behind in the
+// temporary folder until a machine that runs clone after clone was full.
+void SweepCachesOfGoneBuilds(const QString& temp, const QString& ownRoot)
+{
+    const QStringList caches =
+        QDir(temp).entryList({QLatin1String(kCachePrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : caches) {
+        const QString root = temp + QLatin1Char('/') + name;
+        if (root == ownRoot)
+            continue;
+        QFile marker(root + QLatin1Char('/') + QLatin1String(kBuildMarker));
+        if (!marker.open(QIODevice::ReadOnly))
+            continue; // not one this suite can vouch for
+        const QString build = QString::fromUtf8(marker.readAll());
+        marker.close();
+        if (!build.isEmpty() && !QFileInfo::exists(build))
+            QDir(root).removeRecursively();
+    }
+}
+
+void DropCachesOfGoneBuilds(const QString& temp, const QString& ownRoot)
+{
+    static const bool swept = [&] {
+        SweepCachesOfGoneBuilds(temp, ownRoot);
+        return true;
+    }();
+    (void)swept;
+}
+
+void MarkCacheBuild(const QString& root)
+{
+    QFile marker(root + QLatin1Char('/') + QLatin1String(kBuildMarker));
+    if (marker.exists() || !marker.open(QIODevice::WriteOnly))
+        return;
+    marker.write(QByteArrayLiteral(VELMORA_MULTICAMERA_RIG_CACHE));
+}
+#endif
+
 bool Write(const QString& path, const QString& serial, const calibrig::BoardTexture& board,
            const std::vector<Pose>& poses, const calibrig::DepthTruth& depth = RigDepth())
 {
@@ -142,8 +186,9 @@ bool Write(const QString& path, const QString& serial, const calibrig::BoardText
         QCryptographicHash::hash(QByteArrayLiteral(VELMORA_MULTICAMERA_RIG_CACHE), QCryptographicHash::Sha256)
             .toHex()
             .left(12));
-    const QString root =
-        QString::fromStdString(velmoratest::OuterTempPath()) + QStringLiteral("/velmora-multicamera-rigs-") + build;
+    const QString temp = QString::fromStdString(velmoratest::OuterTempPath());
+    const QString root = temp + QLatin1Char('/') + QLatin1String(kCachePrefix) + build;
+    DropCachesOfGoneBuilds(temp, root);
     const QString key = QStringLiteral(VELMORA_MULTICAMERA_RIG_KEY).left(16);
     const QString folder = root + "/" + key;
     if (!QFileInfo::exists(folder)) {
@@ -152,6 +197,7 @@ bool Write(const QString& path, const QString& serial, const calibrig::BoardText
     }
     if (!QDir().mkpath(folder))
         return Render(path, serial, board, poses, depth);
+    MarkCacheBuild(root);
     const QString cached = folder + "/" + CacheName(serial, board, poses, depth);
     // The suite's cases run in processes side by side: one draws a
     // recording while the others wait for it, and only a whole recording
