@@ -11,7 +11,8 @@
 //    request with the uploader's headers and body, the parts with
 //    --parallel --parallel-max 4, and the completion request with the body
 //    the uploader sends for the same answers (the sink's ETags are the
-//    parts' MD5s). Each run is a process of its own, so its requests open
+//    parts' MD5s). Each run is a process of its own, started within the
+//    time as a user's script would start it, so its requests open
 //    connections of their own: counted below beside the parts'.
 // Counters give the medians of both sides' times, uploader / curl time
 // paired run by run (so a drift of the machine's speed cancels), each
