@@ -1,28 +1,46 @@
 // A 256 MiB file sent by the multi-part uploader in 5 MiB parts, 4 in
-// flight, to a loopback sink, beside curl sending the same parts with
-// --parallel --parallel-max 4 to the same sink, the two in turn each
-// round. The iteration time is the uploader's; counters give both rates in
-// MB/s, uploader / curl in time, the threads each side sends on, and
-// whether the sink stored the same bytes for every part from both.
+// flight, to a loopback sink, beside curl sending the same upload to the
+// same sink, the two in turn each round. Both sides make the same three
+// exchanges and are timed over all of them:
+//  - the uploader: Upload() from call to return, which sends the create
+//    request (POST api/files) through Qt's access manager, the parts (PUT,
+//    4 at a time, on its own lanes) and the completion request (POST
+//    api/files/multipart-complete, on the access manager's kept
+//    connection), then ends its lanes and its thread;
+//  - curl: three runs one after the other, timed as one: the create
+//    request with the uploader's headers and body, the parts with
+//    --parallel --parallel-max 4, and the completion request with the body
+//    the uploader sends for the same answers (the sink's ETags are the
+//    parts' MD5s). Each run is a process of its own, started within the
+//    time as a user's script would start it, so its requests open
+//    connections of their own: counted below beside the parts'.
+// Counters give the medians of both sides' times, uploader / curl time
+// paired run by run (so a drift of the machine's speed cancels), each
+// side's time before the sink saw its first part and after it answered its
+// last, and whether the sink stored the same bytes for every part from both.
 // A second run times Cancel while all 4 parts in flight stall: from the call
 // to Upload's return (the uploader promises 100 ms), the worst of its runs.
-// A third sends the same file over HTTPS through a proxy with a user and
-// password beside curl --proxy through the same proxy: the loopback proxy
-// of the proxy suites (HTTP CONNECT or SOCKS5, the peer under names only it
+// A third sends the same upload over HTTPS through a proxy with a user and
+// password beside curl --proxy through the same proxy, with the same
+// credentials and trusting the same certificate: the loopback proxy of the
+// proxy suites (HTTP CONNECT or SOCKS5, the peer under names only it
 // reaches), Debian's tinyproxy (HTTP CONNECT, Basic authentication) and
 // microsocks (SOCKS5), both started here on loopback and reaching the peer
 // under this machine's own name (with a certificate made for it). Counters
-// give the connections each side sent its parts on (each a tunnel) and
-// their TLS key exchanges, in full and resumed.
+// give the connections each side sent its parts on (each a tunnel), their
+// TLS key exchanges in full and resumed, and the connections (tunnels) and
+// full key exchanges of the create and completion requests.
 
 #include "bench/support/BenchCheck.h"
 #include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/MultiPart/MultiPartExchanges.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "bench/Module/Cloud/Common/MultiPart/PutSink.h"
 #include "tests/support/LoopbackProxy.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -41,6 +59,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -121,50 +140,242 @@ multipart::UploadConfig ConfigFor(const QByteArray& file)
     return config;
 }
 
-// curl reads the same parts from files (in the page cache after the first
-// run), written into dir; each is added to the arguments with its address.
-bool AddCurlParts(const QByteArray& file, const QTemporaryDir& dir, QString (*partUrl)(uint16_t, int), uint16_t port,
-                  QStringList& arguments)
+// The create and completion requests the sink answers, counted so that a
+// run that skipped one is seen.
+struct ApiRequests
 {
+    std::atomic<int> creates{0};
+    std::atomic<int> completes{0};
+};
+
+multipartbench::PutSink::JsonRoute ApiRoute(const uint16_t& port, QString (*partUrl)(uint16_t, int), ApiRequests& requests)
+{
+    return [&port, partUrl, &requests](const std::string& method, const std::string& path, const std::string&) {
+        if (method == "POST" && path == "/api/files") {
+            ++requests.creates;
+            return InitialReply(port, partUrl);
+        }
+        if (method == "POST" && path == "/api/files/multipart-complete") {
+            ++requests.completes;
+            return std::string("{\"data\":{\"Key\":\"key-0\"}}");
+        }
+        return std::string();
+    };
+}
+
+// curl's three runs: their arguments (the options every run shares come
+// first in each).
+struct CurlRuns
+{
+    QStringList create;
+    QStringList parts;
+    QStringList complete;
+};
+
+// curl reads the parts and the two request bodies from files (in the page
+// cache after the first run), written into dir. shared: the options of
+// every run (proxy, credentials, trust).
+bool MakeCurlRuns(const QByteArray& file, const QTemporaryDir& dir, QString (*partUrl)(uint16_t, int), uint16_t port,
+                  const QStringList& shared, CurlRuns& runs)
+{
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    const multipart::UploadConfig config = ConfigFor(file);
+    QStringList headers;
+    const QHash<QString, QString> standard =
+        multipart::internal::StandardHeaders(config.authScheme, config.authToken, config.userAgent);
+    for (auto it = standard.cbegin(); it != standard.cend(); ++it)
+        headers << "-H" << it.key() + QStringLiteral(": ") + it.value();
+
+    runs.parts = QStringList{"--parallel", "--parallel-max", QString::number(kInFlight)} + shared;
+    QMap<int, QString> etags;
     int number = 1;
     for (int start = 0; start < kFileSize; start += kPartSize, ++number) {
         const QString path = dir.filePath(QStringLiteral("part%1").arg(number));
-        QFile part(path);
-        if (!part.open(QIODevice::WriteOnly) || part.write(file.mid(start, kPartSize)) != std::min(kPartSize, kFileSize - start))
+        const QByteArray part = file.mid(start, kPartSize);
+        if (!write(path, part))
             return false;
-        arguments << "-T" << path << "-o" << "/dev/null" << partUrl(port, number);
+        runs.parts << "-T" << path << "-o" << "/dev/null" << partUrl(port, number);
+        // What the sink answers as the part's ETag.
+        etags.insert(number, QStringLiteral("\"%1\"").arg(
+                                 QString::fromLatin1(QCryptographicHash::hash(part, QCryptographicHash::Md5).toHex())));
     }
+    multipart::internal::FileInstructions instructions;
+    instructions.bucket = QStringLiteral("bench");
+    instructions.key = QStringLiteral("key-0");
+    instructions.uploadId = QStringLiteral("upload-0");
+    const QString createBody = dir.filePath(QStringLiteral("create.json"));
+    const QString completeBody = dir.filePath(QStringLiteral("complete.json"));
+    if (!write(createBody, config.jsonBody.toUtf8()) ||
+        !write(completeBody, multipart::internal::BuildCompleteBody(instructions, etags)))
+        return false;
+    const QString host = partUrl(port, 1).section(QLatin1Char('/'), 0, 2) + QLatin1Char('/');
+    runs.create = shared + headers + QStringList{"--data-binary", "@" + createBody, host + "api/files"};
+    runs.complete = shared + headers +
+                    QStringList{"--data-binary", "@" + completeBody, "-o", "/dev/null", host + "api/files/multipart-complete"};
     return true;
 }
 
-// One upload of the file: its seconds, or a negative value with the error
-// when it failed or the sink did not get every byte.
-double TimedUpload(const QByteArray& file, const multipartbench::PutSink& sink, std::string& error)
+// A side's time and where it went, as the sink saw it.
+struct TimedRun
+{
+    double seconds = -1; // negative when it failed
+    double beforeFirstPart = 0;
+    double afterLastPart = 0;
+};
+
+TimedRun Spanned(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end,
+                 const multipartbench::PutSink::PutSpan& span)
+{
+    TimedRun run;
+    run.seconds = std::chrono::duration<double>(end - start).count();
+    if (span.any) {
+        run.beforeFirstPart = std::chrono::duration<double>(span.firstHead - start).count();
+        run.afterLastPart = std::chrono::duration<double>(end - span.lastAnswer).count();
+    }
+    return run;
+}
+
+bool EachRequestOnce(ApiRequests& requests, const char* side, std::string& error)
+{
+    const int creates = requests.creates.exchange(0);
+    const int completes = requests.completes.exchange(0);
+    if (creates == 1 && completes == 1)
+        return true;
+    error = std::string(side) + " sent " + std::to_string(creates) + " create and " + std::to_string(completes) +
+            " completion requests, not one of each";
+    return false;
+}
+
+// One upload of the file, with error set when it failed or the sink did
+// not get every byte and both requests.
+TimedRun TimedUpload(const QByteArray& file, multipartbench::PutSink& sink, ApiRequests& requests, std::string& error)
 {
     multipart::MultiPartUploader uploader;
     const uint64_t before = sink.PutBytes();
+    sink.TakePutSpan();
     const auto start = std::chrono::steady_clock::now();
     const multipart::UploadResult result = uploader.Upload(ConfigFor(file));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
     if (!result.success || sink.PutBytes() - before != uint64_t(kFileSize)) {
         error = "upload failed: " + result.errorMessage.toStdString();
-        return -1;
+        return TimedRun();
     }
-    return seconds;
+    if (!EachRequestOnce(requests, "the uploader", error))
+        return TimedRun();
+    return Spanned(start, end, sink.TakePutSpan());
 }
 
-// One curl run with the arguments, timed as TimedUpload.
-double TimedCurl(const QStringList& arguments, const multipartbench::PutSink& sink, std::string& error)
+// One curl run; false with error set when it failed.
+bool RunCurl(const QStringList& arguments, QByteArray* answer, std::string& error)
 {
     QProcess curl;
-    const uint64_t before = sink.PutBytes();
-    const auto start = std::chrono::steady_clock::now();
     curl.start(QStringLiteral("curl"), arguments);
-    if (!curl.waitForFinished(600000) || curl.exitCode() != 0 || sink.PutBytes() - before != uint64_t(kFileSize)) {
+    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
         error = "curl failed: " + curl.readAllStandardError().toStdString();
-        return -1;
+        return false;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (answer)
+        *answer = curl.readAllStandardOutput();
+    return true;
+}
+
+// curl's three runs timed as one, checked as TimedUpload.
+TimedRun TimedCurl(const CurlRuns& runs, multipartbench::PutSink& sink, ApiRequests& requests, std::string& error)
+{
+    const uint64_t before = sink.PutBytes();
+    sink.TakePutSpan();
+    QByteArray created;
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunCurl(runs.create, &created, error) || !RunCurl(runs.parts, nullptr, error) ||
+        !RunCurl(runs.complete, nullptr, error))
+        return TimedRun();
+    const auto end = std::chrono::steady_clock::now();
+    if (!created.contains("upload-0") || sink.PutBytes() - before != uint64_t(kFileSize)) {
+        error = "curl's upload did not reach the sink";
+        return TimedRun();
+    }
+    if (!EachRequestOnce(requests, "curl", error))
+        return TimedRun();
+    return Spanned(start, end, sink.TakePutSpan());
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration: the uploader, then curl. Sets the rows' counters.
+void UploadBesideCurl(benchmark::State& state, const QByteArray& file, multipartbench::PutSink& sink,
+                      ApiRequests& requests, const CurlRuns& curlRuns)
+{
+    std::vector<double> uploaderRuns, curlTimes, ratios; // ratios pair by pair
+    std::vector<double> uploaderBefore, uploaderAfter, curlBefore, curlAfter;
+    bool sameBytes = true;
+    multipartbench::PutSink::PartConnections uploaderConnections;
+    multipartbench::PutSink::PartConnections curlConnections;
+    sink.TakeDigests();
+    sink.TakePartConnections();
+    requests.creates = 0;
+    requests.completes = 0;
+    for (auto _ : state) {
+        std::string error;
+        const TimedRun upload = TimedUpload(file, sink, requests, error);
+        if (upload.seconds < 0) {
+            benchcheck::FailCheck(state, error);
+            break;
+        }
+        state.SetIterationTime(upload.seconds);
+        uploaderRuns.push_back(upload.seconds);
+        uploaderBefore.push_back(upload.beforeFirstPart);
+        uploaderAfter.push_back(upload.afterLastPart);
+        uploaderConnections = sink.TakePartConnections();
+        const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
+
+        const TimedRun curl = TimedCurl(curlRuns, sink, requests, error);
+        if (curl.seconds < 0) {
+            benchcheck::FailCheck(state, error);
+            break;
+        }
+        curlTimes.push_back(curl.seconds);
+        curlBefore.push_back(curl.beforeFirstPart);
+        curlAfter.push_back(curl.afterLastPart);
+        curlConnections = sink.TakePartConnections();
+        ratios.push_back(upload.seconds / curl.seconds);
+        sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
+    state.counters["uploader_median_ms"] = Median(uploaderRuns) * 1000;
+    state.counters["curl_median_ms"] = Median(curlTimes) * 1000;
+    state.counters["uploader_MBps"] = MegabytesPerSecond(Median(uploaderRuns));
+    state.counters["curl_MBps"] = MegabytesPerSecond(Median(curlTimes));
+    state.counters["time_over_curl_median"] = Median(ratios);
+    state.counters["uploader_before_parts_ms"] = Median(uploaderBefore) * 1000;
+    state.counters["uploader_after_parts_ms"] = Median(uploaderAfter) * 1000;
+    state.counters["curl_before_parts_ms"] = Median(curlBefore) * 1000;
+    state.counters["curl_after_parts_ms"] = Median(curlAfter) * 1000;
+    state.counters["same_bytes"] = sameBytes ? 1 : 0;
+    if (!sameBytes)
+        benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
+    // Of the last run of each side: the connections (through a proxy,
+    // tunnels) the parts went on and their TLS key exchanges, in full and
+    // resumed; then those of the create and completion requests.
+    state.counters["uploader_tunnels"] = double(uploaderConnections.connections);
+    state.counters["uploader_tls_full"] = double(uploaderConnections.fullHandshakes);
+    state.counters["uploader_tls_resumed"] = double(uploaderConnections.resumedHandshakes);
+    state.counters["uploader_api_tunnels"] = double(uploaderConnections.otherConnections);
+    state.counters["uploader_api_tls_full"] = double(uploaderConnections.otherFullHandshakes);
+    state.counters["curl_tunnels"] = double(curlConnections.connections);
+    state.counters["curl_tls_full"] = double(curlConnections.fullHandshakes);
+    state.counters["curl_tls_resumed"] = double(curlConnections.resumedHandshakes);
+    state.counters["curl_api_tunnels"] = double(curlConnections.otherConnections);
+    state.counters["curl_api_tls_full"] = double(curlConnections.otherFullHandshakes);
 }
 
 void MultiPartUploadBesideCurl(benchmark::State& state)
@@ -175,13 +386,8 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
     }
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     uint16_t port = 0;
-    multipartbench::PutSink sink([&port](const std::string& method, const std::string& path, const std::string&) {
-        if (method == "POST" && path == "/api/files")
-            return InitialReply(port);
-        if (method == "POST" && path == "/api/files/multipart-complete")
-            return std::string("{\"data\":{\"Key\":\"key-0\"}}");
-        return std::string();
-    });
+    ApiRequests requests;
+    multipartbench::PutSink sink(ApiRoute(port, PartUrl, requests));
     if (!sink.Start()) {
         state.SkipWithError("the sink does not listen");
         return;
@@ -193,48 +399,12 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
 
     const QByteArray file = Pattern();
     QTemporaryDir partsDir;
-    QStringList curlArguments{"--parallel", "--parallel-max", QString::number(kInFlight), "-s", "-S", "-f",
-                              "-H", "Expect:"};
-    if (!AddCurlParts(file, partsDir, PartUrl, port, curlArguments)) {
+    CurlRuns curlRuns;
+    if (!MakeCurlRuns(file, partsDir, PartUrl, port, {"-s", "-S", "-f", "-H", "Expect:"}, curlRuns)) {
         state.SkipWithError("cannot write the parts for curl");
         return;
     }
-
-    double uploaderSeconds = 0;
-    double curlSeconds = 0;
-    bool sameBytes = true;
-    sink.TakeDigests();
-    sink.TakePartConnections();
-    for (auto _ : state) {
-        std::string error;
-        const double seconds = TimedUpload(file, sink, error);
-        if (seconds < 0) {
-            benchcheck::FailCheck(state, error);
-            return;
-        }
-        state.SetIterationTime(seconds);
-        uploaderSeconds += seconds;
-        state.counters["uploader_connections"] = double(sink.TakePartConnections().connections);
-        const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
-
-        const double curlRun = TimedCurl(curlArguments, sink, error);
-        if (curlRun < 0) {
-            benchcheck::FailCheck(state, error);
-            return;
-        }
-        curlSeconds += curlRun;
-        state.counters["curl_connections"] = double(sink.TakePartConnections().connections);
-        sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
-    }
-    const double runs = double(state.iterations());
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
-    state.counters["uploader_MBps"] = MegabytesPerSecond(uploaderSeconds / runs);
-    state.counters["curl_MBps"] = MegabytesPerSecond(curlSeconds / runs);
-    state.counters["ratio"] = curlSeconds > 0 ? curlSeconds / uploaderSeconds : 0;
-    state.counters["time_over_curl"] = curlSeconds > 0 ? uploaderSeconds / curlSeconds : 0;
-    state.counters["same_bytes"] = sameBytes ? 1 : 0;
-    if (!sameBytes)
-        benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
+    UploadBesideCurl(state, file, sink, requests, curlRuns);
     // The uploader's upload thread and a lane thread for each part in
     // flight; curl runs its transfers on one thread.
     state.counters["uploader_threads"] = 1 + kInFlight;
@@ -289,15 +459,6 @@ void CancelWhilePartsStall(benchmark::State& state)
     state.counters["over_100ms"] = over;
 }
 
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 enum class ProxyKind { ownHttp, ownSocks5, tinyproxy, microsocks };
 
@@ -437,13 +598,8 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
         apiHost = g_storageHost;
     }
     uint16_t port = 0;
-    multipartbench::PutSink sink([&port](const std::string& method, const std::string& path, const std::string&) {
-        if (method == "POST" && path == "/api/files")
-            return InitialReply(port, ProxiedPartUrl);
-        if (method == "POST" && path == "/api/files/multipart-complete")
-            return std::string("{\"data\":{\"Key\":\"key-0\"}}");
-        return std::string();
-    });
+    ApiRequests requests;
+    multipartbench::PutSink sink(ApiRoute(port, ProxiedPartUrl, requests));
     if (!sink.UseTls(certificate, key) || !sink.Start()) {
         state.SkipWithError("the HTTPS sink does not listen");
         return;
@@ -483,70 +639,23 @@ void MultiPartUploadThroughProxyBesideCurl(benchmark::State& state)
 
     const QByteArray file = Pattern();
     const QString proxyUrl = QStringLiteral("%1://127.0.0.1:%2").arg(socks ? "socks5h" : "http").arg(proxyPort);
-    QStringList curlArguments{"--parallel", "--parallel-max", QString::number(kInFlight), "-s", "-S", "-f",
-                              "-H", "Expect:", "--cacert", QString::fromStdString(certificate),
-                              "--proxy", proxyUrl,
-                              "--proxy-user", QStringLiteral("%1:%2").arg(kProxyUser, kProxyPassword)};
-    if (!AddCurlParts(file, partsDir, ProxiedPartUrl, port, curlArguments)) {
+    const QStringList shared{"-s", "-S", "-f", "-H", "Expect:", "--cacert", QString::fromStdString(certificate),
+                             "--proxy", proxyUrl,
+                             "--proxy-user", QStringLiteral("%1:%2").arg(kProxyUser, kProxyPassword)};
+    CurlRuns curlRuns;
+    if (!MakeCurlRuns(file, partsDir, ProxiedPartUrl, port, shared, curlRuns)) {
         state.SkipWithError("cannot write the parts for curl");
         return;
     }
-
-    std::vector<double> uploaderRuns;
-    std::vector<double> curlRuns;
-    std::vector<double> ratios; // pair by pair, so a drift of the machine's speed cancels
-    bool sameBytes = true;
-    multipartbench::PutSink::PartConnections uploaderConnections;
-    multipartbench::PutSink::PartConnections curlConnections;
-    sink.TakeDigests();
-    sink.TakePartConnections();
-    for (auto _ : state) {
-        std::string error;
-        const double seconds = TimedUpload(file, sink, error);
-        if (seconds < 0) {
-            benchcheck::FailCheck(state, error);
-            break;
-        }
-        state.SetIterationTime(seconds);
-        uploaderRuns.push_back(seconds);
-        uploaderConnections = sink.TakePartConnections();
-        const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
-
-        const double curlRun = TimedCurl(curlArguments, sink, error);
-        if (curlRun < 0) {
-            benchcheck::FailCheck(state, error);
-            break;
-        }
-        curlRuns.push_back(curlRun);
-        curlConnections = sink.TakePartConnections();
-        ratios.push_back(seconds / curlRun);
-        sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
-    }
+    UploadBesideCurl(state, file, sink, requests, curlRuns);
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QSslConfiguration::setDefaultConfiguration(defaultTls);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
-    state.counters["uploader_median_ms"] = Median(uploaderRuns) * 1000;
-    state.counters["curl_median_ms"] = Median(curlRuns) * 1000;
-    state.counters["uploader_MBps"] = MegabytesPerSecond(Median(uploaderRuns));
-    state.counters["curl_MBps"] = MegabytesPerSecond(Median(curlRuns));
-    state.counters["time_over_curl_median"] = Median(ratios);
-    state.counters["same_bytes"] = sameBytes ? 1 : 0;
-    if (!sameBytes)
-        benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
-    // Of the last run of each side: the connections (tunnels) the parts
-    // went on and their TLS key exchanges, in full and resumed.
-    state.counters["uploader_tunnels"] = double(uploaderConnections.connections);
-    state.counters["uploader_tls_full"] = double(uploaderConnections.fullHandshakes);
-    state.counters["uploader_tls_resumed"] = double(uploaderConnections.resumedHandshakes);
-    state.counters["curl_tunnels"] = double(curlConnections.connections);
-    state.counters["curl_tls_full"] = double(curlConnections.fullHandshakes);
-    state.counters["curl_tls_resumed"] = double(curlConnections.resumedHandshakes);
 }
 
 } // namespace
 
 BENCHMARK(CancelWhilePartsStall)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MultiPartUploadBesideCurl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MultiPartUploadBesideCurl)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MultiPartUploadThroughProxyBesideCurl)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(9)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -170,12 +170,13 @@ void PutSink::Serve(int socket)
     bool carriedPuts = false;
     bool tls = false;
     bool resumed = false;
+    bool served = false;
     {
         Connection connection(socket, static_cast<SSL_CTX*>(m_tls));
         tls = connection.Tls() && connection.Usable();
         resumed = connection.Resumed();
-        while (connection.Usable() && ServeOne(connection, chunk, pending, carriedPuts)) {
-        }
+        while (connection.Usable() && ServeOne(connection, chunk, pending, carriedPuts))
+            served = true;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -184,11 +185,22 @@ void PutSink::Serve(int socket)
             ++m_partConnections.connections;
             m_partConnections.fullHandshakes += tls && !resumed ? 1 : 0;
             m_partConnections.resumedHandshakes += resumed ? 1 : 0;
+        } else if (served) {
+            ++m_partConnections.otherConnections;
+            m_partConnections.otherFullHandshakes += tls && !resumed ? 1 : 0;
         }
         --m_serving;
     }
     m_ended.notify_all();
     ::close(socket);
+}
+
+PutSink::PutSpan PutSink::TakePutSpan()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    PutSpan taken = m_putSpan;
+    m_putSpan = PutSpan();
+    return taken;
 }
 
 PutSink::PartConnections PutSink::TakePartConnections()
@@ -232,6 +244,12 @@ bool PutSink::ServeOne(Connection& connection, std::vector<char>& chunk, std::st
     // The body: PUTs through MD5 only, others kept for the route.
     const bool put = method == "PUT";
     carriedPut = carriedPut || put;
+    if (put) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_putSpan.any)
+            m_putSpan.firstHead = std::chrono::steady_clock::now();
+        m_putSpan.any = true;
+    }
     QCryptographicHash md5(QCryptographicHash::Md5);
     std::string body;
     auto take = [&](const char* data, size_t size) {
@@ -266,7 +284,10 @@ bool PutSink::ServeOne(Connection& connection, std::vector<char>& chunk, std::st
             }
             return false;
         }
-        return connection.SendAll(Answer(200, "ETag: \"" + digest + "\"\r\n", std::string()));
+        const bool sent = connection.SendAll(Answer(200, "ETag: \"" + digest + "\"\r\n", std::string()));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_putSpan.lastAnswer = std::chrono::steady_clock::now();
+        return sent;
     }
     const std::string json = m_route(method, path, body);
     return connection.SendAll(json.empty() ? Answer(404, std::string(), std::string()) : Answer(200, std::string(), json));

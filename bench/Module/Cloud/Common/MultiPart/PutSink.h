@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,10 @@ public:
         uint64_t connections = 0;
         uint64_t fullHandshakes = 0;
         uint64_t resumedHandshakes = 0;
+        // Connections that carried no PUT: the create and completion
+        // requests' own (through a proxy, each a tunnel too).
+        uint64_t otherConnections = 0;
+        uint64_t otherFullHandshakes = 0;
     };
     // Counted since the last call, for connections that have ended: call
     // once the sender has closed them (an upload returned, curl ended).
@@ -51,6 +56,16 @@ public:
     // The MD5 (hex) of the last body PUT to each path, taken and cleared:
     // what two senders stored can be compared part by part.
     std::map<std::string, std::string> TakeDigests();
+    // When the first PUT's head arrived and the last PUT's answer went,
+    // since the last call (empty when none came), taken and cleared: a
+    // sender's time before its first part and after its last.
+    struct PutSpan
+    {
+        std::chrono::steady_clock::time_point firstHead;
+        std::chrono::steady_clock::time_point lastAnswer;
+        bool any = false;
+    };
+    PutSpan TakePutSpan();
     // While set, a PUT is read in full and never answered: the connection
     // stays silent until the client gives it up.
     void SetStallPuts(bool stall) { m_stallPuts = stall; }
@@ -75,6 +90,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, std::string> m_digests;
     PartConnections m_partConnections;
+    PutSpan m_putSpan;
     std::condition_variable m_ended;
     int m_serving = 0;
     std::vector<int> m_sockets;
