@@ -10,9 +10,12 @@
 #include "screens/arfactory/interactor/HologramSourceArrays.h"
 #include "screens/arfactory/masks/MaskImporter.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -85,6 +88,22 @@ std::shared_ptr<IHologramInteractorDelegate> HologramInteractor::Delegate() cons
     return m_delegate.lock();
 }
 
+void HologramInteractor::Tell(const std::function<void(IHologramInteractorDelegate&)>& call) const
+{
+    std::shared_ptr<IHologramInteractorDelegate> delegate = Delegate();
+    if (!delegate)
+        return;
+    call(*delegate);
+    // The delegate (the step's presenter) owns this interactor, and the jobs
+    // tell it from their own threads. Had the GUI let go of the presenter
+    // meanwhile, this hold would be the last one: the job's thread would
+    // destroy the presenter, this interactor and the job running the call
+    // (a thread joining itself). The hold goes back to the GUI thread.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread())
+        vexathread::PostCall(application, [held = std::move(delegate)] {});
+}
+
 void HologramInteractor::SetSession(std::shared_ptr<orbsession::Photo3DSessionHandler> session)
 {
     m_session = std::move(session);
@@ -136,8 +155,7 @@ bool HologramInteractor::ExportFramesToZip(const QString& target)
     params.suffix = ".png";
     params.entryOptions = vzip::EntryOptions{true, 9, std::string()};
     params.onProgress = [this](double fraction) {
-        if (const auto delegate = Delegate())
-            delegate->OnExportProgress(Percent(fraction));
+        Tell([&](IHologramInteractorDelegate& delegate) { delegate.OnExportProgress(Percent(fraction)); });
     };
     // Replacing a packer waits for its run.
     m_zipPacker.reset();
@@ -147,8 +165,7 @@ bool HologramInteractor::ExportFramesToZip(const QString& target)
     // The packer builds the archive beside the target and moves it over
     // the target only when complete, so a failed run keeps the old file.
     m_zipPacker->RunAsync([this](bool ok) {
-        if (const auto delegate = Delegate())
-            delegate->OnFinishExport(ok);
+        Tell([&](IHologramInteractorDelegate& delegate) { delegate.OnFinishExport(ok); });
     });
     return true;
 }
@@ -167,16 +184,14 @@ bool HologramInteractor::ExportFramesToFolder(const QString& folder)
     params.prefix = FileUtils::JoinPath(folder, ExportPrefix(GetBaseName(QStringLiteral("image")))).toStdString();
     params.suffix = ".png";
     params.onProgress = [this](double fraction) {
-        if (const auto delegate = Delegate())
-            delegate->OnExportProgress(Percent(fraction));
+        Tell([&](IHologramInteractorDelegate& delegate) { delegate.OnExportProgress(Percent(fraction)); });
     };
     m_folderWriter.reset();
     m_folderWriter = vimage::CreateImageFolderWriter(params);
     if (!m_folderWriter)
         return false;
     m_folderWriter->RunAsync([this](bool ok) {
-        if (const auto delegate = Delegate())
-            delegate->OnFinishExport(ok);
+        Tell([&](IHologramInteractorDelegate& delegate) { delegate.OnFinishExport(ok); });
     });
     return true;
 }
@@ -212,8 +227,7 @@ bool HologramInteractor::RunInputCheck()
         return false;
     m_inputChecker->StartCheck([this](const InputFilesCheckResult& result) {
         m_checkResult = result;
-        if (const auto delegate = Delegate())
-            delegate->OnFinishCheckInputFiles(result.IsUsable());
+        Tell([&](IHologramInteractorDelegate& delegate) { delegate.OnFinishCheckInputFiles(result.IsUsable()); });
     });
     return true;
 }
@@ -290,8 +304,7 @@ bool HologramInteractor::StartMaskImport()
         return false;
     m_maskImporter->Start(
         [this](double fraction) {
-            if (const auto delegate = Delegate())
-                delegate->OnImportProgress(Percent(fraction));
+            Tell([&](IHologramInteractorDelegate& delegate) { delegate.OnImportProgress(Percent(fraction)); });
         },
         [this](const MaskImporter::Result& result) {
             OnMasksImported(result.type, result.index, result.boundary, result.container);
@@ -313,8 +326,7 @@ void HologramInteractor::OnMasksImported(int type, uint64_t index, const std::ar
         m_arData->maskBoundary = boundary;
         m_arData->masks = std::move(container);
     }
-    if (const auto delegate = Delegate())
-        delegate->OnFinishImport(type == MaskImporter::Result::kSuccess);
+    Tell([&](IHologramInteractorDelegate& delegate) { delegate.OnFinishImport(type == MaskImporter::Result::kSuccess); });
 }
 
 void HologramInteractor::ClearMasks()

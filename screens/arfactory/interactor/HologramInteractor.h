@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,8 @@ private:
     void OnMasksImported(int type, uint64_t index, const std::array<int32_t, 4>& boundary,
                          std::shared_ptr<vimage::IImageContainer> container);
     std::shared_ptr<IHologramInteractorDelegate> Delegate() const;
+    // Tells the delegate, from whichever thread the job reports on.
+    void Tell(const std::function<void(IHologramInteractorDelegate&)>& call) const;
 
     // Members go in reverse order: jobs (which join their threads) before
     // the session and the delegate they report to.

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -356,6 +358,60 @@ TEST_F(HologramSession, ImportFailuresNameTheirFileOnlyWhenItIsListed)
     EXPECT_TRUE(error.fileName.isEmpty());
     EXPECT_FALSE(m_interactor->HasMasks());
     EXPECT_FALSE(m_interactor->ImportMasks(nullptr));
+}
+
+// A delegate that owns its interactor, as the step's presenter does, and
+// whose last outside hold goes while the import tells it its end.
+class OwningDelegate : public IHologramInteractorDelegate
+{
+public:
+    explicit OwningDelegate(std::unique_ptr<HologramInteractor> interactor) : interactor(std::move(interactor)) {}
+    ~OwningDelegate() override { destroyedOnThread = std::this_thread::get_id(); }
+    void OnExportProgress(int) override {}
+    void OnFinishExport(bool) override {}
+    void OnImportProgress(int) override {}
+    void OnFinishCheckInputFiles(bool) override {}
+    void OnFinishImport(bool) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        told = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+
+    std::unique_ptr<HologramInteractor> interactor;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool told = false;
+    bool released = false;
+    static std::thread::id destroyedOnThread;
+};
+std::thread::id OwningDelegate::destroyedOnThread;
+
+// The user leaves the step while its import ends: the presenter, and with
+// it the interactor and the import's worker, go on the GUI thread once the
+// worker has told its end, not on the worker (which would join itself).
+TEST_F(HologramSession, AnOwnerReleasedWhileTheImportTellsItsEndGoesOnTheGuiThread)
+{
+    AddFrames(4, 64, 48);
+    Open(m_dir.filePath(QStringLiteral("shoe.vxm")));
+    auto masks = MaskContainer(64, 48, cv::Rect(8, 4, 32, 40), 4);
+    auto owner = std::make_shared<OwningDelegate>(std::move(m_interactor));
+    owner->interactor->SetDelegate(owner);
+    OwningDelegate::destroyedOnThread = std::thread::id();
+    ASSERT_TRUE(owner->interactor->ImportMasks(masks->GetImages()));
+    OwningDelegate* seen = owner.get();
+    {
+        std::unique_lock<std::mutex> lock(seen->mutex);
+        ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::minutes(3), [&] { return seen->told; }));
+        owner.reset(); // the worker now holds the only one
+        seen->released = true;
+        seen->changed.notify_all();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (OwningDelegate::destroyedOnThread == std::thread::id() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(OwningDelegate::destroyedOnThread, std::this_thread::get_id());
 }
 
 TEST_F(HologramSession, ARSettingsAndTheOtherDimension)
