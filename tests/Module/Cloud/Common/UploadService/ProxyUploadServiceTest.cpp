@@ -34,7 +34,7 @@ ExportedMeshBuffers MakeBuffers()
     ExportedMeshBuffers buffers;
     buffers.binName = QStringLiteral("scan.bin.gz");
     for (int i = 0; i < 300000; ++i)
-        buffers.binData.append(static_cast<char>((i * 7919) % 251));
+        buffers.binData.append(static_cast<char>((static_cast<unsigned>(i) * 7919u) % 251u));
     buffers.binSize = 600000;
     buffers.textureNames = {QStringLiteral("scan_tex_0.jpg")};
     buffers.textureData = {QByteArray(3000, 'a')};
