@@ -25,14 +25,6 @@ using velmoratest::ScopedProxyStop;
 
 namespace {
 
-QByteArray Pattern(int size, int seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 31 + seed * 7 + i / 251) & 0xff);
-    return bytes;
-}
-
 class ProxyStorageLinks : public ::testing::Test
 {
 protected:

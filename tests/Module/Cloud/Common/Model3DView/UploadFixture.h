@@ -34,6 +34,16 @@ using namespace cloud::model3dview;
 
 constexpr const char* kToken = "api-token-7f3a";
 
+// Bytes that differ from part to part and file to file (by seed), so a
+// byte out of place is seen.
+inline QByteArray Pattern(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + seed * 7 + i / 251) & 0xff);
+    return bytes;
+}
+
 inline SharedUserInfo MakeUser(const QString& alias = QStringLiteral("ann-scans"))
 {
     auto user = std::make_shared<UserInfo>();

@@ -30,14 +30,6 @@ using velmoratest::StoragePeer;
 
 namespace {
 
-QByteArray Pattern(int size, int seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 31 + seed * 7 + i / 251) & 0xff);
-    return bytes;
-}
-
 // A file whose bytes reach the uploader's workers only once the test opens
 // it (the request body is built on the test's thread and reads it at once).
 class GatedFile : public UploadFileProviderBase
