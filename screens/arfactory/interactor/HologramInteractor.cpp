@@ -98,10 +98,12 @@ void HologramInteractor::Tell(const std::function<void(IHologramInteractorDelega
     // tell it from their own threads. Had the GUI let go of the presenter
     // meanwhile, this hold would be the last one: the job's thread would
     // destroy the presenter, this interactor and the job running the call
-    // (a thread joining itself). The hold goes back to the GUI thread.
+    // (a thread joining itself). The hold goes back to the GUI thread and is
+    // let go there by the call itself: Qt may destroy a queued call on the
+    // posting thread, when that thread drops its own count last.
     QCoreApplication* application = QCoreApplication::instance();
     if (application && QThread::currentThread() != application->thread())
-        vexathread::PostCall(application, [held = std::move(delegate)] {});
+        vexathread::PostCall(application, [held = std::move(delegate)]() mutable { held.reset(); });
 }
 
 void HologramInteractor::SetSession(std::shared_ptr<orbsession::Photo3DSessionHandler> session)
