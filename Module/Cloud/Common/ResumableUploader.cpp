@@ -111,16 +111,19 @@ void ResumableUploader::OnFileDone(const ResumableUploaderResult& result, uint64
         if (result.code == kUploadDone && result.stage == kStageData && index < m_progress.size())
             m_progress[index] = 1.0;
     }
+    // Recorded before it is told: whatever the callback sets off (another
+    // file's start, say) ends after this file in the results too, whose
+    // order says which failure was the last.
+    {
+        std::lock_guard<std::mutex> lock(m_resultsMutex);
+        m_results.push_back(result);
+    }
     const std::shared_ptr<Callbacks> callbacks = m_request.callbacks;
     if (callbacks && callbacks->onFileFinished) {
         orbqApi::OrbError error;
         if (result.reply)
             error = MakeUploadError(QByteArray(), result.reply->GetStatus());
         callbacks->onFileFinished(m_request.files[index].provider, index, count, error);
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_resultsMutex);
-        m_results.push_back(result);
     }
     const int64_t finished = ++m_finishedCount;
     if (finished == static_cast<int64_t>(count) && m_running.load()) {

@@ -39,8 +39,10 @@ public:
     QByteArray GetData() override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_gated && std::this_thread::get_id() != m_owner)
+        if (m_gated && std::this_thread::get_id() != m_owner) {
+            m_readerWaits = !m_open;
             m_changed.wait(lock, [this] { return m_open; });
+        }
         return m_data;
     }
     int GetContentLength() override { return m_data.size(); }
@@ -50,11 +52,13 @@ public:
         m_gated = true;
         m_owner = std::this_thread::get_id();
     }
-    void Open()
+    // Whether a worker already waited at the gate when it was opened.
+    bool Open()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_open = true;
         m_changed.notify_all();
+        return m_readerWaits;
     }
 
 private:
@@ -63,6 +67,7 @@ private:
     std::condition_variable m_changed;
     bool m_gated = false;
     bool m_open = false;
+    bool m_readerWaits = false;
     std::thread::id m_owner;
 };
 
@@ -244,12 +249,24 @@ TEST_F(UploadingTest, TwoFailingFilesGiveTheErrorOfTheLastToFail)
     peer.ScriptFiles({CloudPeer::Json(
         201, Links("m", {peer.OpenStorageSession(QStringLiteral("p"), {StoragePeer::Sticky(StoragePeer::Answer(403))}),
                          peer.OpenStorageSession(QStringLiteral("k"), {StoragePeer::Sticky(StoragePeer::Answer(410))})}))});
-    // The pack starts only once the preview has failed.
+    // The pack starts only once the preview has failed. Where the pack
+    // already waits on a worker of its own, the preview's finish is held
+    // until the pack has failed too, so the preview's thread goes on last:
+    // the order of the failures is the order they were told in, not the
+    // order their threads got on after telling.
     m_pack->Gate();
-    m_input.fileCallback = [this](std::shared_ptr<UploadFileProviderBase>, uint64_t index, uint64_t,
-                                  const orbqApi::OrbError&) {
-        if (index == 0)
-            m_pack->Open();
+    std::mutex told;
+    std::condition_variable packTold;
+    bool packFailed = false;
+    m_input.fileCallback = [&](std::shared_ptr<UploadFileProviderBase>, uint64_t index, uint64_t,
+                               const orbqApi::OrbError&) {
+        std::unique_lock<std::mutex> lock(told);
+        if (index == 1) {
+            packFailed = true;
+            packTold.notify_all();
+        } else if (m_pack->Open()) {
+            packTold.wait(lock, [&] { return packFailed; });
+        }
     };
     const StepResult result = UploadTo(UploadPath::storageLinks);
     EXPECT_EQ(result.code, UploadingFailed);
