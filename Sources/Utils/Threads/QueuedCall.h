@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QSemaphore>
@@ -23,6 +24,21 @@ template <class F>
 bool PostCall(QObject* context, F function)
 {
     return QMetaObject::invokeMethod(context, std::move(function), Qt::QueuedConnection);
+}
+
+// Lets go of held on the application's (GUI) thread when called from
+// another. For an owner told something from a worker it owns: were the
+// GUI to let go of it meanwhile, the worker's hold would be the last one,
+// and the worker would destroy its owner and, with it, itself (a thread
+// joining itself). The call posted lets go of the hold itself, since Qt
+// may destroy a queued call on the posting thread when that thread drops
+// its own count last. Without an application it is let go here.
+template <class T>
+void ReleaseOnApplicationThread(std::shared_ptr<T> held)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (held && application && QThread::currentThread() != application->thread())
+        PostCall(application, [held = std::move(held)]() mutable { held.reset(); });
 }
 
 namespace internal {

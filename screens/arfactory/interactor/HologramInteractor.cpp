@@ -13,9 +13,7 @@
 #include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 
 namespace {
 
@@ -95,15 +93,8 @@ void HologramInteractor::Tell(const std::function<void(IHologramInteractorDelega
         return;
     call(*delegate);
     // The delegate (the step's presenter) owns this interactor, and the jobs
-    // tell it from their own threads. Had the GUI let go of the presenter
-    // meanwhile, this hold would be the last one: the job's thread would
-    // destroy the presenter, this interactor and the job running the call
-    // (a thread joining itself). The hold goes back to the GUI thread and is
-    // let go there by the call itself: Qt may destroy a queued call on the
-    // posting thread, when that thread drops its own count last.
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() != application->thread())
-        vexathread::PostCall(application, [held = std::move(delegate)]() mutable { held.reset(); });
+    // tell it from their own threads.
+    vexathread::ReleaseOnApplicationThread(std::move(delegate));
 }
 
 void HologramInteractor::SetSession(std::shared_ptr<orbsession::Photo3DSessionHandler> session)

@@ -2,6 +2,7 @@
 
 #include "screens/arfactory/removebg/AccountFetcher.h"
 #include "screens/arfactory/removebg/RemoveBGHelper.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 
 RemoveBGInteractor::RemoveBGInteractor() = default;
 
@@ -35,17 +36,23 @@ bool RemoveBGInteractor::StartRemoval(const QString& apiKey, std::shared_ptr<vim
     if (!delegate)
         return false;
     // The delegate is held weakly: a page closed during the run is not kept
-    // alive by it, nor called after it went.
+    // alive by it, nor called after it went. The page owns this interactor
+    // and the run's workers, which tell it from their own threads, so a hold
+    // they take goes back to the GUI thread.
     const std::weak_ptr<IRemoveBGInteractorDelegate> weak = delegate;
     return m_helper->Start(
         std::move(images),
         [weak](double percent) {
-            if (const auto target = weak.lock())
+            if (auto target = weak.lock()) {
                 target->OnRemoveBGProgress(percent);
+                vexathread::ReleaseOnApplicationThread(std::move(target));
+            }
         },
         [weak](bool ok) {
-            if (const auto target = weak.lock())
+            if (auto target = weak.lock()) {
                 target->OnFinishRemoveBG(ok);
+                vexathread::ReleaseOnApplicationThread(std::move(target));
+            }
         });
 }
 

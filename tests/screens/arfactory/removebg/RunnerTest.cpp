@@ -10,6 +10,7 @@
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/screens/arfactory/removebg/RemoveBgPeer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 
@@ -17,6 +18,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using velmoratest::CloudPeer;
 using velmoratest::RemoveBgRoutes;
@@ -183,17 +185,73 @@ TEST_F(RemoveBgRunner, RefusedStarts)
     // the finished run's results are gone with the runner it replaced.
     routes->ScriptRemoval({RemoveBgRoutes::Zip(GoodReply())});
     RemoveBGInteractor orphan;
+    std::weak_ptr<Recorder> gone;
     {
         auto page = std::make_shared<Recorder>();
+        gone = page;
         orphan.SetDelegate(page);
         ASSERT_TRUE(orphan.StartRemoval(QStringLiteral("key"), Frames(1)));
         ASSERT_TRUE(page->WaitFinished(1));
     }
+    // The run's last hold on the page is let go on this (the GUI) thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!gone.expired() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(gone.expired());
     EXPECT_FALSE(orphan.StartRemoval(QStringLiteral("key"), Frames(2)));
     EXPECT_EQ(orphan.CountSucceeded(), 0u);
     EXPECT_TRUE(orphan.GetResultData().empty());
     EXPECT_FALSE(orphan.Resume());
     EXPECT_FALSE(CreateRemoveBGOutputMasksArray({}));
+}
+
+// A page that owns its interactor, as the background-removal pages do, and
+// whose last outside hold goes while the run tells it its end.
+class OwningPage : public IRemoveBGInteractorDelegate
+{
+public:
+    OwningPage() : interactor(std::make_unique<RemoveBGInteractor>()) {}
+    ~OwningPage() override { destroyedOnThread = std::this_thread::get_id(); }
+    void OnRemoveBGProgress(double) override {}
+    void OnFinishRemoveBG(bool) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        told = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+
+    std::unique_ptr<RemoveBGInteractor> interactor;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool told = false;
+    bool released = false;
+    static std::thread::id destroyedOnThread;
+};
+std::thread::id OwningPage::destroyedOnThread;
+
+// The user closes the page as its run ends: the page, and with it the
+// interactor and the run's workers, go on the GUI thread once the worker
+// has told the end, not on the worker (which would join itself).
+TEST_F(RemoveBgRunner, APageClosedWhileTheRunTellsItsEndGoesOnTheGuiThread)
+{
+    routes->ScriptRemoval({RemoveBgRoutes::Zip(GoodReply())});
+    auto page = std::make_shared<OwningPage>();
+    page->interactor->SetDelegate(page);
+    OwningPage::destroyedOnThread = std::thread::id();
+    ASSERT_TRUE(page->interactor->StartRemoval(QStringLiteral("key"), Frames(1)));
+    OwningPage* seen = page.get();
+    {
+        std::unique_lock<std::mutex> lock(seen->mutex);
+        ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::minutes(2), [&] { return seen->told; }));
+        page.reset(); // the worker now holds the only one
+        seen->released = true;
+        seen->changed.notify_all();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (OwningPage::destroyedOnThread == std::thread::id() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(OwningPage::destroyedOnThread, std::this_thread::get_id());
 }
 
 TEST(RemoveBgMasks, EntryChoice)
