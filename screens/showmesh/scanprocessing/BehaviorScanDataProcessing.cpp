@@ -18,17 +18,16 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/Threads/TimestampName.h"
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/progress/ProgressPlate.h"
 
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QSpinBox>
-#include <QThread>
 #include <QWidget>
 
 #include <cstring>
@@ -142,24 +141,14 @@ public:
                 m_fusion->FinishTexturedMesh({settings->GetPreset(), settings->CutHeight});
         }
         emit owner->OnSignalUpdateFusionStatus(static_cast<OrbFusionStatus>(code));
-        ReleaseOnOwnerThread(std::move(owner));
+        // The screen may let the behaviour go while a worker reports to it;
+        // dropping the worker's reference here would then destroy the
+        // behaviour, and the fusion it holds, on the fusion's own worker
+        // inside the fusion's listener call.
+        vexathread::ReleaseOnApplicationThread(std::move(owner));
     }
 
     OrbFusion* Fusion() const { return m_fusion.get(); }
-
-    // The screen may let the behaviour go while a worker reports to it. The
-    // worker's reference is then the last one, and dropping it here would
-    // destroy the behaviour, and with it the fusion it holds, on the fusion's
-    // own worker inside the fusion's listener call: a worker that waits for
-    // itself to end, or a fusion freed under its own listener lock. The
-    // reference goes back to the behaviour's thread to be dropped there.
-    static void ReleaseOnOwnerThread(std::shared_ptr<BehaviorScanDataProcessing> owner)
-    {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app || owner->thread() == QThread::currentThread())
-            return;
-        QMetaObject::invokeMethod(app, [held = std::move(owner)]() mutable { held.reset(); }, Qt::QueuedConnection);
-    }
 
 private:
     std::weak_ptr<BehaviorScanDataProcessing> m_owner;
