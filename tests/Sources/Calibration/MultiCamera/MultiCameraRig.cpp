@@ -191,9 +191,12 @@ bool Write(const QString& path, const QString& serial, const calibrig::BoardText
     DropCachesOfGoneBuilds(temp, root);
     const QString key = QStringLiteral(VELMORA_MULTICAMERA_RIG_KEY).left(16);
     const QString folder = root + "/" + key;
+    // Never the own key's folder: a process side by side may have made it
+    // since this one looked, and be drawing into it.
     if (!QFileInfo::exists(folder)) {
         for (const QString& old : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(root + "/" + old).removeRecursively();
+            if (old != key)
+                QDir(root + "/" + old).removeRecursively();
     }
     if (!QDir().mkpath(folder))
         return Render(path, serial, board, poses, depth);
