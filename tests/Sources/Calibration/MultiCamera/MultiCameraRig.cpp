@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -164,12 +165,27 @@ void DropCachesOfGoneBuilds(const QString& temp, const QString& ownRoot)
     (void)swept;
 }
 
+// The suite's own build folder, which lives as long as the build does (the
+// cache's name in the build, "rigs", is never made: the cache sits in the
+// temporary folder instead). Naming that never-made folder had every other
+// build's run take this cache for a gone build's, and remove it under
+// the cases drawing into it.
+QString SuiteBuildFolder()
+{
+    return QFileInfo(QStringLiteral(VELMORA_MULTICAMERA_RIG_CACHE)).absolutePath();
+}
+
 void MarkCacheBuild(const QString& root)
 {
     QFile marker(root + QLatin1Char('/') + QLatin1String(kBuildMarker));
-    if (marker.exists() || !marker.open(QIODevice::WriteOnly))
+    if (marker.exists() && marker.open(QIODevice::ReadOnly) && marker.readAll() == SuiteBuildFolder().toUtf8())
         return;
-    marker.write(QByteArrayLiteral(VELMORA_MULTICAMERA_RIG_CACHE));
+    marker.close();
+    QSaveFile fresh(marker.fileName());
+    if (fresh.open(QIODevice::WriteOnly)) {
+        fresh.write(SuiteBuildFolder().toUtf8());
+        fresh.commit();
+    }
 }
 #endif
 
