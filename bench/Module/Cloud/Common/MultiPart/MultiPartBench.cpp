@@ -311,15 +311,49 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// One side's figures over the iterations, and the connections of its
+// last run.
+struct SideFigures
+{
+    std::vector<double> runs, beforeParts, afterParts;
+    multipartbench::PutSink::PartConnections connections;
+
+    void Add(const TimedRun& run, const multipartbench::PutSink::PartConnections& lastConnections)
+    {
+        runs.push_back(run.seconds);
+        beforeParts.push_back(run.beforeFirstPart);
+        afterParts.push_back(run.afterLastPart);
+        connections = lastConnections;
+    }
+
+    void SetTimeCounters(benchmark::State& state, const std::string& side) const
+    {
+        state.counters[side + "_median_ms"] = Median(runs) * 1000;
+        state.counters[side + "_MBps"] = MegabytesPerSecond(Median(runs));
+        state.counters[side + "_before_parts_ms"] = Median(beforeParts) * 1000;
+        state.counters[side + "_after_parts_ms"] = Median(afterParts) * 1000;
+    }
+
+    // The connections (through a proxy, tunnels) the parts went on and their
+    // TLS key exchanges, in full and resumed; then those of the create and
+    // completion requests.
+    void SetConnectionCounters(benchmark::State& state, const std::string& side) const
+    {
+        state.counters[side + "_tunnels"] = double(connections.connections);
+        state.counters[side + "_tls_full"] = double(connections.fullHandshakes);
+        state.counters[side + "_tls_resumed"] = double(connections.resumedHandshakes);
+        state.counters[side + "_api_tunnels"] = double(connections.otherConnections);
+        state.counters[side + "_api_tls_full"] = double(connections.otherFullHandshakes);
+    }
+};
+
 // Each iteration: the uploader, then curl. Sets the rows' counters.
 void UploadBesideCurl(benchmark::State& state, const QByteArray& file, multipartbench::PutSink& sink,
                       ApiRequests& requests, const CurlRuns& curlRuns)
 {
-    std::vector<double> uploaderRuns, curlTimes, ratios; // ratios pair by pair
-    std::vector<double> uploaderBefore, uploaderAfter, curlBefore, curlAfter;
+    SideFigures uploader, curl;
+    std::vector<double> ratios; // pair by pair
     bool sameBytes = true;
-    multipartbench::PutSink::PartConnections uploaderConnections;
-    multipartbench::PutSink::PartConnections curlConnections;
     sink.TakeDigests();
     sink.TakePartConnections();
     requests.creates = 0;
@@ -332,50 +366,28 @@ void UploadBesideCurl(benchmark::State& state, const QByteArray& file, multipart
             break;
         }
         state.SetIterationTime(upload.seconds);
-        uploaderRuns.push_back(upload.seconds);
-        uploaderBefore.push_back(upload.beforeFirstPart);
-        uploaderAfter.push_back(upload.afterLastPart);
-        uploaderConnections = sink.TakePartConnections();
+        uploader.Add(upload, sink.TakePartConnections());
         const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
 
-        const TimedRun curl = TimedCurl(curlRuns, sink, requests, error);
-        if (curl.seconds < 0) {
+        const TimedRun curlRun = TimedCurl(curlRuns, sink, requests, error);
+        if (curlRun.seconds < 0) {
             benchcheck::FailCheck(state, error);
             break;
         }
-        curlTimes.push_back(curl.seconds);
-        curlBefore.push_back(curl.beforeFirstPart);
-        curlAfter.push_back(curl.afterLastPart);
-        curlConnections = sink.TakePartConnections();
-        ratios.push_back(upload.seconds / curl.seconds);
+        curl.Add(curlRun, sink.TakePartConnections());
+        ratios.push_back(upload.seconds / curlRun.seconds);
         sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
-    state.counters["uploader_median_ms"] = Median(uploaderRuns) * 1000;
-    state.counters["curl_median_ms"] = Median(curlTimes) * 1000;
-    state.counters["uploader_MBps"] = MegabytesPerSecond(Median(uploaderRuns));
-    state.counters["curl_MBps"] = MegabytesPerSecond(Median(curlTimes));
+    uploader.SetTimeCounters(state, "uploader");
+    curl.SetTimeCounters(state, "curl");
     state.counters["time_over_curl_median"] = Median(ratios);
-    state.counters["uploader_before_parts_ms"] = Median(uploaderBefore) * 1000;
-    state.counters["uploader_after_parts_ms"] = Median(uploaderAfter) * 1000;
-    state.counters["curl_before_parts_ms"] = Median(curlBefore) * 1000;
-    state.counters["curl_after_parts_ms"] = Median(curlAfter) * 1000;
     state.counters["same_bytes"] = sameBytes ? 1 : 0;
     if (!sameBytes)
         benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
-    // Of the last run of each side: the connections (through a proxy,
-    // tunnels) the parts went on and their TLS key exchanges, in full and
-    // resumed; then those of the create and completion requests.
-    state.counters["uploader_tunnels"] = double(uploaderConnections.connections);
-    state.counters["uploader_tls_full"] = double(uploaderConnections.fullHandshakes);
-    state.counters["uploader_tls_resumed"] = double(uploaderConnections.resumedHandshakes);
-    state.counters["uploader_api_tunnels"] = double(uploaderConnections.otherConnections);
-    state.counters["uploader_api_tls_full"] = double(uploaderConnections.otherFullHandshakes);
-    state.counters["curl_tunnels"] = double(curlConnections.connections);
-    state.counters["curl_tls_full"] = double(curlConnections.fullHandshakes);
-    state.counters["curl_tls_resumed"] = double(curlConnections.resumedHandshakes);
-    state.counters["curl_api_tunnels"] = double(curlConnections.otherConnections);
-    state.counters["curl_api_tls_full"] = double(curlConnections.otherFullHandshakes);
+    // Of the last run of each side.
+    uploader.SetConnectionCounters(state, "uploader");
+    curl.SetConnectionCounters(state, "curl");
 }
 
 void MultiPartUploadBesideCurl(benchmark::State& state)
