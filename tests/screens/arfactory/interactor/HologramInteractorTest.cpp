@@ -10,6 +10,8 @@
 #include "screens/arfactory/interactor/HologramSourceArrays.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HeldTell.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -371,19 +373,10 @@ public:
     void OnFinishExport(bool) override {}
     void OnImportProgress(int) override {}
     void OnFinishCheckInputFiles(bool) override {}
-    void OnFinishImport(bool) override
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        told = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-    }
+    void OnFinishImport(bool) override { hold.HoldTheTeller(); }
 
     std::unique_ptr<HologramInteractor> interactor;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool told = false;
-    bool released = false;
+    velmoratest::HeldTell hold;
     static std::thread::id destroyedOnThread;
 };
 std::thread::id OwningDelegate::destroyedOnThread;
@@ -401,16 +394,8 @@ TEST_F(HologramSession, AnOwnerReleasedWhileTheImportTellsItsEndGoesOnTheGuiThre
     OwningDelegate::destroyedOnThread = std::thread::id();
     ASSERT_TRUE(owner->interactor->ImportMasks(masks->GetImages()));
     OwningDelegate* seen = owner.get();
-    {
-        std::unique_lock<std::mutex> lock(seen->mutex);
-        ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::minutes(3), [&] { return seen->told; }));
-        owner.reset(); // the worker now holds the only one
-        seen->released = true;
-        seen->changed.notify_all();
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (OwningDelegate::destroyedOnThread == std::thread::id() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(seen->hold.ReleaseWhileHeld(owner));
+    EXPECT_TRUE(velmoratest::WaitUntil([] { return OwningDelegate::destroyedOnThread != std::thread::id(); }));
     EXPECT_EQ(OwningDelegate::destroyedOnThread, std::this_thread::get_id());
 }
 

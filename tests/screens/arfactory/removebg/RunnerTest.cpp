@@ -9,8 +9,9 @@
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/screens/arfactory/removebg/RemoveBgPeer.h"
+#include "tests/support/HeldTell.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 
@@ -194,10 +195,7 @@ TEST_F(RemoveBgRunner, RefusedStarts)
         ASSERT_TRUE(page->WaitFinished(1));
     }
     // The run's last hold on the page is let go on this (the GUI) thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!gone.expired() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(gone.expired());
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return gone.expired(); }));
     EXPECT_FALSE(orphan.StartRemoval(QStringLiteral("key"), Frames(2)));
     EXPECT_EQ(orphan.CountSucceeded(), 0u);
     EXPECT_TRUE(orphan.GetResultData().empty());
@@ -213,19 +211,10 @@ public:
     OwningPage() : interactor(std::make_unique<RemoveBGInteractor>()) {}
     ~OwningPage() override { destroyedOnThread = std::this_thread::get_id(); }
     void OnRemoveBGProgress(double) override {}
-    void OnFinishRemoveBG(bool) override
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        told = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-    }
+    void OnFinishRemoveBG(bool) override { hold.HoldTheTeller(); }
 
     std::unique_ptr<RemoveBGInteractor> interactor;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool told = false;
-    bool released = false;
+    velmoratest::HeldTell hold;
     static std::thread::id destroyedOnThread;
 };
 std::thread::id OwningPage::destroyedOnThread;
@@ -241,16 +230,8 @@ TEST_F(RemoveBgRunner, APageClosedWhileTheRunTellsItsEndGoesOnTheGuiThread)
     OwningPage::destroyedOnThread = std::thread::id();
     ASSERT_TRUE(page->interactor->StartRemoval(QStringLiteral("key"), Frames(1)));
     OwningPage* seen = page.get();
-    {
-        std::unique_lock<std::mutex> lock(seen->mutex);
-        ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::minutes(2), [&] { return seen->told; }));
-        page.reset(); // the worker now holds the only one
-        seen->released = true;
-        seen->changed.notify_all();
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (OwningPage::destroyedOnThread == std::thread::id() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(seen->hold.ReleaseWhileHeld(page));
+    EXPECT_TRUE(velmoratest::WaitUntil([] { return OwningPage::destroyedOnThread != std::thread::id(); }));
     EXPECT_EQ(OwningPage::destroyedOnThread, std::this_thread::get_id());
 }
 
