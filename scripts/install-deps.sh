@@ -57,12 +57,25 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
+# Root installs them itself; another user through sudo, which must be able
+# to ask for its password where it needs one: a run in a session of its own
+# (the test command's background builds, CI) has no terminal to ask on.
+SUDO=()
 if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps.sh: installing the ${#missing[@]} missing packages needs root, and this user is not root and has no sudo: run this command as root, or install sudo and give this user sudo rights (missing: ${missing[*]})." >&2
+    exit 1
+  fi
+  if ! sudo -n true 2>/dev/null && ! (: </dev/tty) 2>/dev/null; then
+    echo "install-deps.sh: sudo needs a password to install the ${#missing[@]} missing packages and no terminal is there to ask for it: run this command from a terminal, allow this user sudo without a password, or install them as root first (apt-get install ${missing[*]})." >&2
+    exit 1
+  fi
+  # sudo starts apt-get with an environment of its own: the frontend is
+  # named on its command line, or a package's questions wait for an answer.
+  SUDO=(sudo DEBIAN_FRONTEND=noninteractive)
 fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get update -q
+"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
