@@ -38,9 +38,16 @@ trap 'stop_instrumented_builds; phase ""; echo "== whole run took $(( $(date +%s
 
 phase installation
 # The ThreadSanitizer pass also builds Qt's base libraries from source.
+# Every package is installed here, in the foreground, where sudo can still
+# ask for a password; and what that build would lack is said now, not after
+# the first pass, from a session that no one can answer.
 qt_tsan_packages=()
-[ "${VELMORA_SKIP_TSAN:-0}" = "1" ] || read -ra qt_tsan_packages < <("$REPO_ROOT/scripts/build-tsan-qt.sh" --packages)
+if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
+  qt_tsan_packages_line="$("$REPO_ROOT/scripts/build-tsan-qt.sh" --packages)"
+  read -ra qt_tsan_packages <<<"$qt_tsan_packages_line"
+fi
 "$REPO_ROOT/scripts/install-deps.sh" "${qt_tsan_packages[@]}"
+[ "${VELMORA_SKIP_TSAN:-0}" = "1" ] || "$REPO_ROOT/scripts/build-tsan-qt.sh" --check
 
 # One X server for the whole run: OpenGL tests draw into it, widget tests
 # use the offscreen platform. Without -noreset the server resets each time
@@ -140,7 +147,6 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   # The pass's suites load Qt's base libraries built with ThreadSanitizer
   # (built once per machine and kept outside the tree), after the
   # ThreadSanitizer build in the same low-priority session.
-  QT_TSAN_DIR="$("$REPO_ROOT/scripts/build-tsan-qt.sh" --print-dir)"
   instrumented_builds+=(qt "$TSAN_DIR/qt-build.log" "$TSAN_DIR/qt-build.status")
 fi
 instrumented_builds_start=$(date +%s)
@@ -236,6 +242,11 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   phase "thread sanitizer Qt build"
   wait_for_instrumented_build "$TSAN_DIR" "$TSAN_DIR/qt-build.log" "ThreadSanitizer Qt" "$TSAN_DIR/qt-build.status"
   phase "thread sanitizer tests"
+  # Asked once the build is over: it may have found a whole build another
+  # user made, and a folder that does not hold the libraries would leave
+  # the suites on Debian's Qt without a word.
+  QT_TSAN_DIR="$("$REPO_ROOT/scripts/build-tsan-qt.sh" --print-dir)"
+  [ -f "$QT_TSAN_DIR/built.stamp" ] || { echo "== no instrumented Qt in $QT_TSAN_DIR after its build"; exit 1; }
   # A report ends the process with a status of its own, so it fails its
   # test; the suppressions name only outside libraries' own internals (see
   # the file), and the second stack of a lock-order report shows where the
