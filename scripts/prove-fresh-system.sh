@@ -80,6 +80,11 @@ tear_down() {
     umount "${mounted[$i]}" 2>/dev/null || umount -l "${mounted[$i]}" || true
   done
   mounted=()
+  # What the commands mounted inside themselves (a suite's network
+  # namespaces under /run/netns), deepest first.
+  findmnt -rn -o TARGET | grep "^$system/" | sort -r | while read -r target; do
+    umount "$target" 2>/dev/null || umount -l "$target" || true
+  done
   # Removed only with nothing of the machine's own mounted inside.
   if findmnt -rn -o TARGET | grep -q "^$system\(/\|$\)"; then
     echo "== $SELF: $system still has mounts; it is left for removal by hand" >&2
