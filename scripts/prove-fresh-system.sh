@@ -12,7 +12,8 @@
 # one sentence, with nothing installed.
 #
 # Run by hand, as root, before a change to the set-up steps lands (it takes
-# about an hour per account): not part of the test command.
+# about an hour per account; on a shared machine start it under nice): not
+# part of the test command.
 #   prove-fresh-system.sh [root] [user]      (both when none is named)
 # VELMORA_PROOF_DIR (default: a folder velmora-proof beside the clone) holds
 # the systems while they run and the results (logs, timings, screenshots)
@@ -178,7 +179,7 @@ prove() {
   log="$results/$account-run-tests.log"
   rc=0
   start=$(date +%s)
-  inside "$who" "cd ~/velmora && VELMORA_JOBS=$PROOF_JOBS nice ./scripts/run-tests.sh" >"$log" 2>&1 || rc=$?
+  inside "$who" "cd ~/velmora && VELMORA_JOBS=$PROOF_JOBS ./scripts/run-tests.sh" >"$log" 2>&1 || rc=$?
   echo "   exit $rc after $(( $(date +%s) - start )) s" | tee -a "$summary"
   phase_lines "$log" | sed 's/^/   /' | tee -a "$summary"
   [ "$rc" -eq 0 ]
@@ -188,7 +189,7 @@ prove() {
   inside "$who" 'Xvfb :7 -screen 0 1920x1080x24 -nolisten tcp >/tmp/xvfb.log 2>&1 & echo $! >/tmp/xvfb.pid' 
   start=$(date +%s)
   touch "$system/tmp/studio-started"
-  inside "$who" "cd ~/velmora && DISPLAY=:7 VELMORA_JOBS=$PROOF_JOBS nice ./scripts/run-studio.sh" >"$log" 2>&1 &
+  inside "$who" "cd ~/velmora && DISPLAY=:7 VELMORA_JOBS=$PROOF_JOBS ./scripts/run-studio.sh" >"$log" 2>&1 &
   local studio=$! studio_log="" shown=""
   # Up to its first screen: the studio's own log says when one is shown.
   while kill -0 "$studio" 2>/dev/null && [ $(( $(date +%s) - start )) -lt 1800 ]; do
