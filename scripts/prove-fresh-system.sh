@@ -143,6 +143,10 @@ prove() {
   # resolver; the lists stay debootstrap's own one-line sources.list.
   cp -a /etc/apt/apt.conf.d/. "$system/etc/apt/apt.conf.d/"
   cp /etc/resolv.conf /etc/hosts "$system/etc/"
+  # The system's root is a mount of its own, as a machine's is: a folder
+  # is in no mount seen from inside, and the free space of every path
+  # there (Qt's storage information) would read as none.
+  mount_into / --bind "$system"
   mount_into /proc -t proc proc
   mount_into /sys -t sysfs sysfs
   mount_into /dev --bind /dev
