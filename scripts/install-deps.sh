@@ -20,7 +20,7 @@ PACKAGES=(
   libstb-dev
   ocl-icd-opencl-dev opencl-clhpp-headers opencl-headers pocl-opencl-icd clinfo
   libglm-dev libmediainfo-dev libglib2.0-dev
-  xvfb xauth libgl1-mesa-dri mesa-utils fonts-liberation xdotool
+  xvfb xauth libgl1-mesa-dri mesa-utils fonts-liberation fonts-dejavu-core xdotool
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
   libassimp-dev
