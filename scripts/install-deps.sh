@@ -35,7 +35,7 @@ PACKAGES=(
   jq
   libfftw3-dev view3dscene
   libjpeg-turbo-progs
-  libxml2-utils xxd
+  libxml2-utils xxd file
   libboost-graph-dev libmaxflow-dev
   meshlab libsuitesparse-dev
   oathtool iso-codes
