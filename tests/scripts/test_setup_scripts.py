@@ -24,12 +24,15 @@ class SandboxCase(unittest.TestCase):
         self.machine_parent.mkdir()
         self.box.machine_cache = self.machine_parent / "qt-tsan"
         self.addCleanup(self.box.cleanup)
-        self.addCleanup(self.machine_parent.chmod, 0o755)
+        self.addCleanup(self.open_machine)
 
-    def seal_machine(self):
+    def seal_machine(self, mode=0o555):
         for entry in [self.machine_parent, *self.machine_parent.rglob("*")]:
             if entry.is_dir():
-                entry.chmod(0o555)
+                entry.chmod(mode)
+
+    def open_machine(self):
+        self.seal_machine(0o755)
 
     def whole_build(self, folder, version=QT_VERSION):
         (folder / "lib").mkdir(parents=True)
@@ -47,6 +50,7 @@ class SandboxCase(unittest.TestCase):
 
 class AnsweredBeforeQtIsInstalled(SandboxCase):
     def test_packages_and_folder_with_a_package_database_that_knows_no_package(self):
+        self.seal_machine()
         for name, as_root in self.users():
             with self.subTest(name):
                 packages = self.box.run("--packages", as_root=as_root)
@@ -83,8 +87,7 @@ class AWholeBuildIsFoundAndReadWithoutAWrite(SandboxCase):
                     self.assertEqual(check.returncode, 0, check.stderr)
                     self.assertEqual(tree(self.machine_parent), before)
                     self.assertFalse(self.box.user_cache().exists())
-            self.machine_parent.chmod(0o755)
-            self.box.machine_cache.chmod(0o755)
+            self.open_machine()
             shutil.rmtree(self.box.machine_cache)
 
     def test_a_users_own_build_is_found_and_one_of_another_version_is_not(self):
