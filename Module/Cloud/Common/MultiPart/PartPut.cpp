@@ -87,6 +87,21 @@ QAbstractSocket::SocketError ProxyErrorOf(QAbstractSocket::SocketError error)
     }
 }
 
+// A header line of an answer. A name that comes again (whatever its
+// case) joins the first one's value as the access manager joins it:
+// Set-Cookie's values one a line, others after ", ".
+void AddHeader(QHash<QString, QString>& headers, const QString& name, const QString& value)
+{
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool cookie = name.compare(QLatin1String("Set-Cookie"), Qt::CaseInsensitive) == 0;
+        it.value() += (cookie ? QStringLiteral("\n") : QStringLiteral(", ")) + value;
+        return;
+    }
+    headers.insert(name, value);
+}
+
 } // namespace
 
 int NetworkErrorOfStatus(int status)
@@ -396,6 +411,12 @@ void PartPut::OpenTls(const QByteArray& ticket)
 void PartPut::Adopt(QAbstractSocket* socket)
 {
     m_socket = socket;
+    // Nagle's algorithm holds a request's last small piece until the
+    // server has acknowledged what went before, which a server waiting for
+    // the rest of the request delays (40 ms and more): off, each piece goes
+    // as it is written. A kept connection has it off already.
+    connect(socket, &QAbstractSocket::connected, this,
+            [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
         // Once encrypted, the bytes leave as encrypted bytes: only that
         // signal says the socket's buffer has room again.
@@ -551,7 +572,7 @@ void PartPut::Answered()
     HttpResponse head;
     head.statusCode = m_reader.StatusCode();
     for (const auto& header : m_reader.Headers())
-        head.headers.insert(QString::fromUtf8(header.first), QString::fromUtf8(header.second));
+        AddHeader(head.headers, QString::fromUtf8(header.first), QString::fromUtf8(header.second));
     head.networkError = NetworkErrorOfStatus(head.statusCode);
     if (head.networkError != 0) {
         const QString reason = QString::fromUtf8(m_reader.Reason());
