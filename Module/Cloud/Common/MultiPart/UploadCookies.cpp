@@ -16,11 +16,18 @@ void UploadCookies::AddTo(HttpRequest& request) const
         return;
     QByteArray header;
     for (const QNetworkCookie& cookie : cookies) {
+        const QByteArray pair = cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        // A line break would end the header early (the answer may carry a
+        // lone CR inside a line): such a cookie cannot go back, and the
+        // request goes without it rather than not at all.
+        if (pair.contains('\r') || pair.contains('\n') || pair.contains('\0'))
+            continue;
         if (!header.isEmpty())
             header += "; ";
-        header += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        header += pair;
     }
-    request.headers.insert(QStringLiteral("Cookie"), QString::fromLatin1(header));
+    if (!header.isEmpty())
+        request.headers.insert(QStringLiteral("Cookie"), QString::fromUtf8(header));
 }
 
 void UploadCookies::TakeFrom(const QString& url, const HttpResponse& reply)
