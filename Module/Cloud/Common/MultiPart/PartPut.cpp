@@ -22,10 +22,15 @@ namespace internal {
 
 namespace {
 
-// The body goes to the socket in pieces of this size while less than
-// kQueuedBytes wait in its buffer: large enough that the loop turns seldom,
-// small enough that a part is never copied whole.
+// The body goes to the socket one piece of this size a turn while less
+// than kQueuedBytes wait in its buffer: large enough that the loop turns
+// seldom, small enough that a part is never copied whole. A TLS socket
+// encrypts and copies all it is handed in a turn before it sends any of
+// it, and the wire waits meanwhile: the first piece of a request is small,
+// so that the head and the first bytes leave at once, and each later piece
+// is encrypted while those before it are on their way.
 constexpr int kPieceBytes = 512 * 1024;
+constexpr int kFirstPieceBytes = 64 * 1024;
 constexpr qint64 kQueuedBytes = 2 * 1024 * 1024;
 constexpr int kReadBytes = 64 * 1024;
 constexpr int kWatchPeriodMs = 1000;
@@ -489,9 +494,9 @@ void PartPut::WriteMore()
         return;
     const QByteArray& body = m_request.body;
     auto* tls = qobject_cast<QSslSocket*>(m_socket);
-    const auto queued = [this, tls] { return m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
-    while (m_written < body.size() && queued() < kQueuedBytes) {
-        const int piece = std::min(kPieceBytes, body.size() - m_written);
+    const qint64 queued = m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+    if (m_written < body.size() && queued < kQueuedBytes) {
+        const int piece = std::min(m_written == 0 ? kFirstPieceBytes : kPieceBytes, body.size() - m_written);
         const qint64 taken = m_socket->write(body.constData() + m_written, piece);
         if (taken <= 0)
             return Fail(QNetworkReply::UnknownNetworkError, m_socket->errorString());
