@@ -14,7 +14,10 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/packet.h>
+#include <libavutil/adler32.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 }
 
 #include <atomic>
@@ -28,7 +31,9 @@ extern "C" {
 #include <vector>
 
 // Outside libraries on the studio's roads: the code of ours they call back
-// on their own threads and inside their own frames.
+// and what they do with our bytes. A suppression of the pass names only a
+// library's own internals, so a race of ours through the library is still
+// reported.
 namespace {
 
 using namespace racedetector;
@@ -38,9 +43,8 @@ std::atomic<int> g_seenThroughLibraries{0};
 
 // ---------------------------------------------------------------- outside libraries' callbacks
 
-// The pass drops the C library calls libavcodec and libavutil make
-// themselves (called_from_lib): our code that libavcodec calls back, such as
-// a decoder's get_format, must still be seen whole. A few frames of MPEG-2,
+// Our code that libavcodec calls back, such as a decoder's get_format, is
+// seen whole on libavcodec's own threads. A few frames of MPEG-2,
 // made here, are decoded on libavcodec's frame threads; the decoder asks the
 // callback for its pixel format, and the callback reads the cargo. Racy, a
 // thread that nothing orders writes it while the callback reads.
@@ -341,6 +345,124 @@ TEST_F(RaceDetector, ARaceInAGlDebugCallbackCalledFromTheSoftwareDriverIsReporte
 TEST_F(RaceDetector, AGlDebugCallbackCalledFromTheSoftwareDriverRunsClean)
 {
     ExpectClean(GlDebugCallbackReadsTheCargo);
+}
+
+// ---------------------------------------------------------------- what outside libraries do with our bytes
+
+// Bytes of ours that an outside library reads or copies. Racy, a thread of
+// ours writes a byte of them while the library reads them; clean, a thread
+// of ours wrote them and was joined before.
+struct ReadBytes
+{
+    explicit ReadBytes(bool racy) : meeting(racy), source(kSize, 1) {}
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 16;
+    static constexpr int kSize = kWidth * kHeight;
+    static constexpr int kWritten = kSize / 2 + 3;
+
+    // Starts the writer of the source's byte: racy, it writes as the
+    // library reads; clean, it is done before this returns.
+    std::thread StartWriter()
+    {
+        std::thread writer([this] {
+            if (meeting.racy)
+                meeting.WhileRead([this] { source[kWritten] = 9; });
+            else
+                source[kWritten] = 9;
+        });
+        if (!meeting.racy)
+            writer.join();
+        return writer;
+    }
+    // What the library made of the bytes, once the writer is done.
+    static void Seen(std::thread& writer, int made)
+    {
+        if (writer.joinable())
+            writer.join();
+        g_seenThroughLibraries.fetch_add(made, std::memory_order_relaxed);
+    }
+
+    Meeting meeting;
+    std::vector<uint8_t> source;
+};
+
+// FFmpeg copies a picture of ours plane by plane (the converter's and the
+// exporter's frames). The pass loads FFmpeg built with the detector, and no
+// suppression names what it does with our bytes, so a write of ours during
+// the copy is reported at the copy.
+void PictureCopiedByFfmpeg(bool racy)
+{
+    auto bytes = std::make_unique<ReadBytes>(racy);
+    std::vector<uint8_t> copy(ReadBytes::kSize, 0);
+    std::thread writer = bytes->StartWriter();
+    bytes->meeting.BeforeRead();
+    av_image_copy_plane(copy.data(), ReadBytes::kWidth, bytes->source.data(), ReadBytes::kWidth, ReadBytes::kWidth,
+                        ReadBytes::kHeight);
+    ReadBytes::Seen(writer, copy[ReadBytes::kWritten]);
+}
+
+TEST_F(RaceDetector, AWriteOfOursWhileFfmpegCopiesOurPictureIsReported)
+{
+    ExpectReportedAt(PictureCopiedByFfmpeg, "av_image_copy_plane");
+}
+
+TEST_F(RaceDetector, FfmpegCopyingAPictureWrittenBeforeRunsClean)
+{
+    ExpectClean(PictureCopiedByFfmpeg);
+}
+
+// A packet whose bytes are ours (no buffer of FFmpeg's owns them): a
+// reference to it is a copy of them into a buffer of FFmpeg's own.
+void PacketReferencedByFfmpeg(bool racy)
+{
+    auto bytes = std::make_unique<ReadBytes>(racy);
+    AVPacket* ours = av_packet_alloc();
+    AVPacket* reference = av_packet_alloc();
+    if (!ours || !reference)
+        std::exit(3);
+    ours->data = bytes->source.data();
+    ours->size = ReadBytes::kSize;
+    std::thread writer = bytes->StartWriter();
+    bytes->meeting.BeforeRead();
+    const int referenced = av_packet_ref(reference, ours);
+    // A packet that was not copied proves nothing: it fails either way.
+    if (referenced < 0 || !reference->buf || reference->data == ours->data)
+        std::exit(3);
+    ReadBytes::Seen(writer, reference->data[ReadBytes::kWritten]);
+    av_packet_free(&reference);
+    av_packet_free(&ours);
+}
+
+TEST_F(RaceDetector, AWriteOfOursWhileFfmpegCopiesOurPacketIsReported)
+{
+    ExpectReportedAt(PacketReferencedByFfmpeg, "av_packet_ref");
+}
+
+TEST_F(RaceDetector, FfmpegCopyingAPacketWrittenBeforeRunsClean)
+{
+    ExpectClean(PacketReferencedByFfmpeg);
+}
+
+// FFmpeg's own code, not only its calls of the C library, is seen: its
+// checksum reads our bytes with plain loads, which only a build with the
+// detector records. A pass that loaded Debian's FFmpeg would miss this.
+void BytesSummedByFfmpeg(bool racy)
+{
+    auto bytes = std::make_unique<ReadBytes>(racy);
+    std::thread writer = bytes->StartWriter();
+    bytes->meeting.BeforeRead();
+    const AVAdler sum = av_adler32_update(1, bytes->source.data(), ReadBytes::kSize);
+    ReadBytes::Seen(writer, static_cast<int>(sum & 0xff));
+}
+
+TEST_F(RaceDetector, AWriteOfOursWhileFfmpegsOwnCodeReadsOurBytesIsReported)
+{
+    ExpectReportedAt(BytesSummedByFfmpeg, "av_adler32_update");
+}
+
+TEST_F(RaceDetector, FfmpegsOwnCodeReadingBytesWrittenBeforeRunsClean)
+{
+    ExpectClean(BytesSummedByFfmpeg);
 }
 
 } // namespace

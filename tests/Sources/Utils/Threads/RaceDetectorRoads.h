@@ -14,7 +14,7 @@
 // The ThreadSanitizer pass is only worth its time if it sees races in the
 // studio's own code: in the GUI-side continuation of a task, in a queued
 // call, in what a worker hands over, in a destructor Qt runs for us, on a
-// thread of Qt's pool, in code of ours an outside library calls. Each
+// thread of Qt's pool, in what an outside library does with our bytes. Each
 // case runs a road once with a race in it, which must be reported, and once
 // without, which must run clean: with the pass's suppressions, a report
 // fails the child process. What the race detector's suites share.
@@ -126,8 +126,13 @@ struct Meeting
     // On the writing side: the racy write.
     void WriteWhileRead(int value)
     {
+        WhileRead([this, value] { cargo.value = value; });
+    }
+    template <class Write>
+    void WhileRead(Write write)
+    {
         SpinUntil(reading);
-        cargo.value = value;
+        write();
         wrote.store(true, std::memory_order_relaxed);
     }
     static void SpinUntil(const std::atomic<bool>& flag)
