@@ -251,6 +251,10 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   # other lock was taken.
   export TSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1"
   list_groups "$TSAN_DIR"
+  # The software OpenGL driver is not built with the detector, which would
+  # misread the hand-offs of its own threads: besides its rasteriser threads
+  # (above), its shader disk cache's are not started either.
+  export MESA_SHADER_CACHE_DISABLE=true
   # Only these suites load the instrumented Qt (its platform plugins
   # first); Debian's other Qt modules load beside it. They find the
   # instrumented FFmpeg by a search path of their own (see CMakeLists.txt).

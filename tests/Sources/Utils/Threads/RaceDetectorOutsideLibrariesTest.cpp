@@ -20,6 +20,8 @@ extern "C" {
 #include <libavutil/imgutils.h>
 }
 
+#include <glib.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -147,15 +149,15 @@ TEST_F(RaceDetector, ADecodersFormatCallbackReadingWhatWasWrittenBeforeRunsClean
     ExpectClean(DecodersFormatCallbackReadsTheCargo);
 }
 
-// The pass drops the C library calls oneTBB makes itself (called_from_lib):
-// a body of OpenCV's parallel loop that TBB runs on its workers is our code
-// and must still be seen. A caller thread runs the loop; the one stripe a
-// TBB worker takes first reads the cargo, and racy, the main thread writes
-// it meanwhile. The report must name the body: TBB hands the loop's end
-// back to the caller through atomics the detector does not see, so what a
-// worker's stripe touched is reported again at the caller after the loop
-// (this road has no clean twin for that reason, and the pass's suites run
-// OpenCV's loops on threads the detector sees instead, below).
+// A body of OpenCV's parallel loop that oneTBB (not built with the
+// detector) runs on its workers is our code and must be seen. A caller
+// thread runs the loop; the one stripe a TBB worker takes first reads the
+// cargo, and racy, the main thread writes it meanwhile. The report must
+// name the body: TBB hands the loop's end back to the caller through
+// atomics the detector does not see, so what a worker's stripe touched is
+// reported again at the caller after the loop (this road has no clean twin
+// for that reason, and the pass's suites run OpenCV's loops on threads the
+// detector sees instead, below).
 bool OnASeenLoopThread()
 {
     char name[16] = {};
@@ -251,13 +253,12 @@ TEST_F(RaceDetector, AParallelLoopsBodiesOnSeenWorkersHandTheirStripesBackClean)
 // Mesa's software driver calls the debug callback of a context with
 // synchronous debug output inside its own frames, on the thread that made
 // the GL call: the renderer's logger (render/core/Logger.cpp) takes that
-// road through Qt to Logger::MessageLogged. The pass drops only the C
-// library calls the driver makes itself (called_from_lib, with the driver
-// kept loaded by the test mains), so a racy read in such a callback must be
-// reported. A context of the driver with no surface at all (Mesa's
-// surfaceless platform) needs no X server; the road checks that the driver
-// is the one the program loads on a display.
-struct GlDebugRoad
+// road through Qt to Logger::MessageLogged. The driver is not built with
+// the detector, and no suppression names it, so a racy read in such a
+// callback must be reported. A context of the driver with no surface at
+// all (Mesa's surfaceless platform) needs no X server; the road checks that
+// the driver is the one the program loads on a display.
+struct SurfacelessGl
 {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
@@ -284,7 +285,9 @@ bool SoftwareGlDriverIsLoaded()
     return found;
 }
 
-bool OpenGlDebugRoad(GlDebugRoad& road, Meeting* meeting)
+// A context of the driver, made current on this thread, until
+// CloseSurfacelessContext.
+bool OpenSurfacelessContext(SurfacelessGl& road, bool debug)
 {
     auto platformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -296,10 +299,22 @@ bool OpenGlDebugRoad(GlDebugRoad& road, Meeting* meeting)
     if (road.display == EGL_NO_DISPLAY || !eglInitialize(road.display, &major, &minor) ||
         !eglBindAPI(EGL_OPENGL_API))
         return false;
-    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_DEBUG, EGL_TRUE, EGL_NONE};
+    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_DEBUG, debug ? EGL_TRUE : EGL_FALSE, EGL_NONE};
     road.context = eglCreateContext(road.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (road.context == EGL_NO_CONTEXT ||
-        !eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, road.context))
+    return road.context != EGL_NO_CONTEXT &&
+           eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, road.context) && SoftwareGlDriverIsLoaded();
+}
+
+void CloseSurfacelessContext(SurfacelessGl& road)
+{
+    eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(road.display, road.context);
+    eglTerminate(road.display);
+}
+
+bool OpenGlDebugRoad(SurfacelessGl& road, Meeting* meeting)
+{
+    if (!OpenSurfacelessContext(road, true))
         return false;
     auto enable = reinterpret_cast<void(GLAPIENTRY*)(GLenum)>(eglGetProcAddress("glEnable"));
     auto callback = reinterpret_cast<PFNGLDEBUGMESSAGECALLBACKPROC>(eglGetProcAddress("glDebugMessageCallback"));
@@ -309,14 +324,14 @@ bool OpenGlDebugRoad(GlDebugRoad& road, Meeting* meeting)
     enable(GL_DEBUG_OUTPUT);
     enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     callback(&DebugMessageReadingTheCargo, meeting);
-    return SoftwareGlDriverIsLoaded();
+    return true;
 }
 
 void GlDebugCallbackReadsTheCargo(bool racy)
 {
     auto meeting = std::make_unique<Meeting>(racy);
     meeting->cargo.value = 50;
-    GlDebugRoad road;
+    SurfacelessGl road;
     // A road that never reached the driver's callback proves nothing: it
     // fails either way.
     if (!OpenGlDebugRoad(road, meeting.get()))
@@ -330,9 +345,7 @@ void GlDebugCallbackReadsTheCargo(bool racy)
     if (rogue.joinable())
         rogue.join();
     const bool called = g_seenThroughLibraries.load() != before;
-    eglMakeCurrent(road.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(road.display, road.context);
-    eglTerminate(road.display);
+    CloseSurfacelessContext(road);
     if (!called)
         std::exit(3);
 }
@@ -465,4 +478,65 @@ TEST_F(RaceDetector, FfmpegsOwnCodeReadingBytesWrittenBeforeRunsClean)
     ExpectClean(BytesSummedByFfmpeg);
 }
 
+// GLib (under Qt's event loop, and libavcodec's picture decoders) is not
+// built with the detector, and no suppression names it: its copy of our
+// bytes, a C library call, is still seen.
+void BytesCopiedByGlib(bool racy)
+{
+    auto bytes = std::make_unique<ReadBytes>(racy);
+    std::thread writer = bytes->StartWriter();
+    bytes->meeting.BeforeRead();
+    auto* copy = static_cast<uint8_t*>(g_memdup2(bytes->source.data(), ReadBytes::kSize));
+    ReadBytes::Seen(writer, copy[ReadBytes::kWritten]);
+    g_free(copy);
+}
+
+TEST_F(RaceDetector, AWriteOfOursWhileGlibCopiesOurBytesIsReported)
+{
+    ExpectReportedAt(BytesCopiedByGlib, "g_memdup2");
+}
+
+TEST_F(RaceDetector, GlibCopyingBytesWrittenBeforeRunsClean)
+{
+    ExpectClean(BytesCopiedByGlib);
+}
+
+// The software OpenGL driver copies the vertices of a buffer we hand it
+// (the renderer's meshes); not built with the detector and named by no
+// suppression, its copy is seen as a C library call of the driver's.
+void VerticesCopiedByTheGlDriver(bool racy)
+{
+    auto bytes = std::make_unique<ReadBytes>(racy);
+    SurfacelessGl road;
+    if (!OpenSurfacelessContext(road, false))
+        std::exit(3);
+    auto generate = reinterpret_cast<PFNGLGENBUFFERSPROC>(eglGetProcAddress("glGenBuffers"));
+    auto bind = reinterpret_cast<PFNGLBINDBUFFERPROC>(eglGetProcAddress("glBindBuffer"));
+    auto data = reinterpret_cast<PFNGLBUFFERDATAPROC>(eglGetProcAddress("glBufferData"));
+    auto read = reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(eglGetProcAddress("glGetBufferSubData"));
+    if (!generate || !bind || !data || !read)
+        std::exit(3);
+    GLuint buffer = 0;
+    generate(1, &buffer);
+    bind(GL_ARRAY_BUFFER, buffer);
+    std::thread writer = bytes->StartWriter();
+    bytes->meeting.BeforeRead();
+    data(GL_ARRAY_BUFFER, ReadBytes::kSize, bytes->source.data(), GL_STATIC_DRAW);
+    if (writer.joinable())
+        writer.join();
+    uint8_t copied = 0;
+    read(GL_ARRAY_BUFFER, ReadBytes::kWritten, 1, &copied);
+    ReadBytes::Seen(writer, copied);
+    CloseSurfacelessContext(road);
+}
+
+TEST_F(RaceDetector, AWriteOfOursWhileTheGlDriverCopiesOurVerticesIsReported)
+{
+    ExpectReportedAt(VerticesCopiedByTheGlDriver, "swrast_dri.so");
+}
+
+TEST_F(RaceDetector, TheGlDriverCopyingVerticesWrittenBeforeRunsClean)
+{
+    ExpectClean(VerticesCopiedByTheGlDriver);
+}
 } // namespace
