@@ -22,17 +22,14 @@
 # not bit-exact with the C routines'); what those routines read and write
 # is not instrumented, the C code around them is.
 #
-# The result is kept outside the tree by version and build options, so a
-# machine builds it once and every clone finds it:
-#   $VELMORA_FFMPEG_TSAN_CACHE/<version>-<options>/lib   (default cache:
-#   /var/cache/velmora/ffmpeg-tsan, or the user's own cache folder where
-#   that cannot be written), complete once its stamp file exists.
-# The source comes through a package-source list of this script's own:
-# the machine's own apt sources and lists stay as they are.
+# The result is kept outside the tree by build options, so a machine
+# builds it once and every clone finds it: <cache>/<options>/lib, in the
+# machine's cache $VELMORA_FFMPEG_TSAN_CACHE (default
+# /var/cache/velmora/ffmpeg-tsan) or the user's own
+# ~/.cache/velmora/ffmpeg-tsan (tsan-library-cache.sh says where and when).
 #
-# build-tsan-ffmpeg.sh [--print-dir | --packages]
-#   --print-dir  print where the libraries are (or would be) and stop
-#   --packages   print the Debian packages the build needs and stop
+# build-tsan-ffmpeg.sh [--print-dir | --packages | --check]   (see tsan-library-cache.sh)
+# Neither --print-dir nor --packages needs FFmpeg or the packages installed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
@@ -44,7 +41,7 @@ VERSION_PACKAGE=libavcodec59
 # What the configure tests look for, as Debian's build finds them: a
 # missing one would fail the configure step or quietly turn a codec off
 # (the check of the libraries' needs below catches that).
-FFMPEG_BUILD_PACKAGES=(
+BUILD_PACKAGES=(
   dpkg-dev xz-utils clang nasm pkg-config
   libaom-dev libbluray-dev libbz2-dev libchromaprint-dev libcodec2-dev libdav1d-dev libdrm-dev
   libffmpeg-nvenc-dev libgme-dev libgnutls28-dev libgsm1-dev libjxl-dev liblzma-dev libmfx-dev
@@ -74,86 +71,13 @@ OWN_OPTIONS=(
   --disable-static --disable-programs --disable-doc --disable-avdevice --disable-avfilter --disable-postproc
 )
 
-# The installed version, or on a machine that has not installed it yet,
-# the one its installation will bring.
-installed_or_candidate_version() {
-  local version
-  version="$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true)"
-  if [ -z "$version" ] || ! dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; then
-    version="$(apt-cache policy "$1" 2>/dev/null | awk '$1 == "Candidate:" { print $2 }')"
-  fi
-  [ -n "$version" ] && [ "$version" != "(none)" ] || { echo "== no version of $1 is known to apt" >&2; return 1; }
-  echo "$version"
-}
-
-[ "${1:-}" = --packages ] && { echo "${FFMPEG_BUILD_PACKAGES[*]}"; exit 0; }
-
-# Where a folder could be made and written: its nearest existing folder
-# is writable.
-writable_place() {
-  local dir="$1"
-  while [ ! -e "$dir" ]; do dir="$(dirname "$dir")"; done
-  [ -d "$dir" ] && [ -w "$dir" ]
-}
-
-VERSION="$(installed_or_candidate_version "$VERSION_PACKAGE")"
-OPTIONS_KEY="$(printf '%s\n' "${LIBRARIES[@]}" "${NOT_IN_THE_LIBRARIES_BUILT[@]}" "${OWN_OPTIONS[@]}" |
-  sha256sum | cut -c1-12)"
-# Debian's version holds an epoch ("7:"), which a folder name should not.
-CACHE_ROOT="${VELMORA_FFMPEG_TSAN_CACHE:-/var/cache/velmora/ffmpeg-tsan}"
-if [ -z "${VELMORA_FFMPEG_TSAN_CACHE:-}" ] && ! writable_place "$CACHE_ROOT"; then
-  CACHE_ROOT="${XDG_CACHE_HOME:-$HOME/.cache}/velmora/ffmpeg-tsan"
-fi
-OUT="$CACHE_ROOT/${VERSION//:/_}-$OPTIONS_KEY"
-STAMP="$OUT/built.stamp"
-
-[ "${1:-}" = --print-dir ] && { echo "$OUT"; exit 0; }
-
-mkdir -p "$CACHE_ROOT"
-# Two runs at once (two clones, or the loaded check's runs) build it once.
-exec 9>"$CACHE_ROOT/.lock"
-flock 9
-if [ -e "$STAMP" ]; then
-  echo "== ThreadSanitizer FFmpeg $VERSION is built: $OUT" >&2
-  echo "$OUT"
-  exit 0
-fi
-
-start=$(date +%s)
-"$REPO_ROOT/scripts/install-deps.sh" "${FFMPEG_BUILD_PACKAGES[@]}" >&2
-# The version the installation brought (the candidate may have moved).
-[ "$(installed_or_candidate_version "$VERSION_PACKAGE")" = "$VERSION" ] ||
-  { echo "== $VERSION_PACKAGE is not at $VERSION after the installation" >&2; exit 1; }
-
-rm -rf "$OUT"
-WORK="$OUT/work"
-APT="$WORK/apt"
-mkdir -p "$APT/sources.list.d" "$APT/lists/partial" "$APT/cache/archives/partial" "$WORK/source"
-# The machine's own sources, as source-package sources: a deb822 file, a
-# one-line list, or both.
-if [ -e /etc/apt/sources.list ]; then
-  sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$APT/sources.list"
-else
-  : >"$APT/sources.list"
-fi
-for sources in /etc/apt/sources.list.d/*.sources; do
-  [ -e "$sources" ] || continue
-  sed 's/^Types:.*$/Types: deb-src/' "$sources" >"$APT/sources.list.d/$(basename "$sources" .sources)-src.sources"
-done
-for list in /etc/apt/sources.list.d/*.list; do
-  [ -e "$list" ] || continue
-  sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >"$APT/sources.list.d/$(basename "$list")"
-done
-APT_OPTIONS=(
-  -o "Dir::Etc::SourceList=$APT/sources.list"
-  -o "Dir::Etc::SourceParts=$APT/sources.list.d"
-  -o "Dir::State::Lists=$APT/lists"
-  -o "Dir::Cache=$APT/cache"
-)
-apt-get -q "${APT_OPTIONS[@]}" update >&2
-(cd "$WORK/source" && apt-get -q "${APT_OPTIONS[@]}" source "ffmpeg=$VERSION" >&2)
-SRC="$(find "$WORK/source" -mindepth 1 -maxdepth 1 -type d -name 'ffmpeg-*' | head -n 1)"
-[ -n "$SRC" ] || { echo "== no ffmpeg source folder after apt-get source" >&2; exit 1; }
+SELF=build-tsan-ffmpeg.sh
+LABEL=FFmpeg
+KEY="$(printf '%s\n' "${LIBRARIES[@]}" "${NOT_IN_THE_LIBRARIES_BUILT[@]}" "${OWN_OPTIONS[@]}" | sha256sum | cut -c1-12)"
+CACHE_SETTING=VELMORA_FFMPEG_TSAN_CACHE
+CACHE_DEFAULT=/var/cache/velmora/ffmpeg-tsan
+CACHE_NAME=ffmpeg-tsan
+source "$REPO_ROOT/scripts/tsan-library-cache.sh"
 
 # Debian's configure line of its standard flavour (the one its libraries
 # come from), as its own rules expand it.
@@ -195,7 +119,7 @@ DEBIAN_LIBS=/usr/lib/x86_64-linux-gnu
 exported() { nm -D --defined-only --with-symbol-versions "$1" | awk '{ sub("@@", "@", $NF); print $NF }' | sort -u; }
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u; }
 soname() { readelf -d "$1" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p'; }
-mkdir -p "$OUT/lib"
+mkdir -p "$NEXT/lib"
 mismatches=0
 for name in "${LIBRARIES[@]}"; do
   ours="$BUILD/${name%%.so.*}/$name"
@@ -209,12 +133,9 @@ for name in "${LIBRARIES[@]}"; do
   [ -z "$missing" ] || { echo "== $name lacks what Debian's exports: $(echo $missing | head -c 600)" >&2; mismatches=1; }
   unlinked="$(comm -13 <(needed "$ours") <(needed "$debians"))"
   [ -z "$unlinked" ] || { echo "== $name does not link what Debian's does: $(echo $unlinked)" >&2; mismatches=1; }
-  cp "$ours" "$OUT/lib/$name"
+  cp "$ours" "$NEXT/lib/$name"
 done
 [ "$mismatches" = 0 ] || exit 1
 
-cp "$WORK/configure.log" "$OUT/configure.log"
-rm -rf "$WORK"
-echo "$VERSION built in $(( $(date +%s) - start )) s" >"$STAMP.part" && mv "$STAMP.part" "$STAMP"
-echo "== ThreadSanitizer FFmpeg $VERSION built in $(( $(date +%s) - start )) s: $OUT" >&2
-echo "$OUT"
+cp "$WORK/configure.log" "$NEXT/configure.log"
+publish_build

@@ -53,6 +53,7 @@ fi
 "$REPO_ROOT/scripts/install-deps.sh" "${qt_tsan_packages[@]}" "${ffmpeg_tsan_packages[@]}"
 if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   "$REPO_ROOT/scripts/build-tsan-qt.sh" --check
+  "$REPO_ROOT/scripts/build-tsan-ffmpeg.sh" --check
 fi
 
 # One X server for the whole run: OpenGL tests draw into it, widget tests

@@ -16,14 +16,30 @@ import subprocess
 import tempfile
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-SCRIPTS = ["build-tsan-qt.sh", "env.sh", "install-deps.sh", "debian-source-list.sh"]
+SCRIPTS = ["build-tsan-qt.sh", "build-tsan-ffmpeg.sh", "tsan-library-cache.sh", "env.sh", "install-deps.sh",
+           "debian-source-list.sh"]
 QT_VERSION = "5.15.8+dfsg-11+deb12u3"
+
+
+class Library:
+    """One instrumented library's script, package, source and cache."""
+
+    def __init__(self, label, script, package, source, version, older, setting, cache_name):
+        self.label, self.script, self.package, self.source = label, script, package, source
+        self.version, self.older, self.setting, self.cache_name = version, older, setting, cache_name
+
+
+QT = Library("Qt", "build-tsan-qt.sh", "libqt5core5a", "qtbase-opensource-src", QT_VERSION,
+             "5.15.8+dfsg-11+deb12u1", "VELMORA_QT_TSAN_CACHE", "qt-tsan")
+# Debian's FFmpeg version holds an epoch, which a folder name does not.
+FFMPEG = Library("FFmpeg", "build-tsan-ffmpeg.sh", "libavcodec59", "ffmpeg", "7:5.1.9-0+deb12u1",
+                 "7:5.1.6-0+deb12u1", "VELMORA_FFMPEG_TSAN_CACHE", "ffmpeg-tsan")
 NOBODY = 65534
 IS_ROOT = os.geteuid() == 0
 SETPRIV = shutil.which("setpriv") or "/usr/bin/setpriv"
 
-# dpkg-query over a table of installed packages ("name version" lines; a
-# line "* version" stands for every package not named): the formats the
+# dpkg-query over a table of installed packages ("name version [source]"
+# lines; a line "* version" stands for every package not named): the formats the
 # scripts ask for, and dpkg's own words and status for an unknown package.
 FAKE_DPKG_QUERY = r"""#!/bin/bash
 format='${Status}'
@@ -37,9 +53,10 @@ for argument in "$@"; do
 done
 status=0
 for name in "${names[@]}"; do
-  version="$(awk -v name="$name" '$1 == name { print $2; found = 1; exit } $1 == "*" { any = $2 }
-    END { if (!found && any != "") print any }' "$FAKE_INSTALLED")"
-  if [ -z "$version" ]; then
+  version="" source=""
+  read -r version source < <(awk -v name="$name" '$1 == name { print $2, $3; found = 1; exit } $1 == "*" { any = $2 }
+    END { if (!found && any != "") print any }' "$FAKE_INSTALLED") || true
+  if [ -z "${version:-}" ]; then
     echo "dpkg-query: no packages found matching $name" >&2
     status=1
     continue
@@ -48,7 +65,7 @@ for name in "${names[@]}"; do
   out="${out//'${Status}'/install ok installed}"
   out="${out//'${db:Status-Abbrev}'/ii }"
   out="${out//'${Version}'/$version}"
-  out="${out//'${source:Package}'/qtbase-opensource-src}"
+  out="${out//'${source:Package}'/${source:-$name}}"
   out="${out//'${source:Version}'/$version}"
   printf '%b' "$out"
 done
@@ -84,7 +101,8 @@ TOOLS = ["bash", "sh", "env", "id", "grep", "awk", "sed", "cat", "cut", "tr", "s
 
 
 class Sandbox:
-    def __init__(self):
+    def __init__(self, library=QT):
+        self.library = library
         self._dir = tempfile.TemporaryDirectory(prefix="velmora-setup-")
         self.root = pathlib.Path(self._dir.name)
         self.root.chmod(0o755)
@@ -123,24 +141,31 @@ class Sandbox:
         path.chmod(0o755)
 
     def set_installed(self, packages):
-        self.installed.write_text("".join(f"{name} {version}\n" for name, version in packages.items()))
+        """name: version, or name: (version, source package)."""
+        self.installed.write_text("".join(
+            f"{name} {' '.join(version) if isinstance(version, tuple) else version}\n"
+            for name, version in packages.items()))
+
+    def install_library(self, version=None):
+        """The library's package at a version, and every other package."""
+        self.set_installed({self.library.package: (version or self.library.version, self.library.source), "*": "1"})
 
     def user_cache(self):
-        return self.home / ".cache" / "velmora" / "qt-tsan"
+        return self.home / ".cache" / "velmora" / self.library.cache_name
 
     def patches_key(self):
         patches = sorted((self.clone / "scripts" / "qt-tsan-patches").glob("*.patch"))
         return hashlib.sha256(b"".join(p.read_bytes() for p in patches)).hexdigest()[:12]
 
-    def run(self, *arguments, script="build-tsan-qt.sh", as_root=False, env=None):
+    def run(self, *arguments, script=None, as_root=False, env=None):
         """Runs a script of the copy without a terminal (a session of its own)."""
         environment = {
             "PATH": str(self.bin), "HOME": str(self.home), "LANG": "C.UTF-8",
             "FAKE_INSTALLED": str(self.installed), "FAKE_CALLS": str(self.calls),
-            "VELMORA_QT_TSAN_CACHE": str(self.machine_cache),
+            self.library.setting: str(self.machine_cache),
         }
         environment.update(env or {})
-        command = [str(self.clone / "scripts" / script), *arguments]
+        command = [str(self.clone / "scripts" / (script or self.library.script)), *arguments]
         if IS_ROOT and not as_root:
             command = [SETPRIV, f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *command]
         return subprocess.run(command, env=environment, stdin=subprocess.DEVNULL, capture_output=True,
@@ -160,17 +185,18 @@ def tree(path):
     return entries
 
 
-def make_source_repository(folder, versions, suite="bookworm"):
-    """A Debian repository on disk whose source index offers qtbase in these
-    versions: apt reads it as it reads a mirror, without a network."""
+def make_source_repository(folder, versions, suite="bookworm", library=QT):
+    """A Debian repository on disk whose source index offers the library's
+    source in these versions: apt reads it as it reads a mirror, without a
+    network."""
     folder = pathlib.Path(folder)
     index = folder / "dists" / suite / "main" / "source" / "Sources"
     index.parent.mkdir(parents=True, exist_ok=True)
     index.write_text("".join(
-        f"Package: qtbase-opensource-src\nBinary: libqt5core5a\nVersion: {version}\n"
+        f"Package: {library.source}\nBinary: {library.package}\nVersion: {version}\n"
         "Maintainer: Nobody <nobody@example.org>\nArchitecture: any\nFormat: 3.0 (quilt)\n"
-        "Directory: pool/main/q/qtbase-opensource-src\nFiles:\n"
-        f" d41d8cd98f00b204e9800998ecf8427e 0 qtbase-opensource-src_{version}.dsc\n\n"
+        f"Directory: pool/main/{library.source[0]}/{library.source}\nFiles:\n"
+        f" d41d8cd98f00b204e9800998ecf8427e 0 {library.source}_{version.split(':')[-1]}.dsc\n\n"
         for version in versions))
     data = index.read_bytes()
     (folder / "dists" / suite / "Release").write_text(

@@ -1,6 +1,6 @@
 """The set-up steps as a new machine and a user that is not root meet them:
-questions answered before anything is installed, the instrumented Qt's
-cache made, found and read without a write, apt's lists of either form,
+questions answered before anything is installed, the instrumented Qt's and
+FFmpeg's caches made, found and read without a write, apt's lists of either form,
 and one sentence for each missing prerequisite, with nothing half-made."""
 
 import os
@@ -10,19 +10,21 @@ import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from setup_sandbox import (FAKE_RECORDER, FAKE_SUDO_WITH_PASSWORD, FAKE_SUDO_WITHOUT_PASSWORD, IS_ROOT,  # noqa: E402
-                           NOBODY, QT_VERSION, Sandbox, apt_lists, make_source_repository, tree)
-
-OLDER_QT = "5.15.8+dfsg-11+deb12u1"
+from setup_sandbox import (FAKE_RECORDER, FAKE_SUDO_WITH_PASSWORD, FAKE_SUDO_WITHOUT_PASSWORD, FFMPEG,  # noqa: E402
+                           IS_ROOT, NOBODY, QT, Sandbox, apt_lists, make_source_repository, tree)
 
 
 class SandboxCase(unittest.TestCase):
+    """Run for the instrumented Qt; each group's twin ...ForFFmpeg runs it for FFmpeg."""
+    LIBRARY = QT
+
     def setUp(self):
-        self.box = Sandbox()
+        self.library = self.LIBRARY
+        self.box = Sandbox(self.library)
         # The machine's cache lies where a user may not write, as root's does.
         self.machine_parent = self.box.root / "machine"
         self.machine_parent.mkdir()
-        self.box.machine_cache = self.machine_parent / "qt-tsan"
+        self.box.machine_cache = self.machine_parent / self.library.cache_name
         self.addCleanup(self.box.cleanup)
         self.addCleanup(self.open_machine)
 
@@ -34,11 +36,16 @@ class SandboxCase(unittest.TestCase):
     def open_machine(self):
         self.seal_machine(0o755)
 
-    def whole_build(self, folder, version=QT_VERSION):
+    def whole_build(self, folder, version=None):
         (folder / "lib").mkdir(parents=True)
-        (folder / "plugins").mkdir()
-        (folder / "built.stamp").write_text(f"{version} built in 1 s\n")
+        (folder / "built.stamp").write_text(f"{version or self.library.version} built in 1 s\n")
         return folder
+
+    def key(self):
+        """The build's own key, the last part of its folder's name."""
+        folder = self.box.run("--print-dir")
+        self.assertEqual(folder.returncode, 0, folder.stderr)
+        return pathlib.Path(folder.stdout.strip()).name
 
     def users(self):
         """(name, as_root) of the accounts a row runs as: root only where the tests run as root."""
@@ -48,7 +55,7 @@ class SandboxCase(unittest.TestCase):
         return self.box.machine_cache if as_root else self.box.user_cache()
 
 
-class AnsweredBeforeQtIsInstalled(SandboxCase):
+class AnsweredBeforeAnythingIsInstalled(SandboxCase):
     def test_packages_and_folder_with_a_package_database_that_knows_no_package(self):
         self.seal_machine()
         for name, as_root in self.users():
@@ -59,7 +66,9 @@ class AnsweredBeforeQtIsInstalled(SandboxCase):
                 self.assertIn("dpkg-dev", packages.stdout.split())
                 folder = self.box.run("--print-dir", as_root=as_root)
                 self.assertEqual(folder.returncode, 0, folder.stderr)
-                self.assertEqual(folder.stdout.strip(), str(self.own_cache(as_root) / self.box.patches_key()))
+                self.assertEqual(pathlib.Path(folder.stdout.strip()).parent, self.own_cache(as_root))
+                if self.library is QT:
+                    self.assertEqual(pathlib.Path(folder.stdout.strip()).name, self.box.patches_key())
         self.assertFalse(self.box.machine_cache.exists())
         self.assertFalse(self.box.user_cache().exists())
 
@@ -67,12 +76,12 @@ class AnsweredBeforeQtIsInstalled(SandboxCase):
 class AWholeBuildIsFoundAndReadWithoutAWrite(SandboxCase):
     def setUp(self):
         super().setUp()
-        self.box.set_installed({"libqt5core5a": QT_VERSION, "*": "1"})
+        self.box.install_library()
 
     def test_made_by_root_found_by_every_user_in_either_layout(self):
-        key = self.box.patches_key()
-        # The layout of one folder per Qt version is how caches were made before.
-        for layout in [key, f"{QT_VERSION}-{key}"]:
+        key = self.key()
+        # The layout of one folder per version is how caches were made before.
+        for layout in [key, f"{self.library.version.replace(':', '_')}-{key}"]:
             whole = self.whole_build(self.box.machine_cache / layout)
             self.seal_machine()
             before = tree(self.machine_parent)
@@ -91,8 +100,8 @@ class AWholeBuildIsFoundAndReadWithoutAWrite(SandboxCase):
             shutil.rmtree(self.box.machine_cache)
 
     def test_a_users_own_build_is_found_and_one_of_another_version_is_not(self):
-        key = self.box.patches_key()
-        self.whole_build(self.box.machine_cache / key, OLDER_QT)
+        key = self.key()
+        self.whole_build(self.box.machine_cache / key, self.library.older)
         self.seal_machine()
         folder = self.box.run("--print-dir")
         self.assertEqual(folder.stdout.strip(), str(self.box.user_cache() / key), folder.stderr)
@@ -110,15 +119,15 @@ class CheckedInTheForeground(SandboxCase):
 
     def setUp(self):
         super().setUp()
-        self.box.set_installed({"libqt5core5a": QT_VERSION, "*": "1"})
+        self.box.install_library()
         self.repository = self.box.root / "mirror"
 
     def check(self, offered, one_line="", deb822=""):
-        make_source_repository(self.repository, offered)
+        make_source_repository(self.repository, offered, library=self.library)
         config = apt_lists(self.box.root / "apt", one_line, deb822)
         return self.box.run("--check", env={"APT_CONFIG": str(config)})
 
-    def test_either_form_of_apts_lists_reaches_the_installed_qts_source(self):
+    def test_either_form_of_apts_lists_reaches_the_installed_versions_source(self):
         url = f"file:{self.repository}"
         rows = {
             "one-line": dict(one_line=f"# the installer's\ndeb [trusted=yes] {url} bookworm main\n"),
@@ -126,7 +135,7 @@ class CheckedInTheForeground(SandboxCase):
         }
         for name, lists in rows.items():
             with self.subTest(name):
-                result = self.check([OLDER_QT, QT_VERSION], **lists)
+                result = self.check([self.library.older, self.library.version], **lists)
                 self.assertEqual(result.returncode, 0, result.stderr)
         self.assertFalse(self.box.machine_cache.exists())
         self.assertFalse(self.box.user_cache().exists())
@@ -134,10 +143,11 @@ class CheckedInTheForeground(SandboxCase):
     def test_each_missing_prerequisite_is_one_sentence(self):
         url = f"file:{self.repository}"
         rows = [
-            ("no Debian entry", [QT_VERSION], dict(one_line=f"deb [trusted=yes] {url} nodistro main\n"),
+            ("no Debian entry", [self.library.version], dict(one_line=f"deb [trusted=yes] {url} nodistro main\n"),
              "name no Debian archive for bookworm"),
-            ("source gone from the mirror", [OLDER_QT], dict(one_line=f"deb [trusted=yes] {url} bookworm main\n"),
-             "no longer carries the installed Qt's source"),
+            ("source gone from the mirror", [self.library.older],
+             dict(one_line=f"deb [trusted=yes] {url} bookworm main\n"),
+             f"no longer carries the installed {self.library.label}'s source"),
         ]
         for name, offered, lists, words in rows:
             with self.subTest(name):
@@ -153,19 +163,19 @@ class CheckedInTheForeground(SandboxCase):
         self.seal_machine()
         result = self.box.run("--check")
         self.assertNotEqual(result.returncode, 0)
-        self.assertIn("set VELMORA_QT_TSAN_CACHE to a folder this user may write", result.stderr)
+        self.assertIn(f"set {self.library.setting} to a folder this user may write", result.stderr)
 
 
 class TheBuildOfAUser(SandboxCase):
     def test_makes_its_own_cache_and_leaves_nothing_half_made_when_the_source_is_gone(self):
-        self.box.set_installed({"libqt5core5a": QT_VERSION, "*": "1"})
+        self.box.install_library()
         repository = self.box.root / "mirror"
-        make_source_repository(repository, [OLDER_QT])
+        make_source_repository(repository, [self.library.older], library=self.library)
         config = apt_lists(self.box.root / "apt", f"deb [trusted=yes] file:{repository} bookworm main\n")
         self.seal_machine()
         result = self.box.run(env={"APT_CONFIG": str(config)})
         self.assertNotEqual(result.returncode, 0)
-        self.assertIn("no longer carries the installed Qt's source", result.stderr)
+        self.assertIn(f"no longer carries the installed {self.library.label}'s source", result.stderr)
         cache = self.box.user_cache()
         self.assertEqual(sorted(p.name for p in cache.iterdir()), [".lock"])
         self.assertEqual(cache.stat().st_uid, os.geteuid() if not IS_ROOT else NOBODY)
@@ -238,6 +248,13 @@ class SourceListsOfEitherForm(unittest.TestCase):
         self.assertEqual((out / "sources.list.d" / "debian-src.sources").read_text(),
                          "Types: deb-src\nURIs: http://mirror.example/debian\nSuites: bookworm bookworm-updates\n"
                          f"Components: main\nSigned-By:\n{key_block}\n\n")
+
+
+for group in [AnsweredBeforeAnythingIsInstalled, AWholeBuildIsFoundAndReadWithoutAWrite, CheckedInTheForeground,
+              TheBuildOfAUser]:
+    twin = f"{group.__name__}ForFFmpeg"
+    globals()[twin] = type(twin, (group,), {"LIBRARY": FFMPEG, "__doc__": group.__doc__})
+del group, twin
 
 
 if __name__ == "__main__":
