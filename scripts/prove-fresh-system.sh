@@ -121,7 +121,7 @@ inside() {
     /bin/bash -c "$line" </dev/null
 }
 
-# Each "== phase" line of a run and the instrumented Qt's share.
+# Each "== phase" line of a run, with the instrumented Qt's and FFmpeg's shares.
 phase_lines() {
   grep -E "^== (phase '[^']+' took|whole run took|the [A-Za-z ]+ build took)" "$1" || true
   grep -E "^[0-9]+% tests passed|tests passed, [0-9]+ tests failed" "$1" || true
