@@ -116,7 +116,7 @@ mount_into() {
 inside() {
   local who="$1" line="$2" home=/root
   [ "$who" = root ] || home="/home/$who"
-  chroot "$system" /usr/sbin/runuser -u "$who" -- /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who" \
+  nsenter --ipc="$system/.ipc" chroot "$system" /usr/sbin/runuser -u "$who" -- /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 SHELL=/bin/bash \
     /bin/bash -c "$line" </dev/null
 }
@@ -152,6 +152,13 @@ prove() {
   mount_into /dev --bind /dev
   mount_into /dev/pts --bind /dev/pts
   mount_into /dev/shm -t tmpfs -o mode=1777 tmpfs
+  # System V shared memory and semaphores of its own, as a machine has: in
+  # the machine's, a segment of another user's program whose key (from a
+  # file's inode) met the studio's made the studio take itself for a second
+  # instance and stop at its "already running" box.
+  touch "$system/.ipc"
+  unshare --ipc="$system/.ipc" true
+  mounted+=("$system/.ipc")
 
   # A user whose sudo asks for a password, without a terminal: one sentence,
   # nothing installed.
@@ -195,26 +202,29 @@ prove() {
   touch "$system/tmp/studio-started"
   inside "$who" "cd ~/velmora && DISPLAY=:7 VELMORA_JOBS=$PROOF_JOBS ./scripts/run-studio.sh" >"$log" 2>&1 &
   local studio=$! studio_log="" shown=""
-  # Up to its first screen: the studio's own log says when one is shown.
+  # Up to its first box or screen: a window of the studio's is shown (the
+  # box of a check at start comes before any screen, and before the log
+  # names it); the log says which screen when one is.
   while kill -0 "$studio" 2>/dev/null && [ $(( $(date +%s) - start )) -lt 1800 ]; do
-    studio_log="$(find "$system$home" -name revidovuz_log.txt -newer "$system/tmp/studio-started" 2>/dev/null | head -n 1)"
-    if [ -n "$studio_log" ] && shown="$(grep -m 1 "is shown" "$studio_log")"; then
-      break
-    fi
+    shown="$(inside "$who" 'DISPLAY=:7 xdotool search --onlyvisible --name "Ревидовуз|Velmora" getwindowname %@ 2>/dev/null' |
+      head -n 1)" || true
+    [ -z "$shown" ] || break
     sleep 2
   done
+  studio_log="$(find "$system$home" -name revidovuz_log.txt -newer "$system/tmp/studio-started" 2>/dev/null | head -n 1)"
   if [ -z "$shown" ]; then
-    echo "   no screen was shown (see $account-run-studio.log)" | tee -a "$summary"
+    echo "   no window of the studio was shown (see $account-run-studio.log)" | tee -a "$summary"
     return 1
   fi
-  echo "   a screen was up $(( $(date +%s) - start )) s after the command started: $shown" | tee -a "$summary"
+  echo "   a window was up $(( $(date +%s) - start )) s after the command started: \"$shown\"; the log's last line:" \
+    "$(tail -n 1 "$studio_log" 2>/dev/null)" | tee -a "$summary"
   # The first box may follow the screen: a screenshot now and one later.
   inside "$who" 'DISPLAY=:7 import -window root /tmp/studio-shown.png'
   sleep 20
   inside "$who" 'DISPLAY=:7 import -window root /tmp/studio-later.png'
   cp "$system/tmp/studio-shown.png" "$results/$account-studio-shown.png"
   cp "$system/tmp/studio-later.png" "$results/$account-studio-later.png"
-  cp "$studio_log" "$results/$account-studio-log.txt"
+  [ -z "$studio_log" ] || cp "$studio_log" "$results/$account-studio-log.txt"
   echo "   screenshots: $account-studio-shown.png, $account-studio-later.png" | tee -a "$summary"
   kill "$studio" 2>/dev/null || true
   tear_down
