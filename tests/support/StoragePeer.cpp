@@ -144,12 +144,14 @@ StoragePeer::Response StoragePeer::Chunk(Session& session, const Request& reques
         dropped.closeAfter = true;
         return dropped;
     }
+    Response answer = Incomplete(session, step);
     if (session.committed.size() == total) {
         session.complete = true;
         m_objects[session.name] = session.committed;
-        return Stored(session.name, 200);
+        answer = Stored(session.name, 200);
     }
-    return Incomplete(session, step);
+    answer.never = step.silent;
+    return answer;
 }
 
 StoragePeer::Response StoragePeer::SimpleUpload(const Request& request, const QString& name)
