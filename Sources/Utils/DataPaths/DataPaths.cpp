@@ -79,6 +79,18 @@ QString DataPaths::ModelReplacementsFile(const QString& account)
     return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("modelreplacements.json"));
 }
 
+QString DataPaths::UploadRecordFile(const QString& account)
+{
+    const QString folder = AccountDir(account);
+    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("uploadrecord.json"));
+}
+
+QString DataPaths::UploadWritersDir(const QString& account)
+{
+    const QString folder = AccountDir(account);
+    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("uploadwriters"));
+}
+
 QString DataPaths::RemoveBgDir(const QString& sub)
 {
     const QString configured = Setting("RemoveBgPath");
