@@ -67,18 +67,6 @@ QString DataPaths::RemoveBgKeysFile(const QString& account)
     return ConfiguredOr("RemoveBGAPIKeysPath", Join(AccountDir(account), QStringLiteral("removebgparameters")));
 }
 
-QString DataPaths::IncompleteModelsFile(const QString& account)
-{
-    const QString folder = AccountDir(account);
-    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("incompletemodels.json"));
-}
-
-QString DataPaths::ModelReplacementsFile(const QString& account)
-{
-    const QString folder = AccountDir(account);
-    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("modelreplacements.json"));
-}
-
 QString DataPaths::UploadRecordFile(const QString& account)
 {
     const QString folder = AccountDir(account);

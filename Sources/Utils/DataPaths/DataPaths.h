@@ -27,12 +27,6 @@ public:
     // an account Join(AccountDir(account), "removebgparameters").
     static QString RemoveBgKeysFile();
     static QString RemoveBgKeysFile(const QString& account);
-    // Join(AccountDir(account), "incompletemodels.json"): the models the
-    // cloud created for the account's failed uploads and did not remove.
-    static QString IncompleteModelsFile(const QString& account);
-    // Join(AccountDir(account), "modelreplacements.json"): the account's
-    // replacements of a model by its SKU that have not ended yet.
-    static QString ModelReplacementsFile(const QString& account);
     // Join(AccountDir(account), "uploadrecord.json"): the account's uploads
     // that may leave a model without all its files, and its replacements of
     // a model by its SKU, that have not ended yet. Empty without an account
