@@ -366,6 +366,8 @@ TEST_F(UploadSweepTest, AnotherProcessSigningInAndUploadingWhileTheFirstUploadsL
     const Case cases[] = {
         {"the same edition signs in", UploadPath::storageLinks, "DISABLED_SignsIn"},
         {"the other edition signs in and uploads", UploadPath::multiPart, "DISABLED_SignsInAndUploads"},
+        {"the other edition signs in and uploads, the other way round", UploadPath::storageLinks,
+         "DISABLED_SignsInAndUploads"},
     };
     int number = 0;
     for (const Case& c : cases) {
