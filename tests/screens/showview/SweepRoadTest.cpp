@@ -5,8 +5,6 @@
 // this edition's build carries. The boxes are saved as screenshots below
 // the build folder, one per language.
 #include "screens/cloud/upload/CloudDialogsInstall.h"
-#include "screens/cloud/upload/UploadDialogView.h"
-#include "screens/showview/VexaShowView.h"
 
 #include "Module/Cloud/Common/Model3DView/Uploading.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
@@ -14,21 +12,16 @@
 #include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 #include "Module/Cloud/Common/UploadService/SweepCloudRequests.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
-#include "Module/Filtering/Processors/ImgProcFactory.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
-#include "Sources/Utils/vstreams/TempFolder.h"
-#include "formats/session/photo/Photo3DSessionHandler.h"
-#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
-#include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/screens/showview/PlayerUploadRig.h"
 #include "tests/support/ModelUploadPeer.h"
 #include "tests/support/TempDir.h"
-#include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/BasicStyledMessageBox.h"
 #include "widgets/messagebox/MessageBoxPromptHook.h"
 
@@ -37,8 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-
-#include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
 
@@ -55,23 +46,9 @@ using velmoratest::ModelUploadPeer;
 
 velmoratest::SandboxHome g_home;
 
-bool WaitFor(const std::function<bool()>& done, int seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 SharedUserInfo MakeUser()
 {
-    auto user = std::make_shared<UserInfo>();
-    user->id = QStringLiteral("user-7");
-    user->jwt = QStringLiteral("api-token-7f3a");
-    user->tokenType = QStringLiteral("JWT");
-    user->username = QStringLiteral("ann");
-    user->alias = QStringLiteral("ann-scans");
-    return user;
+    return velmoratest::MakeCloudUser(QStringLiteral("user-7"), QStringLiteral("ann-scans"));
 }
 
 // The catalogues this build carries: the regional edition Russian only,
@@ -104,20 +81,9 @@ protected:
         InstallCloudDialogs();
         CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
         Uploading::SetDefaultRetryDelayUnit(1);
-        std::string log;
-        m_factory = VexaImgProc::MakeImgProcFactory(log);
-        ASSERT_TRUE(m_factory) << log;
-        engine = VexaImgProc::GetImgProcLib();
-        ASSERT_TRUE(engine->Reset());
-        for (int k = 0; k < 12; ++k) {
-            cv::Mat photo(300, 400, CV_8UC3, cv::Scalar::all(90));
-            cv::circle(photo, {200 + 3 * k, 150}, 40, cv::Scalar(40, 160, 220), cv::FILLED);
-            ASSERT_TRUE(engine->Caches().AddFrame(photo));
-        }
-        engine->SetFullfilled(true);
-        engine->GetColorSettings().SetColorProcessor(m_factory->NewColorProcessor().release());
-        session = std::make_shared<orbsession::Photo3DSessionHandler>(vstreams::MakeTempFolder(m_dir.File("work")));
-        session->CreateSession();
+        m_player.Prepare(m_dir);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_peer.Start());
         m_peer.Install();
         m_peer.NumberModels();
@@ -137,20 +103,8 @@ protected:
     // The file bar's upload, the dialog's Upload, and the box that tells the end.
     QString Upload(const QString& title)
     {
-        VexaShowView view{ModeDialogInfo{}};
-        view.OpenSession(12, MakeTransmittedSessionContainer(session));
-        auto boxes = screentest::ScriptedBoxes::Install();
-        velmoratest::ShowScript dialog("UploadDialogView", {[title](QWidget* w) {
-                                                auto* upload = static_cast<UploadDialogView*>(w);
-                                                upload->TitleEdit()->setText(title);
-                                                upload->SkuEdit()->clear();
-                                                upload->TagsEdit()->clear();
-                                                upload->UploadButton()->click();
-                                            }});
-        view.StartUpload();
-        EXPECT_EQ(dialog.StepsRun(), 1);
-        EXPECT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
-        return boxes->Texts().empty() ? QString() : boxes->Texts().back();
+        const std::vector<QString> boxes = m_player.Upload(title);
+        return boxes.empty() ? QString() : boxes.back();
     }
 
     // The account signs in (the program is started again): every box the
@@ -173,16 +127,14 @@ protected:
             });
         velmoratest::ShowScript boxes("BasicStyledMessageBox", steps);
         RegService::Instance().NotifyLogIn();
-        EXPECT_TRUE(WaitFor([] { return cloud::uploadrecord::WaitForSignInSweep(0); }, 240));
+        EXPECT_TRUE(velmoratest::WaitInEventLoop([] { return cloud::uploadrecord::WaitForSignInSweep(0); }, 240));
         // The boxes are posted to this thread and shown one after another.
-        WaitFor([&] { return false; }, 2);
+        velmoratest::WaitInEventLoop([&] { return false; }, 2);
         return texts;
     }
 
-    std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
     velmoratest::TempDir m_dir;
-    std::shared_ptr<VexaImgProc::ImgProcLib> engine;
-    std::shared_ptr<orbsession::Photo3DSessionHandler> session;
+    velmoratest::PlayerUploadRig m_player;
     ModelUploadPeer m_peer;
 };
 

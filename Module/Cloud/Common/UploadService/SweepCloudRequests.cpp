@@ -41,11 +41,7 @@ public:
     ModelLook Look(const QString& key) override
     {
         QByteArray reply;
-        const QByteArray owner = m_user->id.toUtf8();
-        const QByteArray id = key.toUtf8();
-        const VexaNetworkStatus status = Send(
-            [&](QByteArray& body) { return orbqApi::GetModelInfo(owner, id, m_user->jwt, m_user->tokenType, body); },
-            reply);
+        const VexaNetworkStatus status = Information(key, reply);
         ModelLook look;
         if (status.IsOk())
             look = uploadrecord::ReadModelLook(reply);
@@ -107,11 +103,7 @@ public:
     {
         // Its settings read first: the update carries the model's access.
         QByteArray reply;
-        const QByteArray owner = m_user->id.toUtf8();
-        const QByteArray id = modelId.toUtf8();
-        const VexaNetworkStatus read = Send(
-            [&](QByteArray& body) { return orbqApi::GetModelInfo(owner, id, m_user->jwt, m_user->tokenType, body); },
-            reply);
+        const VexaNetworkStatus read = Information(modelId, reply);
         if (!read.IsOk())
             return AnswerOf(read) == Answer::notFound ? Answer::notFound : Answer::unknown;
         CloudModelParams before;
@@ -134,6 +126,16 @@ public:
     void Stop() override { m_service.Stop(QStringLiteral("The program is closing")); }
 
 private:
+    // The information of a model id or SKU of the account.
+    VexaNetworkStatus Information(const QString& key, QByteArray& reply)
+    {
+        const QByteArray owner = m_user->id.toUtf8();
+        const QByteArray id = key.toUtf8();
+        return Send(
+            [&](QByteArray& body) { return orbqApi::GetModelInfo(owner, id, m_user->jwt, m_user->tokenType, body); },
+            reply);
+    }
+
     VexaNetworkStatus Send(const std::function<VexaNetworkStatus(QByteArray&)>& call, QByteArray& reply)
     {
         const NetworkServiceBase::Request request = [&] {
