@@ -6,6 +6,7 @@
 // the build folder, one per language.
 #include "screens/cloud/upload/CloudDialogsInstall.h"
 
+#include "Module/Cloud/Common/BackoffClock.h"
 #include "Module/Cloud/Common/Model3DView/Uploading.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Module/Cloud/Common/UploadRecord/SignInSweep.h"
@@ -139,18 +140,28 @@ protected:
 };
 
 // The user was told the upload had not finished; the cloud held every file
-// after all (the completions' answers lost, and the cloud silent about the
-// model while the upload ended): the next sign-in tells the user the model
-// is in the account, with its link.
+// after all (the answers to the last of each file lost, and the cloud
+// silent about the model while the upload ended): the next sign-in tells
+// the user the model is in the account, with its link.
 TEST_F(SweepRoad, AModelTheUserWasToldHadFailedIsShownInTheAccountAtTheNextSignIn)
 {
-    if (cloud::model3dview::EditionUploadPath() != cloud::model3dview::UploadPath::multiPart)
-        GTEST_SKIP() << "the storage links road learns at once that its last file is stored";
+    using velmoratest::StoragePeer;
+    const bool multiPart = cloud::model3dview::EditionUploadPath() == cloud::model3dview::UploadPath::multiPart;
+    // The storage's retries follow each other at once.
+    network::BackoffClock::SetScale(0.001);
     for (const QString& language : Languages()) {
         SCOPED_TRACE(language.toStdString());
         ASSERT_TRUE(Translator::Instance()->SetLanguage(language));
-        const QByteArray model = "model-9-" + QByteArray::number(int(m_peer.UploadBodies().size()) + 1);
-        m_peer.LoseAnswers("POST", "/multipart/api/files/multipart-complete", 1000);
+        const int request = int(m_peer.UploadBodies().size()) + 1;
+        const QByteArray model = "model-9-" + QByteArray::number(request);
+        if (multiPart)
+            m_peer.LoseAnswers("POST", "/multipart/api/files/multipart-complete", 1000);
+        // Each file is stored whole, its last chunk never answered and every
+        // ask after it refused.
+        m_peer.SetStorageFaults([request](int number, int) {
+            return number == request ? std::vector<StoragePeer::Step>{StoragePeer::Sticky(StoragePeer::Silent())}
+                                     : std::vector<StoragePeer::Step>{};
+        });
         m_peer.SetRefusal([model](const ModelUploadPeer::Request& request, ModelUploadPeer::Response& answer) {
             if (!request.target.startsWith("/api/files/info/user-7/" + model))
                 return false;
@@ -160,6 +171,7 @@ TEST_F(SweepRoad, AModelTheUserWasToldHadFailedIsShownInTheAccountAtTheNextSignI
         const QString failed = Upload(QStringLiteral("Lamp"));
         EXPECT_FALSE(failed.contains(QStringLiteral("ann-scans/"))) << "told it failed: " << failed.toStdString();
         m_peer.SetRefusal(nullptr);
+        m_peer.SetStorageFaults(nullptr);
         m_peer.LoseAnswers("POST", "/multipart/api/files/multipart-complete", 0);
         ASSERT_TRUE(m_peer.IsModelComplete(model));
         const QStringList told = SignIn(QStringLiteral("sweep-road-whole-model"));
@@ -168,6 +180,7 @@ TEST_F(SweepRoad, AModelTheUserWasToldHadFailedIsShownInTheAccountAtTheNextSignI
         EXPECT_TRUE(told[0].contains(TranslatorMessage::Tr(QStringLiteral("#UploadTurnedOutWhole")).section(QStringLiteral("%1"), 0, 0)));
         EXPECT_TRUE(m_peer.IsModelComplete(model)) << "the model stays";
     }
+    network::BackoffClock::SetScale(1.0);
 }
 
 // The create request's answer lost, and another empty model of the title
