@@ -2005,6 +2005,38 @@ You can save the settings wholly or in part.</translation>
         <translation>The model &quot;%1&quot; that held the SKU %2 is deleted, but &quot;%3&quot; could not take the SKU: no model holds %2 now. &quot;%3&quot; takes it when you next sign in.</translation>
     </message>
     <message>
+        <source>#UploadTurnedOutWhole</source>
+        <translation>The model “%1” is in your account after all: the upload you were told had not finished stored all its files, so the model was kept. Its page:</translation>
+    </message>
+    <message>
+        <source>#EmptyModelMayBeInAccount</source>
+        <translation>An upload of “%1” on %2 ended before the cloud answered, and the cloud may have made an empty model for it. It could not be told apart from your other models of that title, so nothing was deleted. Look in your account&apos;s model list for a model “%1” made then that shows no content, and delete it there.</translation>
+    </message>
+    <message>
+        <source>#ReplacementLeftAsEdited</source>
+        <translation>The replacement of the model with the SKU %1 was not finished: the models were changed in your account since, so nothing was deleted or moved.</translation>
+    </message>
+    <message>
+        <source>#ReplacementModelHoldsSku</source>
+        <translation>“%1” holds the SKU %2.</translation>
+    </message>
+    <message>
+        <source>#ReplacementModelHoldsNoSku</source>
+        <translation>“%1” holds no SKU.</translation>
+    </message>
+    <message>
+        <source>#ReplacementModelGone</source>
+        <translation>“%1” is no longer in your account.</translation>
+    </message>
+    <message>
+        <source>#ReplacementSkuHeldElsewhere</source>
+        <translation>The SKU %1 is held by “%2”.</translation>
+    </message>
+    <message>
+        <source>#ReplacementSkuFree</source>
+        <translation>No model holds the SKU %1.</translation>
+    </message>
+    <message>
         <source>#UserTokenProblem</source>
         <translation>The account of the chosen token cannot be used. Sign in again or choose another account.</translation>
     </message>

@@ -2740,6 +2740,38 @@ setup and software.</source>
         <translation>Модель «%1», которой принадлежал артикул %2, удалена, но присвоить этот артикул модели «%3» не удалось: сейчас артикул %2 не принадлежит ни одной модели. Модель «%3» получит его при следующем входе в аккаунт.</translation>
     </message>
     <message>
+        <source>#UploadTurnedOutWhole</source>
+        <translation>Модель «%1» всё же есть в вашем аккаунте: загрузка, о которой вам сообщили, что она не завершилась, сохранила все файлы модели, и модель оставлена. Её страница:</translation>
+    </message>
+    <message>
+        <source>#EmptyModelMayBeInAccount</source>
+        <translation>Загрузка «%1» %2 прервалась, не дождавшись ответа облака, и облако могло создать для неё пустую модель. Отличить её от других ваших моделей с этим названием не удалось, поэтому ничего не удалено. Найдите в списке моделей аккаунта модель «%1», созданную в это время, без содержимого, и удалите её там.</translation>
+    </message>
+    <message>
+        <source>#ReplacementLeftAsEdited</source>
+        <translation>Замена модели с артикулом %1 не завершена: с тех пор модели в вашем аккаунте были изменены, поэтому ничего не удалено и не перенесено.</translation>
+    </message>
+    <message>
+        <source>#ReplacementModelHoldsSku</source>
+        <translation>У модели «%1» артикул %2.</translation>
+    </message>
+    <message>
+        <source>#ReplacementModelHoldsNoSku</source>
+        <translation>У модели «%1» нет артикула.</translation>
+    </message>
+    <message>
+        <source>#ReplacementModelGone</source>
+        <translation>Модели «%1» больше нет в вашем аккаунте.</translation>
+    </message>
+    <message>
+        <source>#ReplacementSkuHeldElsewhere</source>
+        <translation>Артикул %1 принадлежит модели «%2».</translation>
+    </message>
+    <message>
+        <source>#ReplacementSkuFree</source>
+        <translation>Артикул %1 не принадлежит ни одной модели.</translation>
+    </message>
+    <message>
         <source>#UserTokenProblem</source>
         <translation>Учётную запись выбранного токена нельзя использовать. Войдите снова или выберите другую учётную запись.</translation>
     </message>

@@ -3,7 +3,6 @@
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
 #include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
 #include "Module/Cloud/Common/UploadService/ModelReplacement.h"
-#include "Module/Cloud/Common/UploadService/ReplacementFinishing.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
@@ -381,21 +380,26 @@ void VexaCloudDialog::EditOne(int)
 void VexaCloudDialog::MoveSkuFrom(int otherRow, const QString& id, const CloudModelParams& stored,
                                   const CloudModelParams& edited)
 {
-    const QString account = m_uploadService->UserId();
     const SpItemData otherItem = m_model->GetItemData(otherRow);
     const QString otherTitle = otherItem ? otherItem->name : QString();
-    const cloud::PendingReplacement replacement{ModelIdOf(otherRow), id, edited.alias, false};
     // From the other model's deletion until the SKU is set, no model holds
-    // it: recorded, a program ended in between has it set at the next
-    // sign-in.
-    cloud::BeginRecordedReplacement(account, replacement);
+    // it: recorded with both models as the cloud shows them, a program
+    // ended in between has it set at the next sign-in, unless either model
+    // was changed since. Nothing is deleted where the cloud does not show
+    // both.
+    const std::unique_ptr<cloud::uploadrecord::RecordedReplacement> replacement =
+        cloud::RecordReplacement(*m_uploadService, ModelIdOf(otherRow), id, edited.alias);
+    if (!replacement) {
+        ShowCloudActionError(Tr("#ModelsInfoUpdatingFailed"), m_uploadService->GetLastError().GetUserMessage(), true);
+        return;
+    }
     if (!DeleteRow(otherRow)) {
         // A refused deletion has told the operator already; one that timed
         // out although the cloud deleted leaves the SKU to be set.
         QString holder;
         const bool otherHoldsIt =
             cloud::FindSkuHolder(*m_uploadService, edited.alias, holder) == cloud::SkuHolder::model;
-        cloud::EndRecordedReplacement(account, replacement, !otherHoldsIt);
+        replacement->End(!otherHoldsIt);
         return;
     }
     CloudModelCache::Instance().SaveForCurrentUser();
@@ -412,13 +416,13 @@ void VexaCloudDialog::MoveSkuFrom(int otherRow, const QString& id, const CloudMo
             held = stored;
         UpdateRow(editedRow, held);
         if (!updated) {
-            cloud::EndRecordedReplacement(account, replacement, true);
+            replacement->End(true);
             ShowCloudActionError(Tr("#EditSkuNotSet").arg(otherTitle, edited.alias, held.name),
                                  failure.GetUserMessage(), true);
             return;
         }
     }
-    cloud::EndRecordedReplacement(account, replacement, false);
+    replacement->End(false);
     UpdateRow(editedRow, held);
     ShowBox(Tr("#ModelInfoSuccessfullyUpdated"));
 }

@@ -30,6 +30,9 @@ namespace velmoratest {
 
 namespace {
 
+// How soon a request not answered yet is put to the responder again.
+constexpr int kNotYetIntervalMs = 20;
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -183,15 +186,28 @@ private:
             buffer.remove(0, headerEnd + 4 + length);
             m_owner->Record(request);
 
-            const LoopbackWebServer::Response response = m_owner->Answer(request);
-            if (response.never)
-                continue;
-            QPointer<QTcpSocket> guarded(socket);
-            if (response.delayMs > 0)
-                QTimer::singleShot(response.delayMs, this, [this, guarded, response] { Send(guarded, response); });
-            else
-                Send(guarded, response);
+            Respond(QPointer<QTcpSocket>(socket), request);
         }
+    }
+
+    void Respond(QPointer<QTcpSocket> socket, const LoopbackWebServer::Request& request)
+    {
+        const LoopbackWebServer::Response response = m_owner->Answer(request);
+        if (response.never)
+            return;
+        if (response.notYet) {
+            // Asked again while the client still waits; a request whose
+            // connection went is never acted on.
+            QTimer::singleShot(kNotYetIntervalMs, this, [this, socket, request] {
+                if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                    Respond(socket, request);
+            });
+            return;
+        }
+        if (response.delayMs > 0)
+            QTimer::singleShot(response.delayMs, this, [this, socket, response] { Send(socket, response); });
+        else
+            Send(socket, response);
     }
 
     void Send(QPointer<QTcpSocket> socket, const LoopbackWebServer::Response& response)

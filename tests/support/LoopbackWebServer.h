@@ -64,6 +64,8 @@ public:
         int dripBytes = 0;                    // > 0: sends this many bytes ...
         int dripIntervalMs = 0;               // ... every interval
         QByteArray rawAnswer;                 // when set, exactly these bytes
+        bool notYet = false;                  // no answer yet: the request is put to the responder
+                                              // again a moment later, while its connection lasts
     };
 
     using Responder = std::function<Response(const Request&)>;

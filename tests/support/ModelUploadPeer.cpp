@@ -1,8 +1,11 @@
 #include "tests/support/ModelUploadPeer.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QNetworkProxy>
 #include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -30,6 +33,16 @@ QJsonObject AttributesOf(const QByteArray& body)
 QJsonArray FilesOf(const QByteArray& body)
 {
     return AttributesOf(body).value(QStringLiteral("files")).toArray();
+}
+
+QByteArray NameOf(const QByteArray& body)
+{
+    return AttributesOf(body)
+        .value(QStringLiteral("meta"))
+        .toObject()
+        .value(QStringLiteral("name"))
+        .toString()
+        .toUtf8();
 }
 
 QByteArray SkuOf(const QByteArray& body)
@@ -123,6 +136,7 @@ QString ModelUploadPeer::JoinFromChildProcess(const char* variable)
     CloudEndpoints endpoints = CloudEndpoints::Current();
     const QString base = origin + QLatin1Char('/');
     endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
+    endpoints.multipartHost = origin + QStringLiteral("/multipart/");
     CloudEndpoints::Install(endpoints);
     return origin;
 }
@@ -130,16 +144,33 @@ QString ModelUploadPeer::JoinFromChildProcess(const char* variable)
 ModelUploadPeer::Response ModelUploadPeer::Answer(const Request& request)
 {
     Watch watch;
+    Refusal refusal;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         watch = m_watch;
+        refusal = m_refusal;
     }
+    Response refused;
+    refused.body.clear();
+    if (refusal && refusal(request, refused))
+        return refused;
     if (watch && watch(request, false)) {
         Response undone;
         undone.status = 503;
         return undone;
     }
     Response response = Act(request);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Lost& lost : m_lost)
+            if (lost.count > 0 && lost.method == request.method && lost.path == PathOf(request.target)) {
+                --lost.count;
+                response.declaredLength = response.body.size() + 4096;
+                response.body = response.body.left(response.body.size() / 2);
+                response.closeAfter = true;
+                break;
+            }
+    }
     if (watch)
         watch(request, true);
     return response;
@@ -152,8 +183,16 @@ ModelUploadPeer::Response ModelUploadPeer::Act(const Request& request)
     const QByteArray path = PathOf(request.target);
     if (request.method == "POST" && path == "/multipart/api/files")
         return MultiPartInitial(request);
-    if (m_multiPart.Serves(request))
-        return m_multiPart.Handle(request);
+    if (m_multiPart.Serves(request)) {
+        const Response answer = m_multiPart.Handle(request);
+        if (request.method == "POST" && path.endsWith("/multipart-complete"))
+            NoteCompletion(answer);
+        return answer;
+    }
+    if (request.method == "GET" && path == "/api/files")
+        return ModelList(request);
+    if (request.method == "GET" && path.startsWith("/api/files/download/"))
+        return ModelFiles(path);
     if (request.method == "POST" && path == "/api/files")
         return UploadLinks(request);
     if (request.method == "DELETE" && path.startsWith("/api/files/"))
@@ -198,7 +237,7 @@ ModelUploadPeer::Response ModelUploadPeer::UploadLinks(const Request& request)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_latestObjects = objects;
     }
-    const QByteArray id = CreateModel(number, objects, sku);
+    const QByteArray id = CreateModel(number, objects, sku, request.body, 0);
     const QJsonObject data{{QStringLiteral("id"), QString::fromUtf8(id)}, {QStringLiteral("links"), links}};
     Response response;
     response.status = 201;
@@ -226,16 +265,86 @@ ModelUploadPeer::Response ModelUploadPeer::MultiPartInitial(const Request& reque
     translated.body = QJsonDocument(QJsonObject{{QStringLiteral("sizes"), sizes}}).toJson(QJsonDocument::Compact);
     Response answer = m_multiPart.Handle(translated);
     if (answer.status == 201)
-        answer.body.replace("\"resource-1\"", "\"" + CreateModel(number, QStringList(), sku) + "\"");
+        answer.body.replace("\"resource-1\"",
+                            "\"" + CreateModel(number, QStringList(), sku, request.body, sizes.size()) + "\"");
     return answer;
 }
 
-QByteArray ModelUploadPeer::CreateModel(int number, const QStringList& objects, const QByteArray& sku)
+QByteArray ModelUploadPeer::CreateModel(int number, const QStringList& objects, const QByteArray& sku,
+                                        const QByteArray& body, int partFiles)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const QByteArray id = m_numberModels ? m_uploadId + "-" + QByteArray::number(number) : m_uploadId;
-    m_models.push_back({id, objects, m_keepSkus ? sku : QByteArray(), false});
+    Model model;
+    model.id = id;
+    model.objects = objects;
+    model.sku = m_keepSkus ? sku : QByteArray();
+    model.name = NameOf(body);
+    model.uploadedAt = double(QDateTime::currentMSecsSinceEpoch());
+    model.partFiles = partFiles;
+    m_models.push_back(model);
     return id;
+}
+
+void ModelUploadPeer::NoteCompletion(const Response& answer)
+{
+    if (answer.status != 200)
+        return;
+    // The multi-part store keeps no model of its own: its completions
+    // belong to the latest multi-part upload.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto model = m_models.rbegin(); model != m_models.rend(); ++model)
+        if (model->partFiles > 0) {
+            ++model->completedFiles;
+            return;
+        }
+}
+
+bool ModelUploadPeer::IsCompleteLocked(const Model& model) const
+{
+    if (model.whole)
+        return true;
+    if (model.storedFiles >= 0)
+        return false;
+    if (model.partFiles > 0)
+        return model.completedFiles >= model.partFiles;
+    if (model.objects.isEmpty())
+        return false;
+    return std::all_of(model.objects.begin(), model.objects.end(),
+                       [this](const QString& object) { return m_storage.IsStored(object); });
+}
+
+QStringList ModelUploadPeer::StoredFilesLocked(const Model& model) const
+{
+    QStringList files;
+    const auto link = [](const QString& name) { return QStringLiteral("https://storage.example/") + name; };
+    if (model.whole) {
+        files << link(QString::fromUtf8(model.id) + QStringLiteral("/model.bin"));
+    } else if (model.storedFiles >= 0) {
+        for (int k = 0; k < model.storedFiles; ++k)
+            files << link(QString::fromUtf8(model.id) + QStringLiteral("/file-%1").arg(k));
+    } else if (model.partFiles > 0) {
+        for (int k = 0; k < model.completedFiles; ++k)
+            files << link(QString::fromUtf8(model.id) + QStringLiteral("/part-file-%1").arg(k));
+    } else {
+        for (const QString& object : model.objects)
+            if (m_storage.IsStored(object))
+                files << link(object);
+    }
+    return files;
+}
+
+QJsonObject ModelUploadPeer::AttributesLocked(const Model& model, const QByteArray& owner) const
+{
+    return QJsonObject{{QStringLiteral("status"), IsCompleteLocked(model) ? QStringLiteral("processed")
+                                                                          : QStringLiteral("pending")},
+                       {QStringLiteral("alias"), QString::fromUtf8(model.sku)},
+                       {QStringLiteral("name"), QString::fromUtf8(model.name)},
+                       {QStringLiteral("owner"), QString::fromUtf8(owner)},
+                       {QStringLiteral("uploadedAt"), model.uploadedAt},
+                       {QStringLiteral("public"), true},
+                       {QStringLiteral("c_ver"), QStringLiteral("4")},
+                       {QStringLiteral("uploadType"), QStringLiteral("3dview")}};
 }
 
 bool ModelUploadPeer::SkuTakenLocked(const QByteArray& sku, const QByteArray& modelId) const
@@ -268,19 +377,68 @@ ModelUploadPeer::Response ModelUploadPeer::UpdateModel(const Request& request)
 
 ModelUploadPeer::Response ModelUploadPeer::ModelInfo(const QByteArray& path)
 {
-    const QByteArray key = QByteArray::fromPercentEncoding(path.mid(path.lastIndexOf('/') + 1));
+    const QList<QByteArray> segments = path.split('/');
+    const QByteArray key = QByteArray::fromPercentEncoding(segments.value(segments.size() - 1));
+    const QByteArray owner = QByteArray::fromPercentEncoding(segments.value(segments.size() - 2));
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_keepSkus)
-        return ApiError(404, QStringLiteral("Not found"));
+    const auto answer = [&](const Model& model) {
+        return JsonAnswer(200, QJsonObject{{QStringLiteral("data"),
+                                            QJsonObject{{QStringLiteral("id"), QString::fromUtf8(model.id)},
+                                                        {QStringLiteral("type"), QStringLiteral("file")},
+                                                        {QStringLiteral("attributes"), AttributesLocked(model, owner)}}}});
+    };
     for (const Model& model : m_models)
-        if (model.id == key || (!model.sku.isEmpty() && model.sku == key)) {
-            const QJsonObject attributes{{QStringLiteral("status"), QStringLiteral("processed")},
-                                         {QStringLiteral("alias"), QString::fromUtf8(model.sku)}};
+        if (model.id == key)
+            return answer(model);
+    if (m_keepSkus)
+        for (const Model& model : m_models)
+            if (!model.sku.isEmpty() && model.sku == key)
+                return answer(model);
+    return ApiError(404, QStringLiteral("Not found"));
+}
+
+ModelUploadPeer::Response ModelUploadPeer::ModelList(const Request& request)
+{
+    const QUrlQuery query(QUrl(QString::fromUtf8("http://peer" + request.target)));
+    const QByteArray owner = query.queryItemValue(QStringLiteral("owner"), QUrl::FullyDecoded).toUtf8();
+    const int offset = query.queryItemValue(QStringLiteral("offset")).toInt();
+    const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
+    const QString filter = query.queryItemValue(QStringLiteral("filter"), QUrl::FullyDecoded);
+    const QString match = QJsonDocument::fromJson(filter.toUtf8())
+                              .object()
+                              .value(QStringLiteral("#multi"))
+                              .toObject()
+                              .value(QStringLiteral("match"))
+                              .toString();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<const Model*> found;
+    for (const Model& model : m_models)
+        if (match.isEmpty() || QString::fromUtf8(model.name).contains(match, Qt::CaseInsensitive)
+            || QString::fromUtf8(model.sku).contains(match, Qt::CaseInsensitive))
+            found.push_back(&model);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Model* a, const Model* b) { return a->uploadedAt > b->uploadedAt; });
+    QJsonArray data;
+    for (int k = offset; k >= 0 && k < int(found.size()) && k < offset + limit; ++k)
+        data.append(QJsonObject{{QStringLiteral("id"), QString::fromUtf8(found[size_t(k)]->id)},
+                                {QStringLiteral("type"), QStringLiteral("file")},
+                                {QStringLiteral("attributes"), AttributesLocked(*found[size_t(k)], owner)}});
+    return JsonAnswer(200, QJsonObject{{QStringLiteral("data"), data},
+                                       {QStringLiteral("meta"), QJsonObject{{QStringLiteral("pages"), double(found.size())}}}});
+}
+
+ModelUploadPeer::Response ModelUploadPeer::ModelFiles(const QByteArray& path)
+{
+    const QByteArray id = QByteArray::fromPercentEncoding(path.mid(path.lastIndexOf('/') + 1));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Model& model : m_models)
+        if (model.id == id)
             return JsonAnswer(200, QJsonObject{{QStringLiteral("data"),
-                                                QJsonObject{{QStringLiteral("id"), QString::fromUtf8(model.id)},
-                                                            {QStringLiteral("type"), QStringLiteral("file")},
-                                                            {QStringLiteral("attributes"), attributes}}}});
-        }
+                                                QJsonObject{{QStringLiteral("id"), QString::fromUtf8(id)},
+                                                            {QStringLiteral("attributes"),
+                                                             QJsonObject{{QStringLiteral("urls"),
+                                                                          QJsonArray::fromStringList(
+                                                                              StoredFilesLocked(model))}}}}}});
     return ApiError(404, QStringLiteral("Not found"));
 }
 
@@ -290,10 +448,41 @@ void ModelUploadPeer::KeepSkus()
     m_keepSkus = true;
 }
 
-void ModelUploadPeer::AddModel(const QByteArray& id, const QByteArray& sku)
+void ModelUploadPeer::AddModel(const QByteArray& id, const QByteArray& sku, const QByteArray& name)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_models.push_back({id, QStringList(), sku, true});
+    Model model;
+    model.id = id;
+    model.sku = sku;
+    model.whole = true;
+    model.name = name.isEmpty() ? "Model " + id : name;
+    model.uploadedAt = double(QDateTime::currentMSecsSinceEpoch()) - 86400000.0;
+    m_models.push_back(model);
+}
+
+void ModelUploadPeer::AddPendingModel(const QByteArray& id, const QByteArray& name, double uploadedAtMs,
+                                      int storedFiles)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Model model;
+    model.id = id;
+    model.name = name;
+    model.uploadedAt = uploadedAtMs;
+    model.storedFiles = storedFiles;
+    m_models.push_back(model);
+}
+
+bool ModelUploadPeer::EditModel(const QByteArray& id, const QByteArray& name, const QByteArray& sku)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Model& model : m_models)
+        if (model.id == id) {
+            model.name = name;
+            model.sku = sku;
+            ++model.edits;
+            return true;
+        }
+    return false;
 }
 
 QByteArray ModelUploadPeer::Sku(const QByteArray& modelId) const
@@ -357,22 +546,11 @@ std::vector<QByteArray> ModelUploadPeer::Models() const
 
 bool ModelUploadPeer::IsModelComplete(const QByteArray& modelId) const
 {
-    QStringList objects;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const Model& model : m_models)
-            if (model.id == modelId) {
-                if (model.whole)
-                    return true;
-                objects = model.objects;
-            }
-    }
-    if (objects.isEmpty())
-        return false;
-    for (const QString& object : objects)
-        if (!m_storage.IsStored(object))
-            return false;
-    return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Model& model : m_models)
+        if (model.id == modelId)
+            return IsCompleteLocked(model);
+    return false;
 }
 
 void ModelUploadPeer::RefuseDeletes(int count)
@@ -392,6 +570,18 @@ void ModelUploadPeer::SetWatch(Watch watch)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_watch = std::move(watch);
+}
+
+void ModelUploadPeer::SetRefusal(Refusal refusal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusal = std::move(refusal);
+}
+
+void ModelUploadPeer::LoseAnswers(const QByteArray& method, const QByteArray& path, int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lost.push_back({method, path, count});
 }
 
 void ModelUploadPeer::SetStorageFaults(StorageFaults faults)

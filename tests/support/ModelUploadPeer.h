@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -67,7 +68,8 @@ public:
     // oldest first.
     void NumberModels();
     std::vector<QByteArray> Models() const;
-    // The storage path: whether every file of the model is stored.
+    // Whether every file of the model is stored (storage objects, or the
+    // multi-part store's completed files).
     bool IsModelComplete(const QByteArray& modelId) const;
     // The next `count` deletions are answered 503 and remove nothing.
     void RefuseDeletes(int count);
@@ -81,17 +83,36 @@ public:
     // there as a kill would, at an exact step.
     using Watch = std::function<bool(const Request& request, bool done)>;
     void SetWatch(Watch watch);
+    // Asked before the peer acts on a request: true sends `answer` instead,
+    // and nothing is done.
+    using Refusal = std::function<bool(const Request& request, Response& answer)>;
+    void SetRefusal(Refusal refusal);
+    // The next `count` answers to requests of the method and path are lost
+    // after the peer acted: the connection ends inside the answer's body,
+    // as a proxy or gateway that went away leaves it.
+    void LoseAnswers(const QByteArray& method, const QByteArray& path, int count);
 
     // The SKUs of the account, as the cloud keeps them once KeepSkus was
     // called: one model per SKU. An upload whose body names a SKU another
     // model holds is refused (409, "Alias already taken by ..."), as is an
     // update ("PATCH /api/files/update") that gives a model such a SKU;
-    // otherwise the update sets the model's SKU. "GET
-    // /api/files/info/<user>/<id or SKU>" answers the model, "processed",
-    // unless a script answers first.
+    // otherwise the update sets the model's SKU, and "GET
+    // /api/files/info/<user>/<SKU>" answers the model that holds it.
+    // Whether or not, "GET /api/files/info/<user>/<id>" answers each model as
+    // the cloud holds it ("pending" until every file is stored, then
+    // "processed", with its name, SKU and upload time), "GET
+    // /api/files?..." lists the account's models newest first (the search
+    // filter matching in name and SKU), and "GET /api/files/download/<id>"
+    // lists the files it stores; unless a script answers first.
     void KeepSkus();
     // A whole model the account holds before the test's uploads.
-    void AddModel(const QByteArray& id, const QByteArray& sku);
+    void AddModel(const QByteArray& id, const QByteArray& sku, const QByteArray& name = QByteArray());
+    // Changes a model as an edit in the cloud browser does (its name, its
+    // SKU); false without the model.
+    bool EditModel(const QByteArray& id, const QByteArray& name, const QByteArray& sku);
+    // A model the account holds for an upload of another program: made at
+    // uploadedAtMs under the name, with `storedFiles` files, none whole.
+    void AddPendingModel(const QByteArray& id, const QByteArray& name, double uploadedAtMs, int storedFiles);
     // The model's SKU (empty without one or without the model), and the
     // models that hold a SKU.
     QByteArray Sku(const QByteArray& modelId) const;
@@ -109,8 +130,12 @@ private:
     Response DeleteModel(const QByteArray& path);
     Response UpdateModel(const Request& request);
     Response ModelInfo(const QByteArray& path);
+    Response ModelList(const Request& request);
+    Response ModelFiles(const QByteArray& path);
+    void NoteCompletion(const Response& answer);
     // A new model of the upload request numbered `number` (from 1).
-    QByteArray CreateModel(int number, const QStringList& objects, const QByteArray& sku);
+    QByteArray CreateModel(int number, const QStringList& objects, const QByteArray& sku, const QByteArray& body,
+                           int partFiles);
     // With KeepSkus: the refusal of a SKU that a model other than `modelId` holds.
     bool SkuTakenLocked(const QByteArray& sku, const QByteArray& modelId) const;
 
@@ -120,7 +145,22 @@ private:
         QStringList objects;
         QByteArray sku;
         bool whole = false; // there before the test's uploads
+        QByteArray name;
+        double uploadedAt = 0;
+        int partFiles = 0;      // multi-part: files the upload announced
+        int completedFiles = 0; // ... and those completed
+        int storedFiles = -1;   // a model added as another program's: files it holds
+        int edits = 0;          // edits since it was made
     };
+    struct Lost
+    {
+        QByteArray method;
+        QByteArray path;
+        int count = 0;
+    };
+    bool IsCompleteLocked(const Model& model) const;
+    QJsonObject AttributesLocked(const Model& model, const QByteArray& owner) const;
+    QStringList StoredFilesLocked(const Model& model) const;
 
     const QByteArray m_uploadId;
     StoragePeer m_storage;
@@ -134,6 +174,8 @@ private:
     int m_unansweredDeletes = 0;
     int m_unansweredDeleteStatus = 504;
     Watch m_watch;
+    Refusal m_refusal;
+    std::vector<Lost> m_lost;
     bool m_keepSkus = false;
     std::vector<Model> m_models;
     StorageFaults m_storageFaults;

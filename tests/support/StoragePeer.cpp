@@ -67,6 +67,9 @@ StoragePeer::Response StoragePeer::Handle(const Request& request)
     }
     if (step.status != 0)
         return Plain(step.status, "scripted failure");
+    // Once silent, the stored object is never owned up to.
+    if (step.silent && session.complete)
+        return Plain(503, "scripted failure");
 
     if (!range.startsWith("bytes "))
         return Plain(400, "Content-Range missing");
@@ -147,7 +150,9 @@ StoragePeer::Response StoragePeer::Chunk(Session& session, const Request& reques
     if (session.committed.size() == total) {
         session.complete = true;
         m_objects[session.name] = session.committed;
-        return Stored(session.name, 200);
+        Response stored = Stored(session.name, 200);
+        stored.never = step.silent;
+        return stored;
     }
     return Incomplete(session, step);
 }

@@ -34,6 +34,8 @@ public:
         QByteArray rangeName = "Range";   // the 308's header name; empty: none
         bool chunksOnly = false;          // status queries pass it by
         bool sticky = false;              // stays for every later request
+        bool silent = false;              // the chunk that completes the object is never
+                                          // answered, and every request after it is refused
     };
     static Step Normal() { return Step(); }
     static Step Prefix(qint64 bytes, const QByteArray& rangeName = "Range")
@@ -65,6 +67,12 @@ public:
     {
         Step step;
         step.rangeName = "range";
+        return step;
+    }
+    static Step Silent()
+    {
+        Step step;
+        step.silent = true;
         return step;
     }
     static Step Sticky(Step step)

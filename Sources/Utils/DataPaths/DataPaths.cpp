@@ -67,16 +67,16 @@ QString DataPaths::RemoveBgKeysFile(const QString& account)
     return ConfiguredOr("RemoveBGAPIKeysPath", Join(AccountDir(account), QStringLiteral("removebgparameters")));
 }
 
-QString DataPaths::IncompleteModelsFile(const QString& account)
+QString DataPaths::UploadRecordFile(const QString& account)
 {
     const QString folder = AccountDir(account);
-    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("incompletemodels.json"));
+    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("uploadrecord.json"));
 }
 
-QString DataPaths::ModelReplacementsFile(const QString& account)
+QString DataPaths::UploadWritersDir(const QString& account)
 {
     const QString folder = AccountDir(account);
-    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("modelreplacements.json"));
+    return folder.isEmpty() ? QString() : Join(folder, QStringLiteral("uploadwriters"));
 }
 
 QString DataPaths::RemoveBgDir(const QString& sub)

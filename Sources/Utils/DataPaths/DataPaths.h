@@ -27,12 +27,14 @@ public:
     // an account Join(AccountDir(account), "removebgparameters").
     static QString RemoveBgKeysFile();
     static QString RemoveBgKeysFile(const QString& account);
-    // Join(AccountDir(account), "incompletemodels.json"): the models the
-    // cloud created for the account's failed uploads and did not remove.
-    static QString IncompleteModelsFile(const QString& account);
-    // Join(AccountDir(account), "modelreplacements.json"): the account's
-    // replacements of a model by its SKU that have not ended yet.
-    static QString ModelReplacementsFile(const QString& account);
+    // Join(AccountDir(account), "uploadrecord.json"): the account's uploads
+    // that may leave a model without all its files, and its replacements of
+    // a model by its SKU, that have not ended yet. Empty without an account
+    // folder.
+    static QString UploadRecordFile(const QString& account);
+    // Join(AccountDir(account), "uploadwriters"): one lock file per entry of
+    // that record, held by the process working on it.
+    static QString UploadWritersDir(const QString& account);
     // Join("RemoveBgPath" or Join(VXMDir, "RemoveBG"), sub).
     static QString RemoveBgDir(const QString& sub = QString());
 

@@ -28,6 +28,7 @@
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/showview/PlayerUploadRig.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/LoopbackProxy.h"
@@ -124,20 +125,9 @@ protected:
         // The uploads' tries follow each other at once: a row that meets a
         // proxy gone away ends in its seven tries, not in a minute.
         Uploading::SetDefaultRetryDelayUnit(1);
-        std::string log;
-        m_factory = VexaImgProc::MakeImgProcFactory(log);
-        ASSERT_TRUE(m_factory) << log;
-        engine = VexaImgProc::GetImgProcLib();
-        ASSERT_TRUE(engine->Reset());
-        for (int k = 0; k < 12; ++k) {
-            cv::Mat photo(300, 400, CV_8UC3, cv::Scalar::all(90));
-            cv::circle(photo, {200 + 3 * k, 150}, 40, cv::Scalar(40, 160, 220), cv::FILLED);
-            ASSERT_TRUE(engine->Caches().AddFrame(photo));
-        }
-        engine->SetFullfilled(true);
-        engine->GetColorSettings().SetColorProcessor(m_factory->NewColorProcessor().release());
-        session = std::make_shared<orbsession::Photo3DSessionHandler>(vstreams::MakeTempFolder(m_dir.File("work")));
-        session->CreateSession();
+        m_player.Prepare(m_dir);
+        if (HasFatalFailure())
+            return;
 
         // The cloud under its names; the upload dialog's connection check
         // and the proxy options' check ask its probe.
@@ -203,21 +193,8 @@ protected:
     // The file bar's upload, the dialog's Upload, and the box that tells the end.
     QString Upload(const QString& title)
     {
-        VexaShowView view{ModeDialogInfo{}};
-        view.OpenSession(12, MakeTransmittedSessionContainer(session));
-        auto boxes = screentest::ScriptedBoxes::Install();
-        velmoratest::ShowScript dialog("UploadDialogView", {[title](QWidget* w) {
-                                                auto* upload = static_cast<UploadDialogView*>(w);
-                                                upload->TitleEdit()->setText(title);
-                                                upload->SkuEdit()->clear();
-                                                upload->TagsEdit()->clear();
-                                                upload->UploadButton()->click();
-                                            }});
-        view.StartUpload();
-        EXPECT_EQ(dialog.StepsRun(), 1);
-        EXPECT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
-        m_boxes = boxes->Texts();
-        return boxes->Texts().empty() ? QString() : boxes->Texts().back();
+        m_boxes = m_player.Upload(title);
+        return m_boxes.empty() ? QString() : m_boxes.back();
     }
 
     void SaveBox(const QString& text, const QString& name)
@@ -231,10 +208,8 @@ protected:
     }
 
     std::vector<QString> m_boxes; // every box the last upload showed, in order
-    std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
     velmoratest::TempDir m_dir;
-    std::shared_ptr<VexaImgProc::ImgProcLib> engine;
-    std::shared_ptr<orbsession::Photo3DSessionHandler> session;
+    velmoratest::PlayerUploadRig m_player;
     ModelUploadPeer m_peer;
 };
 

@@ -1,8 +1,9 @@
 #include "Module/Cloud/Common/Model3DView/Generator.h"
-#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
+#include "Module/Cloud/Common/UploadRecord/RecordSweep.h"
+#include "Module/Cloud/Common/UploadService/SweepCloudRequests.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 
 namespace cloud {
@@ -181,29 +182,44 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     if (CheckCanceled(cargo))
         return;
     cargo.progressDelegate->OnStage(StageUploading);
-    // A model an earlier failed try could not remove goes before this try
-    // creates its own.
+    // What an earlier try left is swept before this try creates its model.
     if (cargo.user)
-        RemoveRememberedIncompleteModels(*cargo.user);
-    const QString account = cargo.user ? cargo.user->id : QString();
-    const QByteArray uploadKey = RecordUploadStarting(account);
+        uploadrecord::TellUser(uploadrecord::SweepAccount(cargo.user->id, *MakeSweepCloud(cargo.user)));
+    uploadrecord::RecordedUpload recorded(cargo.user ? cargo.user->id : QString(),
+                                          QString::fromUtf8(cargo.viewDescription.name));
     UploadingInput recordedInput = uploadingInput;
-    recordedInput.modelCreated = [account, uploadKey](const QString& modelId) {
-        RecordUploadModel(account, uploadKey, modelId.toUtf8());
-    };
+    recordedInput.modelCreated = [&recorded](const QString& modelId) { recorded.ModelCreated(modelId); };
     StepResult uploaded;
     {
         Uploading stage(m_uploadPath);
         stage.Upload(uploaded, recordedInput, true);
     }
-    EndUpload(account, uploadKey, uploaded.value.toUtf8(), uploaded.code == UploadingOk);
+    // Stored whole, or no request sent at all.
+    if (uploaded.code == UploadingOk || uploaded.code == UploadingInvalidInputs) {
+        recorded.Clear();
+    } else if (!uploaded.value.isEmpty() && cargo.user) {
+        recorded.ModelCreated(uploaded.value);
+        // A model the cloud created for files that did not all arrive is
+        // removed, so the account never shows half a model. One the cloud
+        // holds whole after all stays: a failure that stored every file
+        // goes on to its check as the upload it is.
+        const uploadrecord::EndedUpload ended =
+            uploadrecord::ResolveEndedUpload(recorded, *MakeSweepCloud(cargo.user, SweepRetry::waitingForConnection));
+        if (ended == uploadrecord::EndedUpload::whole && uploaded.code != UploadingUserCanceled && !m_cancel.load()) {
+            recorded.Clear();
+            uploaded.code = UploadingOk;
+            uploaded.error = orbqApi::OrbError();
+        } else if (ended == uploadrecord::EndedUpload::whole) {
+            recorded.EndedUnstored();
+        }
+    } else {
+        // No model named: an earlier attempt's answer may have been lost
+        // after the cloud made one, which the sweep looks for.
+        recorded.EndedUnstored();
+    }
     // The model exists from here on: a cancel keeps its id.
     if (uploaded.code == UploadingOk)
         cargo.modelId = uploaded.value.toUtf8();
-    // A model the cloud created for files that did not all arrive is
-    // removed, so the account never shows half a model.
-    else if (!uploaded.value.isEmpty() && cargo.user)
-        RemoveIncompleteModel(uploaded.value.toUtf8(), *cargo.user);
     if (CheckCanceled(cargo))
         return;
     cargo.uploadingCode = uploaded.code;

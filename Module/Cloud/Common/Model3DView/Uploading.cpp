@@ -223,6 +223,7 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
         progress(fraction);
     });
     uploader->SetRetryCallback([] { CloudWaitingDialog::Show(); });
+    uploader->SetCreatedCallback(input.modelCreated);
     uploader->SetRetryDelayUnit(m_retryDelayUnitMs);
 
     // The uploader is replaced only here, on this thread, so the pointer
@@ -232,9 +233,6 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
     // The id names the model the cloud created, whether or not every file
     // reached it: the pipeline removes a model left incomplete.
     result.value = outcome.uploadId;
-    // The multi-part uploader names the model only once it has ended.
-    if (input.modelCreated && !outcome.uploadId.isEmpty())
-        input.modelCreated(outcome.uploadId);
     if (outcome.success) {
         result.code = UploadingOk;
     } else if (outcome.cancelled) {

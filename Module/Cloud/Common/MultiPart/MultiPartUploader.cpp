@@ -16,6 +16,7 @@ void MultiPartUploader::SetLogCallback(LogCallback callback) { m_log = std::move
 void MultiPartUploader::SetReplyFilter(ReplyFilter filter) { m_replyFilter = std::move(filter); }
 void MultiPartUploader::SetProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
 void MultiPartUploader::SetRetryCallback(RetryCallback callback) { m_retry = std::move(callback); }
+void MultiPartUploader::SetCreatedCallback(CreatedCallback callback) { m_created = std::move(callback); }
 void MultiPartUploader::SetRetryDelayUnit(int milliseconds) { m_retryDelayUnitMs = std::max(1, milliseconds); }
 
 UploadResult MultiPartUploader::Upload(const UploadConfig& config)
@@ -30,6 +31,7 @@ UploadResult MultiPartUploader::Upload(const UploadConfig& config)
     worker->replyFilter = m_replyFilter;
     worker->progress = m_progress;
     worker->retry = m_retry;
+    worker->created = m_created;
     worker->retryDelayUnitMs = m_retryDelayUnitMs;
     worker->config = config;
 

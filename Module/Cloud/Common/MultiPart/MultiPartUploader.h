@@ -55,6 +55,7 @@ public:
     using ReplyFilter = std::function<QByteArray(const QByteArray&)>;
     using ProgressCallback = std::function<void(int done, int total, double fraction)>;
     using RetryCallback = std::function<void()>;
+    using CreatedCallback = std::function<void(const QString& uploadId)>;
 
     MultiPartUploader();
     ~MultiPartUploader();
@@ -66,6 +67,9 @@ public:
     void SetReplyFilter(ReplyFilter filter);
     void SetProgressCallback(ProgressCallback callback);
     void SetRetryCallback(RetryCallback callback);
+    // Told the upload id as soon as the initial request's answer names it:
+    // from then on the cloud holds a model, whatever becomes of its files.
+    void SetCreatedCallback(CreatedCallback callback);
 
     // Blocks until the upload has ended. A second Upload while one runs is
     // refused with an error.
@@ -81,6 +85,7 @@ private:
     ReplyFilter m_replyFilter;
     ProgressCallback m_progress;
     RetryCallback m_retry;
+    CreatedCallback m_created;
     int m_retryDelayUnitMs = 1000;
     std::mutex m_mutex;
     internal::MultiPartUploaderPrivate* m_running = nullptr;

@@ -138,7 +138,10 @@ void MultiPartUploaderPrivate::OnInitialReply(const HttpResponse& reply)
     if (!reply.text || reply.text->isEmpty())
         return Fail(QStringLiteral("Initial POST failed: empty response body"));
     QString parseError;
-    if (!ParseInitialReply(*reply.text, m_resourceId, m_instructions, parseError))
+    const bool parsed = ParseInitialReply(*reply.text, m_resourceId, m_instructions, parseError);
+    if (created && !m_resourceId.isEmpty())
+        created(m_resourceId);
+    if (!parsed)
         return Fail(parseError);
     const int fileCount = config.dataProviders.size();
     if (m_instructions.size() != fileCount) {

@@ -63,6 +63,7 @@ public:
     MultiPartUploader::ReplyFilter replyFilter;
     MultiPartUploader::ProgressCallback progress;
     MultiPartUploader::RetryCallback retry;
+    MultiPartUploader::CreatedCallback created;
     int retryDelayUnitMs = 1000;
     QThread* ownerThread = nullptr;
     std::atomic<bool> cancelRequested{false};

@@ -1,6 +1,6 @@
 #include "Module/Cloud/Common/UploadService/ModelReplacement.h"
 
-#include "Module/Cloud/Common/UploadService/ReplacementFinishing.h"
+#include "Module/Cloud/Common/UploadService/SweepCloudRequests.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -87,19 +87,47 @@ SkuHolder FindSkuHolder(UploadService& service, const QString& sku, QString& mod
     return service.GetLastError().Code() == kNotFound ? SkuHolder::none : SkuHolder::unknown;
 }
 
+std::unique_ptr<uploadrecord::RecordedReplacement> RecordReplacement(UploadService& service,
+                                                                      const QString& oldModelId,
+                                                                      const QString& newModelId, const QString& sku)
+{
+    using uploadrecord::Answer;
+    const uploadrecord::ModelLook newLook = LookThrough(service, newModelId);
+    if (!newLook.IsWhole()) {
+        LogHub::Log(QStringLiteral("Replacing model %1: the new model %2 is not there whole (%3)")
+                        .arg(oldModelId, newModelId, newLook.status),
+                    false);
+        return nullptr;
+    }
+    const uploadrecord::ModelLook oldLook = LookThrough(service, oldModelId);
+    const bool oldHolds = oldLook.answer == Answer::found && oldLook.sku == sku;
+    if (!oldHolds && oldLook.answer != Answer::notFound) {
+        LogHub::Log(QStringLiteral("Replacing model %1: it does not hold the SKU as the cloud shows it").arg(oldModelId),
+                    false);
+        return nullptr;
+    }
+    uploadrecord::PendingReplacement pending;
+    pending.sku = sku;
+    pending.oldModel = {oldModelId, oldLook.sku, oldLook.name, oldLook.mark};
+    pending.newModel = {newModelId, newLook.sku, newLook.name, newLook.mark};
+    return std::make_unique<uploadrecord::RecordedReplacement>(service.UserId(), pending);
+}
+
 ReplacementResult CompleteModelReplacement(UploadService& service, const QString& newModelId,
                                            const ModelReplacement& replacement, int access)
 {
     if (!replacement.IsWanted() || newModelId.isEmpty() || newModelId == replacement.oldModelId)
         return {};
-    const QString account = service.UserId();
-    const PendingReplacement pending{replacement.oldModelId, newModelId, replacement.sku, true};
     // Recorded before the first step: from the deletion on, no model holds
-    // the SKU until the last step has ended.
-    BeginRecordedReplacement(account, pending);
+    // the SKU until the last step has ended. The old model is deleted only
+    // once the new one is found there and whole.
+    const std::unique_ptr<uploadrecord::RecordedReplacement> recorded =
+        RecordReplacement(service, replacement.oldModelId, newModelId, replacement.sku);
+    if (!recorded)
+        return Ended(ReplacementCode::oldModelKept, service.GetLastError());
     bool keepRecord = false;
     const ReplacementResult result = RunSteps(service, newModelId, replacement, access, keepRecord);
-    EndRecordedReplacement(account, pending, keepRecord);
+    recorded->End(keepRecord);
     return result;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Module/Cloud/Common/OrbError.h"
+#include "Module/Cloud/Common/UploadRecord/RecordedWork.h"
 
 #include <QString>
+
+#include <memory>
 
 class UploadService;
 
@@ -11,8 +14,9 @@ class UploadService;
 // stored whole does the old model go, and then the new one takes the SKU.
 // A failure before then leaves the old model as it was. From the old
 // model's deletion to the SKU's update the replacement is recorded in the
-// account's data folder, so a program ended in between has it finished at
-// the next sign-in (ReplacementFinishing.h).
+// account's data folder, with both models as the cloud showed them, so a
+// program ended in between has it finished at the next sign-in while
+// nobody changed either model since (uploadrecord::SweepAccount).
 namespace cloud {
 
 // The model an upload replaces: the one that holds the SKU now.
@@ -49,9 +53,18 @@ enum class SkuHolder
 };
 SkuHolder FindSkuHolder(UploadService& service, const QString& sku, QString& modelId);
 
-// After the new model is stored whole without the SKU: deletes the old one
-// (one the cloud no longer knows counts as deleted), then gives the new one
-// the SKU. A step whose outcome the cloud leaves open (no answer, although
+// Records the replacement of the old model by the new one for the SKU, with
+// both as the cloud shows them now, before the old model's deletion; the
+// entry is held until the object goes. Empty when the cloud did not show
+// the new model whole or the old one still holding the SKU (or gone): then
+// nothing may be deleted. Blocks the calling thread.
+std::unique_ptr<uploadrecord::RecordedReplacement> RecordReplacement(UploadService& service,
+                                                                      const QString& oldModelId,
+                                                                      const QString& newModelId, const QString& sku);
+
+// After the new model is stored whole without the SKU: once the cloud shows
+// it there and whole, deletes the old one (one the cloud no longer knows
+// counts as deleted), then gives the new one the SKU. A step whose outcome the cloud leaves open (no answer, although
 // the cloud may have done it) is followed by a look at which model holds
 // the SKU, so the result says what the cloud holds. access is the new
 // model's, which the SKU's update keeps. The service's user owns both

@@ -1,10 +1,11 @@
 // Content-list uploads: the list, its announcement and the transfers.
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 
-#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
 #include "Module/Cloud/Common/TransferLinks.h"
+#include "Module/Cloud/Common/UploadRecord/RecordSweep.h"
+#include "Module/Cloud/Common/UploadService/SweepCloudRequests.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
@@ -129,24 +130,37 @@ UploadService::FileStatus UploadService::UploadModelContent(std::unique_ptr<Uplo
     if (list) {
         const QByteArray document = MakeModelUploadDocument(*list, params);
         if (!document.isEmpty()) {
-            // The mesh roads keep the same record as the 3D View's: a model
-            // an earlier try left goes first, and this one is recorded
-            // before the request that makes it is sent.
+            // The mesh roads keep the same record as the 3D View's: what an
+            // earlier try left is swept first, and this one is recorded
+            // before the request that makes its model is sent.
             const SharedUserInfo user = m_user;
             const QString account = UserId();
             if (user)
-                cloud::model3dview::RemoveRememberedIncompleteModels(*user);
-            const QByteArray key = cloud::model3dview::RecordUploadStarting(account);
+                cloud::uploadrecord::TellUser(cloud::uploadrecord::SweepAccount(account, *cloud::MakeSweepCloud(user)));
+            cloud::uploadrecord::RecordedUpload recorded(account, params.name);
             const bool announced = InitUpload(list.get(), document);
-            const QByteArray modelId = GetModelId().toUtf8();
-            cloud::model3dview::RecordUploadModel(account, key, modelId);
+            const QString modelId = GetModelId();
+            recorded.ModelCreated(modelId);
             if (announced)
                 transferred = uploadContent(*list);
-            cloud::model3dview::EndUpload(account, key, modelId, transferred);
-            // A model whose files did not all arrive, failed or cancelled,
-            // is removed: the account never shows half a model.
-            if (!transferred && !modelId.isEmpty() && user)
-                cloud::model3dview::RemoveIncompleteModel(modelId, *user);
+            if (transferred) {
+                recorded.Clear();
+            } else if (!modelId.isEmpty() && user) {
+                // A model whose files did not all arrive, failed or
+                // cancelled, is removed: the account never shows half a
+                // model. One the cloud holds whole after all stays, and a
+                // failure that stored everything goes on as the upload it is.
+                const auto ended = cloud::uploadrecord::ResolveEndedUpload(
+                    recorded, *cloud::MakeSweepCloud(user, cloud::SweepRetry::waitingForConnection));
+                if (ended == cloud::uploadrecord::EndedUpload::whole && !m_cancelled) {
+                    transferred = true;
+                    recorded.Clear();
+                } else if (ended == cloud::uploadrecord::EndedUpload::whole) {
+                    recorded.EndedUnstored();
+                }
+            } else {
+                recorded.EndedUnstored();
+            }
         }
     }
     list.reset();

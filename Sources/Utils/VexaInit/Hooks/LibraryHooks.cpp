@@ -1,8 +1,8 @@
 #include "Sources/Utils/VexaInit/Hooks/LibraryHooks.h"
 
-#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 #include "Module/Cloud/Common/ProgressHooks/ProgressHooks.h"
-#include "Module/Cloud/Common/UploadService/ReplacementFinishing.h"
+#include "Module/Cloud/Common/UploadRecord/SignInSweep.h"
+#include "Module/Cloud/Common/UploadService/SweepCloudRequests.h"
 #include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/settings/updatedownload/DownloadNewVersionView.h"
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
@@ -71,10 +71,9 @@ void InstallLibraryHooks()
     InstallProgressDisplayHooks();
     InstallDownloadNewVersionView();
     InstallCloudDialogs();
-    // Half models a failed upload left in an earlier run go when their
-    // account signs in.
-    cloud::model3dview::RemoveIncompleteModelsAtSignIn();
-    // A replacement of a model by its SKU that an earlier run ended in the
-    // middle of is finished when its account signs in.
-    cloud::FinishModelReplacementsAtSignIn();
+    // What an earlier run, or the other edition, left half done in the
+    // cloud (a model without all its files, a replacement by SKU) is swept
+    // when its account signs in.
+    cloud::uploadrecord::SweepRecordAtSignIn(
+        [](const SharedUserInfo& user) { return cloud::MakeSweepCloud(user); });
 }

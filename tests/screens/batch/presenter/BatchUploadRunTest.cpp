@@ -442,16 +442,47 @@ protected:
             QThread::msleep(100);
     }
 
+    // Whether the run's model n holds every file of its upload: the
+    // storage's objects, or the multi-part completions since it was made.
+    bool HoldsEveryFile(int n)
+    {
+        std::lock_guard<std::mutex> lock(filesMutex);
+        const auto files = modelFiles.find(n);
+        if (files == modelFiles.end())
+            return false;
+        if (multiPartModels.count(n))
+            return completions[n] >= files->second;
+        for (int i = 0; i < files->second; ++i)
+            if (!peer.Storage().IsStored(QStringLiteral("up-%1-%2").arg(n).arg(i)))
+                return false;
+        return true;
+    }
+
     void ServeUploads()
     {
+        // The run's models as the cloud holds them: processed once every
+        // file is there.
         for (int n = 1; n <= 8; ++n)
-            peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "m-" + QByteArray::number(n)),
-                                 {CloudPeer::ModelStatus("processed")});
+            peer.Route("GET", CloudPeer::InfoPath(kUserId, "m-" + QByteArray::number(n)),
+                       [this, n](const CloudPeer::Request&) {
+                           return CloudPeer::ModelStatus(HoldsEveryFile(n) ? "processed" : "pending");
+                       });
+        peer.Route("POST", "/multipart/api/files/multipart-complete", [this](const CloudPeer::Request& request) {
+            const CloudPeer::Response answer = peer.MultiPart().Handle(request);
+            std::lock_guard<std::mutex> lock(filesMutex);
+            if (answer.status == 200 && !multiPartModels.empty())
+                ++completions[*multiPartModels.rbegin()];
+            return answer;
+        });
         peer.Route("POST", "/api/files", [this](const CloudPeer::Request& request) {
             WaitWhileHeld();
             const QJsonArray files = QJsonDocument::fromJson(request.body)
                                          .object()["data"].toObject()["attributes"].toObject()["files"].toArray();
             const int n = ++uploads;
+            {
+                std::lock_guard<std::mutex> lock(filesMutex);
+                modelFiles[n] = files.size();
+            }
             QJsonArray links;
             for (int i = 0; i < files.size(); ++i)
                 links.append(peer.OpenStorageSession(QStringLiteral("up-%1-%2").arg(n).arg(i)));
@@ -466,8 +497,14 @@ protected:
             CloudPeer::Response answer = peer.MultiPart().Handle(request);
             QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
             QJsonObject data = reply["data"].toObject();
-            const QString id = QStringLiteral("m-%1").arg(++uploads);
+            const int n = ++uploads;
+            const QString id = QStringLiteral("m-%1").arg(n);
             data[QStringLiteral("id")] = id;
+            {
+                std::lock_guard<std::mutex> lock(filesMutex);
+                modelFiles[n] = data[QStringLiteral("attributes")].toObject()[QStringLiteral("files")].toArray().size();
+                multiPartModels.insert(n);
+            }
             {
                 std::lock_guard<std::mutex> lock(accountMutex);
                 account.insert(id.toUtf8());
@@ -479,6 +516,17 @@ protected:
     }
 
     // Models the account holds before the run; their deletion removes them.
+    // A whole model of the account that holds the SKU, as the cloud's
+    // information answers for the SKU and for the model itself.
+    void HoldsSku(const QByteArray& sku, const QByteArray& id)
+    {
+        const CloudPeer::Response model = CloudPeer::Json(
+            200, R"({"data":{"type":"file","id":")" + id + R"(","attributes":{"status":"processed","alias":")" + sku
+                     + R"("}}})");
+        peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, sku), {model});
+        peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, id), {model});
+    }
+
     void HoldModels(const std::set<QByteArray>& models)
     {
         std::lock_guard<std::mutex> lock(accountMutex);
@@ -537,6 +585,10 @@ protected:
     std::mutex accountMutex;
     std::set<QByteArray> account; // the models of the account, as uploads and deletions leave it
     std::atomic<int> uploads{0};
+    std::mutex filesMutex;
+    std::map<int, int> modelFiles;  // the run's model n: files its upload announced
+    std::set<int> multiPartModels;  // ... sent as multi-part uploads
+    std::map<int, int> completions; // ... and their files completed
     std::atomic<bool> held{false};
     int holdForeverAt = 0;
     std::atomic<bool> holding{false};
@@ -804,8 +856,8 @@ TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
     ServeUploads();
     for (const char* sku : {"VIEW-1", "MODEL-1", "LOCK-1"})
         peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, sku), {CloudPeer::ApiError(404, "not found", 404)});
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "OLD-1"), {ModelFound("m-old")});
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "OLD-2"), {ModelFound("m-old2")});
+    HoldsSku("OLD-1", "m-old");
+    HoldsSku("OLD-2", "m-old2");
     peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
     peer.ScriptDelete("m-old2", {CloudPeer::ApiError(403, "not yours", 403)});
     peer.ScriptUpdate({CloudPeer::Json(200, "{}")});
@@ -975,7 +1027,7 @@ TEST_F(BatchUploadRunTest, AnImportedModelThatCannotBeReadKeepsTheModelItWouldRe
         ASSERT_EQ(damaged.write(QByteArray(4096, '\xff')), 4096);
     }
     ServeUploads();
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "MODEL-OLD"), {ModelFound("m-old")});
+    HoldsSku("MODEL-OLD", "m-old");
     peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
     BatchPresenter* presenter = OpenBatch();
     ASSERT_TRUE(presenter);
@@ -1005,9 +1057,9 @@ TEST_F(BatchUploadRunTest, AnOverwrittenModelGoesOnlyOnceItsReplacementIsStored)
     WriteView3D(replacing, QStringLiteral("VIEW-OLD-2"), temp);
     WriteImportedModel(model, QStringLiteral("MODEL-OLD-3"));
     ServeUploads();
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "VIEW-OLD-1"), {ModelFound("m-old1")});
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "VIEW-OLD-2"), {ModelFound("m-old2")});
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "MODEL-OLD-3"), {ModelFound("m-old3")});
+    HoldsSku("VIEW-OLD-1", "m-old1");
+    HoldsSku("VIEW-OLD-2", "m-old2");
+    HoldsSku("MODEL-OLD-3", "m-old3");
     peer.ScriptUpdate({CloudPeer::Json(200, "{}")});
     HoldModels({"m-old1", "m-old2", "m-old3"});
     BatchPresenter* presenter = OpenBatch();
@@ -1078,9 +1130,9 @@ TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenWhoseOldModelCannotBe
     WriteView3D(renamed, QStringLiteral("DUP-1"), temp);
     WriteView3D(replaced, QStringLiteral("DUP-2"), temp);
     ServeUploads();
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "DUP-1"), {ModelFound("m-dup1")});
+    HoldsSku("DUP-1", "m-dup1");
     peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "FREE-1"), {CloudPeer::ApiError(404, "not found", 404)});
-    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "DUP-2"), {ModelFound("m-dup2")});
+    HoldsSku("DUP-2", "m-dup2");
     peer.ScriptDelete("m-dup2", {CloudPeer::ApiError(403, "not yours", 403)});
     using screentest::BoxAnswer;
     // Rename, Rename, then Overwrite.
@@ -1119,7 +1171,8 @@ TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenWhoseOldModelCannotBe
     EXPECT_TRUE(peer.RequestsTo("PATCH", "/api/files/update").empty()) << "the SKU stays with the old model";
     // The SKUs looked up; the replacing view's model checked before its
     // replacement, the other after the run.
-    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1", "m-2"}));
+    // The old model looked at as well, before anything could go.
+    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1", "m-2", "m-dup2"}));
 }
 
 // A cancel while a row's upload runs, in the 3D View pipeline or in the

@@ -1,6 +1,6 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
-#include "Module/Cloud/Common/UploadService/ReplacementRecord.h"
+#include "Module/Cloud/Common/UploadRecord/UploadRecordStore.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 #include "screens/browser/meshdownloader/FileDownloaderBase.h"
 #include "screens/cloud/VexaCloudDialog.h"
@@ -475,7 +475,7 @@ TEST_F(CloudBrowserScreenTest, AnEditOntoATakenSkuDeletesTheOtherModelOnlyAfterI
             const auto* item = dynamic_cast<const CloudItemData*>(
                 m_screen->BrowsingManager()->GetItem(m_screen->BrowsingManager()->FindItemIndex(id)).get());
             ASSERT_TRUE(item);
-            const auto pending = cloud::replacementrecord::Load(QStringLiteral("user-7"));
+            const auto pending = cloud::uploadrecord::LoadRecord(QStringLiteral("user-7")).replacements;
             if (c.skuTaken) {
                 EXPECT_EQ(m_boxes->Texts().back(), Box("#ModelInfoSuccessfullyUpdated"));
                 EXPECT_EQ(item->sku, sku);
@@ -492,8 +492,14 @@ TEST_F(CloudBrowserScreenTest, AnEditOntoATakenSkuDeletesTheOtherModelOnlyAfterI
                 EXPECT_EQ(item->sku, QStringLiteral("SKU-%1").arg(c.edited)) << "as the cloud holds it";
                 EXPECT_EQ(item->name, editedTitle);
                 ASSERT_EQ(pending.size(), 1u);
-                EXPECT_EQ(pending[0], (cloud::PendingReplacement{otherId, id, sku, false}));
-                QFile::remove(DataPaths::ModelReplacementsFile(QStringLiteral("user-7")));
+                // Both models as the cloud showed them before the deletion.
+                EXPECT_EQ(pending[0].sku, sku);
+                EXPECT_EQ(pending[0].oldModel.id, otherId);
+                EXPECT_EQ(pending[0].oldModel.sku, sku);
+                EXPECT_EQ(pending[0].newModel.id, id);
+                EXPECT_EQ(pending[0].newModel.sku, QStringLiteral("SKU-%1").arg(c.edited));
+                EXPECT_FALSE(pending[0].newModel.mark.isEmpty());
+                QFile::remove(DataPaths::UploadRecordFile(QStringLiteral("user-7")));
             }
         } else {
             EXPECT_TRUE(m_boxes->Texts().back().startsWith(Box("#ModelsInfoUpdatingFailed")))

@@ -293,8 +293,9 @@ TEST_F(ModelUploadTest, ScreenshotOfTheProgressPlateDuringAnUpload)
 TEST_F(ModelUploadTest, AModelReplacedByItsSkuGoesOnlyOnceTheNewOneIsStored)
 {
     const QString sku = QStringLiteral("CH-9");
-    const auto ofModel = [](const QByteArray& id) {
-        return CloudPeer::Json(200, R"({"data":{"id":")" + id + R"(","attributes":{"status":"processed"}}})");
+    const auto ofModel = [&sku](const QByteArray& id) {
+        return CloudPeer::Json(200, R"({"data":{"id":")" + id + R"(","attributes":{"status":"processed","alias":")"
+                                        + sku.toUtf8() + R"("}}})");
     };
     const auto enterSku = [&sku](QWidget* widget) {
         auto* view = static_cast<UploadDialogView*>(widget);
@@ -307,6 +308,7 @@ TEST_F(ModelUploadTest, AModelReplacedByItsSkuGoesOnlyOnceTheNewOneIsStored)
     attributes.backgroundColor = QStringLiteral("#FFFFFF");
     attributes.previewSize = QSize(32, 24);
     m_peer.ScriptInfo("user-7", sku.toUtf8(), {ofModel("m-old")});
+    m_peer.ScriptInfo("user-7", "m-old", {ofModel("m-old")});
     m_peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
     m_peer.ScriptUpdate({CloudPeer::Json(200, "{}")});
     auto boxes = ScriptedBoxes::Install();

@@ -374,7 +374,8 @@ TEST_F(GeneratorTest, ADialogCancelDuringTheUploadIsACancelWithUploadingCodeFive
     EXPECT_EQ(result.uploadingCode, UploadingUserCanceled);
     EXPECT_TRUE(result.error.Text().isEmpty());
     EXPECT_TRUE(result.modelId.isEmpty());
-    EXPECT_EQ(StatusRequests(), 0u);
+    // No check, only the look that tells the model waits for its files.
+    EXPECT_EQ(StatusRequests(), 1u);
     // The model the cloud created for the try does not outlive the cancel.
     EXPECT_EQ(m_peer.RequestsTo("DELETE", "/api/files/model-9").size(), 1u);
     EXPECT_TRUE(m_peer.Models().empty());

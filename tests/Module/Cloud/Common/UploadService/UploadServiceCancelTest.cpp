@@ -2,7 +2,8 @@
 
 #include "Module/Cloud/Common/BackoffClock.h"
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
-#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
+#include "Module/Cloud/Common/UploadRecord/SignInSweep.h"
+#include "Module/Cloud/Common/UploadService/SweepCloudRequests.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "tests/support/LoopbackWebServer.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -56,7 +58,8 @@ TEST_F(UploadServiceCancelTest, CancelBetweenTransfersStopsBeforeTheNextItem)
     const ExportedMeshBuffers buffers = TwoItemBuffers();
     m_peer.ScriptFiles(
         {FilesReply("m-2", {m_peer.OpenStorageSession("bin"), m_peer.OpenStorageSession("tex")})});
-    m_peer.ScriptInfo("user-7", "m-2", {CloudPeer::ModelStatus("processed")});
+    // The texture never came: the cloud waits for it.
+    m_peer.ScriptInfo("user-7", "m-2", {CloudPeer::ModelStatus("pending")});
     // The binary's closing progress arrives before its end: cancel there.
     QObject::connect(&m_service, &UploadService::UpServiceStatus, &m_service,
                      [this](float progress, UploadService::ProgressStatus status) {
@@ -69,7 +72,7 @@ TEST_F(UploadServiceCancelTest, CancelBetweenTransfersStopsBeforeTheNextItem)
     EXPECT_EQ(m_peer.Storage().Committed(QStringLiteral("tex")), 0);
     EXPECT_EQ(m_service.GetStatusText(), QStringLiteral("#UploadingCanceled"));
     EXPECT_TRUE(velmoratest::TakeLogLines().contains(QStringLiteral("UploadService: uploadContent canceled ")));
-    EXPECT_EQ(CountRequests("GET", InfoPath("m-2")), 0u);
+    EXPECT_EQ(CountRequests("GET", InfoPath("m-2")), 1u) << "asked before its removal, never polled";
 
     // Usable again.
     m_peer.ScriptFiles({FilesReply("m-3", {})});
@@ -157,10 +160,12 @@ QStringList RequestOrder(CloudPeer& peer, size_t from)
 }
 
 // A model the cloud created for a mesh whose files did not all arrive is
-// removed from the account, whether the storage refused the transfer or the
-// user cancelled before or between the files, and nothing of it stays
-// recorded; one the cloud will not let go stays recorded for the next
-// sign-in.
+// removed from the account once the cloud says it waits for them, whether
+// the storage refused the transfer or the user cancelled before or between
+// the files, and nothing of it stays recorded; one the cloud will not let
+// go stays recorded for the next sign-in; one the cloud holds whole after
+// all (the last answer lost) stays, and the upload goes on to its
+// processing.
 TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
 {
     using velmoratest::StoragePeer;
@@ -178,14 +183,17 @@ TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
         bool deleteRefused;
         UploadService::FileStatus status;
         bool transfers; // whether a storage request is sent before the removal
+        QByteArray state = "pending"; // what the cloud says of the model then
     };
     const Case cases[] = {
         {"the storage refuses the transfer", true, Cancel::never, false, UploadService::Failed, true},
         {"cancel as the first file starts", false, Cancel::atTheFirstFile, false, UploadService::Canceled, false},
         {"cancel between the files", false, Cancel::afterTheBinary, false, UploadService::Canceled, true},
         {"the cloud refuses the removal", true, Cancel::never, true, UploadService::Failed, true},
+        {"every file stored, the last answer lost", true, Cancel::never, false, UploadService::Processed, true,
+         "processed"},
     };
-    const QString record = DataPaths::IncompleteModelsFile(QStringLiteral("user-7"));
+    const QString record = DataPaths::UploadRecordFile(QStringLiteral("user-7"));
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +208,7 @@ TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
             m_peer.ScriptDelete(id, {CloudPeer::Json(403, R"({"errors":[{"title":"no"}]})")});
         else
             m_peer.ScriptDelete(id, {CloudPeer::Json(200, "{}")});
+        m_peer.ScriptInfo("user-7", id, {CloudPeer::ModelStatus(c.state)});
         QObject::disconnect(&m_service, &UploadService::UpServiceStatus, &m_service, nullptr);
         if (c.cancel != Cancel::never)
             QObject::connect(&m_service, &UploadService::UpServiceStatus, &m_service,
@@ -213,7 +222,9 @@ TEST_F(UploadServiceCancelTest, AModelWhoseFilesDidNotAllArriveIsRemoved)
         QStringList expected{QStringLiteral("POST /api/files")};
         if (c.transfers)
             expected << QStringLiteral("PUT /upload");
-        expected << QStringLiteral("DELETE /api/files/") + QString::fromLatin1(id);
+        expected << QString::fromLatin1("GET " + InfoPath(id));
+        if (c.state == "pending")
+            expected << QStringLiteral("DELETE /api/files/") + QString::fromLatin1(id);
         const QStringList order = RequestOrder(m_peer, before);
         EXPECT_EQ(order, expected) << order.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(QFile::exists(record), c.deleteRefused) << "recorded only while the cloud holds it";
@@ -256,6 +267,7 @@ TEST_F(UploadServiceCancelTest, AStorageThatCutsEveryConnectionIsWaitedForWithin
             id, {m_peer.OpenStorageSession("cut" + QString::number(number),
                                            {StoragePeer::Sticky(StoragePeer::Drop(0))})})});
         m_peer.ScriptDelete(id, {CloudPeer::Json(200, "{}")});
+        m_peer.ScriptInfo("user-7", id, {CloudPeer::ModelStatus("pending")});
         QStringList texts;
         QObject::disconnect(&m_service, &UploadService::UpServiceProgress, &m_service, nullptr);
         QObject::connect(&m_service, &UploadService::UpServiceProgress, &m_service,
@@ -296,52 +308,81 @@ constexpr const char kPeerVariable[] = "VELMORA_MESH_UPLOAD_PEER";
 // this one's, as the studio's next start finds its own account folder.
 constexpr const char kDataVariable[] = "VELMORA_MESH_UPLOAD_DATA";
 
-// The studio killed while a mesh's files go up (SIGKILL: nothing of it
-// runs on) leaves its model recorded, and the next sign-in, in another
-// process, removes it.
-TEST_F(UploadServiceCancelTest, AMeshUploadKilledMidTransferIsRemovedAtTheNextSignIn)
+// The studio killed (SIGKILL: nothing of it runs on) while a mesh's files
+// go up, and killed once the cloud holds its last file but before the
+// upload could say so: at the next sign-in, in another process, the first
+// model goes and the second stays.
+TEST_F(UploadServiceCancelTest, AKilledMeshUploadsModelGoesAtTheNextSignInOnlyWhereItsFilesDidNotAllArrive)
 {
     using velmoratest::StoragePeer;
-    const QString record = DataPaths::IncompleteModelsFile(QStringLiteral("user-7"));
-    QFile::remove(record);
-    // The storage fails every transfer, so the upload is under way, its
-    // model made, whenever the kill comes.
-    m_peer.ScriptFiles({FilesReply("m-killed", {m_peer.OpenStorageSession(
-                                                    "bin-killed", {StoragePeer::Sticky(StoragePeer::Answer(503))}),
-                                                m_peer.OpenStorageSession("tex-killed")})});
-    m_peer.ScriptDelete("m-killed", {CloudPeer::Json(200, "{}")});
-    const size_t before = m_peer.Server().Requests().size();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kPeerVariable), m_peer.Server().Url(QStringLiteral("/")));
-    environment.insert(QString::fromLatin1(kDataVariable), velmoratest::SuiteDataHome());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MeshUploadProcess.DISABLED_UploadsUntilKilled"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    // The first storage request comes after the cloud made the model.
-    ASSERT_TRUE(WaitFor([this] { return !m_peer.RequestsTo("PUT", "/upload").empty(); }, 120000))
-        << "the child never uploaded";
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    EXPECT_TRUE(m_peer.RequestsTo("DELETE", "/").empty());
-    EXPECT_TRUE(QFile::exists(record)) << "the killed process left its model recorded";
+    struct Case
+    {
+        const char* name;
+        bool lastFileStored;
+    };
+    const Case cases[] = {
+        {"mid-transfer", false},
+        {"after the last file", true},
+    };
+    const QString record = DataPaths::UploadRecordFile(QStringLiteral("user-7"));
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(record);
+        const QByteArray id = "m-killed-" + QByteArray::number(++number);
+        const QString bin = QStringLiteral("bin-killed-%1").arg(number);
+        const QString tex = QStringLiteral("tex-killed-%1").arg(number);
+        // Mid-transfer: every transfer fails, so the upload is under way,
+        // its model made, whenever the kill comes. After the last file:
+        // the texture is stored and its answer never comes.
+        m_peer.ScriptFiles({FilesReply(
+            id, {m_peer.OpenStorageSession(bin, c.lastFileStored ? std::vector<StoragePeer::Step>{}
+                                                                 : std::vector<StoragePeer::Step>{StoragePeer::Sticky(
+                                                                       StoragePeer::Answer(503))}),
+                 m_peer.OpenStorageSession(tex, {StoragePeer::Silent()})})});
+        m_peer.ScriptInfo("user-7", id, {CloudPeer::ModelStatus(c.lastFileStored ? "processed" : "pending")});
+        m_peer.ScriptDelete(id, {CloudPeer::Json(200, "{}")});
+        const size_t before = m_peer.Server().Requests().size();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kPeerVariable), m_peer.Server().Url(QStringLiteral("/")));
+        environment.insert(QString::fromLatin1(kDataVariable), velmoratest::SuiteDataHome());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=MeshUploadProcess.DISABLED_UploadsUntilKilled"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(30000));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return c.lastFileStored ? m_peer.Storage().IsStored(tex) : !m_peer.RequestsTo("PUT", "/upload").empty();
+            },
+            120000))
+            << "the child never uploaded";
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        const QStringList killedRun = RequestOrder(m_peer, before);
+        EXPECT_TRUE(killedRun.filter(QStringLiteral("DELETE")).isEmpty());
+        EXPECT_TRUE(QFile::exists(record)) << "the killed process left its model recorded";
 
-    // This process never uploaded: it signs the account in, as the next
-    // start does.
-    cloud::model3dview::RemoveIncompleteModelsAtSignIn();
-    RegService::Instance().SetCurrentUser(velmoratest::MakeUploadUser());
-    RegService::Instance().NotifyLogIn();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(120000));
-    RegService::Instance().SetCurrentUser(nullptr);
-    const QStringList order = RequestOrder(m_peer, before);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("POST /api/files"), QStringLiteral("PUT /upload"),
-                                  QStringLiteral("DELETE /api/files/m-killed")}))
-        << order.join(QStringLiteral(", ")).toStdString();
-    EXPECT_FALSE(QFile::exists(record));
+        // This process never uploaded: it signs the account in, as the next
+        // start does.
+        const size_t signIn = m_peer.Server().Requests().size();
+        cloud::uploadrecord::SweepRecordAtSignIn([](const SharedUserInfo& user) { return cloud::MakeSweepCloud(user); });
+        RegService::Instance().SetCurrentUser(velmoratest::MakeUploadUser());
+        RegService::Instance().NotifyLogIn();
+        ASSERT_TRUE(cloud::uploadrecord::WaitForSignInSweep(120000));
+        RegService::Instance().SetCurrentUser(nullptr);
+        const QStringList swept = RequestOrder(m_peer, signIn);
+        std::cout << "[ requests ] " << c.name << ": " << killedRun.join(QStringLiteral(", ")).toStdString()
+                  << "\n    then the next sign-in: " << swept.join(QStringLiteral(", ")).toStdString() << std::endl;
+        QStringList expected{QString::fromLatin1("GET " + InfoPath(id))};
+        if (!c.lastFileStored)
+            expected << QStringLiteral("DELETE /api/files/") + QString::fromLatin1(id);
+        EXPECT_EQ(swept, expected) << swept.join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(QFile::exists(record));
+    }
 }
 
 // Run by the test above as the studio uploading a mesh until it is killed.

@@ -2,11 +2,13 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/support/CloudPeer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkProxy>
 #include <QThread>
 
@@ -46,6 +48,9 @@ protected:
     void SetUp() override
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        // What an earlier case's uploads left recorded is swept before each
+        // upload: every case starts from an account with nothing left.
+        QFile::remove(DataPaths::UploadRecordFile(MakeUploadUser()->id));
         ASSERT_TRUE(m_peer.Start());
         m_peer.Install();
         m_peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));

@@ -117,7 +117,8 @@ TEST_F(UploadServiceTest, InitialisationRepliesDecideTheUpload)
     EXPECT_EQ(m_service.GetLastError().Message(), QStringLiteral("Can't retrieve uploding URIs"));
     EXPECT_EQ(m_service.GetLastError().Code(), 0);
     EXPECT_FALSE(m_peer.Storage().IsStored(QStringLiteral("x")));
-    EXPECT_EQ(CountRequests("GET", InfoPath("m-short")), 0u);
+    // No polling, only the look before the model's removal.
+    EXPECT_EQ(CountRequests("GET", InfoPath("m-short")), 1u);
 }
 
 // A reply whose links are not https fails the initialisation as a reply
