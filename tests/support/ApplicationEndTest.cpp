@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -87,8 +88,18 @@ TEST(ApplicationEndChild, MakesTheFirstNetworkOnAWorker)
 {
     if (!qEnvironmentVariableIsSet(kChildVariable))
         GTEST_SKIP() << "runs as the child of QtsBearerThreadStartedByAWorkersNetworkEndsWithTheApplication";
-    std::thread worker([] { QNetworkAccessManager manager; });
-    worker.join();
+    // The worker keeps its manager and stays until the process ends: one
+    // that ended with its network while the bearer thread emitted would let
+    // the emit read the ended thread's data, a race of its own.
+    auto* made = new std::promise<void>;
+    std::future<void> madeSeen = made->get_future();
+    std::thread([made] {
+        new QNetworkAccessManager;
+        made->set_value();
+        for (;;)
+            pause();
+    }).detach();
+    madeSeen.wait();
     ASSERT_TRUE(BearerThreadComesTo(true));
     ASSERT_EQ(std::atexit(&ExitIfTheBearerThreadOutlivesTheApplication), 0);
 }
