@@ -1,3 +1,4 @@
+#include "tests/support/ApplicationEnd.h"
 #include "tests/support/PinGlDriver.h"
 #if defined(VELMORA_SEEN_PARALLEL_LOOPS)
 #include "tests/support/SeenParallelLoops.h"
@@ -21,5 +22,7 @@ int main(int argc, char** argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    velmoratest::DeliverDeferredDeletions();
+    return status;
 }

@@ -1,3 +1,4 @@
+#include "tests/support/ApplicationEnd.h"
 #include "tests/support/PinGlDriver.h"
 #if defined(VELMORA_SEEN_PARALLEL_LOOPS)
 #include "tests/support/SeenParallelLoops.h"
@@ -29,5 +30,7 @@ int main(int argc, char** argv)
     // as the styled boxes the suites answer, their progress in the holders.
     InstallMessageBoxPromptHook();
     InstallProgressDisplayHooks();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    velmoratest::DeliverDeferredDeletions();
+    return status;
 }
