@@ -22,6 +22,8 @@ namespace internal {
 
 namespace {
 
+using Proxy::TunnelHandshake;
+
 // The body goes to the socket in pieces of this size while less than
 // kQueuedBytes wait in its buffer: large enough that the loop turns seldom,
 // small enough that a part is never copied whole.

@@ -2,7 +2,7 @@
 
 #include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
 #include "Module/Cloud/Common/MultiPart/PartReplyReader.h"
-#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
+#include "Module/Cloud/Common/TunnelHandshake.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 
 #include <QNetworkProxy>
@@ -124,7 +124,7 @@ private:
     qint64 m_lastProgressMs = 0;
     QString m_proxyName; // empty when the part goes direct
     QNetworkProxy m_proxy; // the application proxy for m_url
-    std::unique_ptr<TunnelHandshake> m_handshake; // while the own tunnel opens
+    std::unique_ptr<Proxy::TunnelHandshake> m_handshake; // while the own tunnel opens
     bool m_ownTunnel = false; // this connection opens its tunnel itself
     bool m_qtProxyLayer = false; // the proxy wants what only Qt's layer speaks
     int m_written = 0; // of the body, handed to the socket

@@ -1,10 +1,9 @@
-#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
+#include "Module/Cloud/Common/TunnelHandshake.h"
 
 #include <QHostAddress>
 #include <QUrl>
 
-namespace multipart {
-namespace internal {
+namespace Proxy {
 
 namespace {
 
@@ -259,5 +258,4 @@ TunnelHandshake::State TunnelHandshake::FeedHttp()
     return Fail(error, text);
 }
 
-} // namespace internal
-} // namespace multipart
+} // namespace Proxy

@@ -1,7 +1,7 @@
 // The tunnel's opening through a proxy, byte for byte: what goes to a SOCKS5
 // or HTTP proxy, and how its answers, whole or in single bytes, open the
 // tunnel or fail with the socket error Qt's proxy layer gives.
-#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
+#include "Module/Cloud/Common/TunnelHandshake.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using multipart::internal::TunnelHandshake;
+using Proxy::TunnelHandshake;
 using State = TunnelHandshake::State;
 
 QByteArray Bytes(const std::string& text)

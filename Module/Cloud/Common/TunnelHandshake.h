@@ -4,8 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace multipart {
-namespace internal {
+namespace Proxy {
 
 // The opening of a tunnel through a proxy, as bytes only: a SOCKS5
 // CONNECT (RFC 1928, with the user name and password of RFC 1929 where the
@@ -83,5 +82,4 @@ private:
     bool m_otherAuthentication = false;
 };
 
-} // namespace internal
-} // namespace multipart
+} // namespace Proxy
