@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/ProxyFailure.h"
 
+#include "Module/Cloud/Common/RetryDeadline.h"
+#include "Module/Cloud/Common/TunnelAnswer.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QNetworkProxy>
@@ -13,6 +15,9 @@ namespace Proxy {
 namespace {
 
 constexpr int kMaxShownHost = 255;
+// The proxy answered the request it stopped at once: asked again, it
+// answers as fast, or has gone and refuses the connection at once.
+constexpr int kAskLimitMs = 3000;
 
 // The host comes from the settings the operator typed (or the system's):
 // shown as plain text, a line break or control character in it could still
@@ -29,18 +34,38 @@ QString ShownHost(const QString& host)
     return shown.contains(QLatin1Char(':')) ? QLatin1Char('[') + shown + QLatin1Char(']') : shown;
 }
 
+// The same question the access manager and the sockets ask; no proxy when
+// the request goes direct.
+QNetworkProxy ProxyFor(const QUrl& url)
+{
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    if (proxies.isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    return proxies.front();
+}
+
+QString ShownName(const QNetworkProxy& proxy)
+{
+    if (proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::DefaultProxy)
+        return QString();
+    return ShownHost(proxy.hostName()) + QLatin1Char(':') + QString::number(proxy.port());
+}
+
+// A request through a tunnel: every one through SOCKS5, an https one
+// through an HTTP proxy (a plain one is the proxy's own request, whose
+// refusal comes as an HTTP status).
+bool GoesThroughTunnel(const QNetworkProxy& proxy, const QUrl& url)
+{
+    return proxy.type() == QNetworkProxy::Socks5Proxy ||
+           (proxy.type() == QNetworkProxy::HttpProxy &&
+            url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
+}
+
 } // namespace
 
 QString ShownNameFor(const QUrl& url)
 {
-    // The same question the access manager and the sockets ask.
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
-    if (proxies.isEmpty())
-        return QString();
-    const QNetworkProxy& proxy = proxies.front();
-    if (proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::DefaultProxy)
-        return QString();
-    return ShownHost(proxy.hostName()) + QLatin1Char(':') + QString::number(proxy.port());
+    return ShownName(ProxyFor(url));
 }
 
 Failure FailureOfTunnel(QAbstractSocket::SocketError error)
@@ -98,12 +123,21 @@ RequestFailure FailureOfRequest(const QUrl& url, int networkError, int httpCode)
     RequestFailure result;
     if (networkError == 0 || httpCode != 0)
         return result;
-    const Failure failure = FailureOfReply(networkError);
+    Failure failure = FailureOfReply(networkError);
     if (failure == Failure::none)
         return result;
-    const QString name = ShownNameFor(url);
+    const QNetworkProxy proxy = ProxyFor(url);
+    const QString name = ShownName(proxy);
     if (name.isEmpty())
         return result;
+    // The access manager's code does not say how the proxy stopped the
+    // request, and its text is in the operator's language: the proxy is
+    // asked the same tunnel, and its own answer tells.
+    if (failure == Failure::failed && GoesThroughTunnel(proxy, url)) {
+        const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+        failure = AskForTunnel(proxy, url.host(), static_cast<quint16>(url.port(defaultPort)),
+                               RetryDeadline::Bound(kAskLimitMs));
+    }
     result.failure = failure;
     result.shownName = name;
     return result;

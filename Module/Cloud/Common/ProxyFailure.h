@@ -34,7 +34,11 @@ Failure FailureOfReply(int networkError);
 // name as shown. None with an empty name when the request went direct,
 // when an answer came from the far side (it has a status), or when its
 // error is not one a proxy causes. Every reader of a reply asks this one
-// rule, so each step of an upload names a proxy alike.
+// rule, so each step of an upload names a proxy alike. Where the code
+// alone does not tell (an unknown network error, say), the proxy is asked
+// the same tunnel and its answer decides (AskForTunnel): this may block the
+// calling thread for a few seconds at most, within any open retry loop's
+// limit (RetryDeadline).
 struct RequestFailure
 {
     Failure failure = Failure::none;

@@ -84,7 +84,10 @@ bool VexaNetworkStatus::IsTlsInitFailure() const
 
 bool VexaNetworkStatus::IsProxyRefusal() const
 {
-    const Proxy::Failure failure = Proxy::FailureOfReply(m_networkError);
+    // What the proxy answered, where the status was read from a reply; a
+    // status made by hand has only its code.
+    const Proxy::Failure failure =
+        m_proxyFailure != Proxy::Failure::none ? m_proxyFailure : Proxy::FailureOfReply(m_networkError);
     return failure == Proxy::Failure::credentials || failure == Proxy::Failure::refused;
 }
 

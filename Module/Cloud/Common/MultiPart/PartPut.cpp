@@ -4,6 +4,7 @@
 #include "Module/Cloud/Common/MultiPart/SessionTickets.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/TransferLinks.h"
+#include "Module/Cloud/Common/TunnelAnswer.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -73,19 +74,6 @@ int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
     case QAbstractSocket::ProxyAuthenticationRequiredError: return QNetworkReply::ProxyAuthenticationRequiredError;
     case QAbstractSocket::TemporaryError: return QNetworkReply::TemporaryNetworkFailureError;
     default: return QNetworkReply::UnknownNetworkError;
-    }
-}
-
-// A plain socket's error on its way to the proxy, as Qt's proxy layer
-// tells it: the proxy, not the cloud, refused, was not found or went.
-QAbstractSocket::SocketError ProxyErrorOf(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return QAbstractSocket::ProxyConnectionRefusedError;
-    case QAbstractSocket::HostNotFoundError: return QAbstractSocket::ProxyNotFoundError;
-    case QAbstractSocket::RemoteHostClosedError: return QAbstractSocket::ProxyConnectionClosedError;
-    case QAbstractSocket::SocketTimeoutError: return QAbstractSocket::ProxyConnectionTimeoutError;
-    default: return error;
     }
 }
 
@@ -305,8 +293,7 @@ void PartPut::FeedTunnel()
         m_socket = nullptr;
         return OpenConnection();
     }
-    const QAbstractSocket::SocketError error = m_handshake->Error();
-    Fail(NetworkErrorOfSocket(error), m_handshake->ErrorText(), Proxy::FailureOfTunnel(error));
+    Fail(NetworkErrorOfSocket(m_handshake->Error()), m_handshake->ErrorText(), Proxy::FailureOfHandshake(*m_handshake));
 }
 
 void PartPut::OnTunnelOpen()
@@ -517,7 +504,7 @@ void PartPut::OnSocketError()
     if (error == QAbstractSocket::RemoteHostClosedError)
         return OnClosed();
     if (m_ownTunnel && !m_tunnelOpen)
-        error = ProxyErrorOf(error);
+        error = Proxy::ErrorAtProxy(error);
     Fail(NetworkErrorOfSocket(error), m_socket->errorString(), Proxy::FailureOfTunnel(error));
 }
 

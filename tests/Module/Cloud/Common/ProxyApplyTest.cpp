@@ -1,4 +1,5 @@
 #include "Module/Cloud/Common/Proxy.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
@@ -18,6 +19,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <signal.h>
 
 namespace {
 
@@ -47,6 +52,14 @@ public:
     {
         m_process.kill();
         m_process.waitForFinished(5000);
+    }
+
+    // Ends it as the system would (SIGTERM) or at once (SIGKILL).
+    bool End(int signal)
+    {
+        if (m_process.state() != QProcess::Running || ::kill(static_cast<pid_t>(m_process.processId()), signal) != 0)
+            return false;
+        return m_process.waitForFinished(10000);
     }
 
     bool Start(const QString& program, const QStringList& arguments, quint16 port)
@@ -186,6 +199,29 @@ protected:
         m_server.Script("GET", "/via", LoopbackWebServer::Response());
     }
 
+    // tinyproxy with Basic authentication that opens tunnels to the peer's
+    // port only, on port.
+    bool StartTinyproxy(ProxyProgram& tinyproxy, quint16 port)
+    {
+        const QString config = QString::fromStdString(m_folder.File("tinyproxy.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("Port " + QByteArray::number(port) + "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\n"
+                   "Allow 127.0.0.1\nLogLevel Critical\nBasicAuth " + QByteArray(kProxyUser) + " " +
+                   QByteArray(kProxyPassword) + "\nConnectPort " + QByteArray::number(m_server.serverPort()) + "\n");
+        file.close();
+        return tinyproxy.Start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), config}, port);
+    }
+    bool StartMicrosocks(ProxyProgram& microsocks, quint16 port)
+    {
+        return microsocks.Start(QStringLiteral("microsocks"),
+                                {QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                 QString::number(port), QStringLiteral("-u"), QString::fromLatin1(kProxyUser),
+                                 QStringLiteral("-P"), QString::fromLatin1(kProxyPassword)},
+                                port);
+    }
+
     VexaNetworkStatus Fetch()
     {
         return VexaNetworkManager(10000).Get(QNetworkRequest(QUrl(m_server.Url(QStringLiteral("/via")))))->GetStatus();
@@ -242,6 +278,50 @@ TEST_F(RealProxy, Socks5ProxyWithPassword)
     Proxy::ApplySettings();
     EXPECT_FALSE(Fetch().IsOk());
     EXPECT_EQ(m_server.Requests().size(), 1u);
+}
+
+// Through a tunnel the access manager tells a proxy that refuses the
+// credentials, one that refuses the port and one that has gone alike (an
+// unknown network error, with a translated text); what each proxy answered
+// tells them apart, and only the one that has gone is worth another try.
+TEST_F(RealProxy, EachWayAProxyStopsATunnelIsToldByItsOwnAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        bool socks;
+        const char* password;
+        bool otherPort; // one the proxy opens no tunnel to
+        int endSignal;  // 0: it keeps running
+        Proxy::Failure expected;
+    };
+    const std::vector<Case> cases = {
+        {"tinyproxy, wrong password", false, "wrong", false, 0, Proxy::Failure::credentials},
+        {"tinyproxy, port not allowed", false, kProxyPassword, true, 0, Proxy::Failure::refused},
+        {"tinyproxy ended", false, kProxyPassword, false, SIGTERM, Proxy::Failure::gone},
+        {"tinyproxy killed", false, kProxyPassword, false, SIGKILL, Proxy::Failure::gone},
+        {"microsocks, wrong password", true, "wrong", false, 0, Proxy::Failure::credentials},
+        {"microsocks ended", true, kProxyPassword, false, SIGTERM, Proxy::Failure::gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const quint16 port = FreePort();
+        ProxyProgram proxy;
+        ASSERT_TRUE(c.socks ? StartMicrosocks(proxy, port) : StartTinyproxy(proxy, port));
+        StoreManual(c.socks ? 1 : 3, QStringLiteral("127.0.0.1"), port, QString::fromLatin1(kProxyUser),
+                    QString::fromLatin1(c.password));
+        Proxy::ApplySettings();
+        if (c.endSignal != 0)
+            ASSERT_TRUE(proxy.End(c.endSignal));
+        const quint16 target = c.otherPort ? FreePort() : m_server.serverPort();
+        const QUrl url(QStringLiteral("https://%1:%2/via").arg(QUrl(m_server.Url()).host()).arg(target));
+        const VexaNetworkStatus status = VexaNetworkManager(10000).Get(QNetworkRequest(url))->GetStatus();
+        EXPECT_EQ(status.HttpCode(), 0);
+        EXPECT_EQ(status.ProxyFailure(), c.expected) << status.ToString().toStdString();
+        EXPECT_EQ(status.ProxyName(), QStringLiteral("127.0.0.1:%1").arg(port));
+        EXPECT_EQ(status.IsFinal(), c.expected != Proxy::Failure::gone);
+        EXPECT_TRUE(m_server.Requests().empty());
+    }
 }
 
 } // namespace

@@ -131,8 +131,9 @@ TEST_P(PartPutProxy, RefusalsAreToldWithTheAccessManagersCodesAndAsTheProxys)
         // The part knows the proxy stopped it before its tunnel was open.
         EXPECT_EQ(ours.head.proxyFailure, c.expected);
         EXPECT_EQ(ours.head.proxyName, name);
-        // The access manager's reply says only its code: the proxy is named all the same.
-        EXPECT_NE(qts.head.proxyFailure, Proxy::Failure::none);
+        // The access manager's reply says only its code, the same for a
+        // refused tunnel and a proxy gone: what the proxy answered tells.
+        EXPECT_EQ(qts.head.proxyFailure, c.expected);
         EXPECT_EQ(qts.head.proxyName, name);
         EXPECT_EQ(m_peer.Requests().size(), before) << "nothing passed the proxy";
     }
