@@ -215,6 +215,7 @@ void PartPut::Connect()
 
 void PartPut::OpenConnection()
 {
+    m_openingSinceMs = NowMs();
     m_kept = false;
     m_tunnelOpen = false;
     m_ownTunnel = false;
@@ -422,6 +423,7 @@ void PartPut::OnConnected()
 {
     if (m_done)
         return;
+    m_openingSinceMs = 0;
     Progressed();
     if (m_leads && !m_kept && !m_sessionCame) {
         // The connections waiting on this one want its session, which the
@@ -526,7 +528,19 @@ void PartPut::OnClosed()
 
 void PartPut::CheckProgress()
 {
-    if (!m_done && NowMs() - m_lastProgressMs >= m_transferTimeoutMs)
+    if (m_done)
+        return;
+    const qint64 now = NowMs();
+    // Each byte of a proxy's answer (or of a TLS handshake) is progress:
+    // one that trickles its answer would hold the part for as long as its
+    // answer's bound lets it, so the opening has the part's limit overall.
+    if (m_openingSinceMs > 0 && now - m_openingSinceMs >= m_transferTimeoutMs) {
+        if (m_ownTunnel && !m_tunnelOpen)
+            return Fail(NetworkErrorOfSocket(QAbstractSocket::ProxyConnectionTimeoutError),
+                        QStringLiteral("Proxy connection timed out"), Proxy::Failure::gone);
+        return Fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"), Proxy::Failure::gone);
+    }
+    if (now - m_lastProgressMs >= m_transferTimeoutMs)
         Fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"), Proxy::Failure::gone);
 }
 

@@ -49,7 +49,10 @@ class SessionTickets;
 // on the one that leads.
 //
 // A PUT that makes no progress for the transfer timeout is aborted
-// (OperationCanceledError). Deleting the object aborts the PUT unanswered.
+// (OperationCanceledError), and so is one whose connection is not open
+// (the proxy's tunnel and the TLS handshake included) within it, however
+// its peer trickles (ProxyTimeoutError while the proxy's tunnel is not
+// open). Deleting the object aborts the PUT unanswered.
 class PartPut : public QObject
 {
 public:
@@ -122,6 +125,7 @@ private:
     PartReplyReader m_reader;
     int m_transferTimeoutMs = 0;
     qint64 m_lastProgressMs = 0;
+    qint64 m_openingSinceMs = 0; // while the connection opens (proxy, tunnel, TLS); 0 once open
     QString m_proxyName; // empty when the part goes direct
     QNetworkProxy m_proxy; // the application proxy for m_url
     std::unique_ptr<Proxy::TunnelHandshake> m_handshake; // while the own tunnel opens

@@ -15,7 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +186,53 @@ TEST(PartPutLoopback, ALoopbackPeerIsReachedDirectlyAsTheAccessManagerReachesIt)
     }
     EXPECT_TRUE(proxy.Log().empty());
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+// A proxy that answers CONNECT one byte every 300 ms, each byte progress
+// to a watch on silence: the part is cut within its limit, long before the
+// answer would end, and the proxy is named.
+TEST_F(PartPutProxy, AProxyThatTricklesItsAnswerIsCutWithinThePartsLimit)
+{
+    const std::string answer = "HTTP/1.1 200 Connection established\r\nX-Pad: " + std::string(160, 'a') + "\r\n\r\n";
+    uint16_t port = 0;
+    const int listener = velmoratest::ListenOnLoopback(port);
+    ASSERT_GE(listener, 0);
+    std::atomic<size_t> sent{0};
+    std::atomic<bool> stop{false};
+    std::thread proxy([&] {
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char head[4096];
+        std::string asked;
+        while (asked.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t got = ::recv(client, head, sizeof head, 0);
+            if (got <= 0)
+                break;
+            asked.append(head, size_t(got));
+        }
+        for (char c : answer) {
+            if (stop || ::send(client, &c, 1, MSG_NOSIGNAL) != 1)
+                break;
+            ++sent;
+            for (int i = 0; i < 30 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(client);
+    });
+    QNetworkProxy::setApplicationProxy(ApplicationProxy(LoopbackProxy::Protocol::HttpConnect, port));
+    const Answered answered = Put(Part("bytes"), 1000);
+    // Read before the proxy is stopped: what it had sent when the part gave up.
+    const size_t sentWhenCut = sent;
+    stop = true;
+    ::shutdown(listener, SHUT_RDWR);
+    proxy.join();
+    ::close(listener);
+    EXPECT_EQ(answered.head.networkError, QNetworkReply::ProxyTimeoutError) << answered.head.errorString.toStdString();
+    EXPECT_EQ(answered.head.proxyFailure, Proxy::Failure::gone);
+    EXPECT_EQ(answered.head.proxyName, QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_LT(sentWhenCut, answer.size()) << "the part waited for the whole answer";
+    EXPECT_TRUE(m_peer.Requests().empty());
 }
 
 } // namespace
