@@ -247,6 +247,7 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
         result.error = outcome.proxyFailure != Proxy::Failure::none
                            ? ProxyStoppedTheUpload(technical, outcome.proxyFailure, outcome.proxyName)
                            : orbqApi::OrbError(-1, technical);
+        result.proxyFailure = outcome.proxyFailure;
     }
 }
 
@@ -266,6 +267,7 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
     orbqApi::OrbError error;
     if (!status.IsOk()) {
         error = StorageLinksError(reply, status);
+        result.proxyFailure = status.ProxyFailure();
         reply.clear();
     }
     if (reply.isEmpty() || !error.IsEmpty()) {
@@ -317,6 +319,7 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
             continue;
         result.code = UploadingFailed;
         result.error = file.reply ? StorageLinksError(QByteArray(), file.reply->GetStatus()) : orbqApi::OrbError();
+        result.proxyFailure = file.reply ? file.reply->GetStatus().ProxyFailure() : Proxy::Failure::none;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
 #include "Module/Cloud/Common/OrbError.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ struct StepResult
     int code = 0;
     orbqApi::OrbError error;
     QString value;
+    // How the application proxy stopped the step, when it did.
+    Proxy::Failure proxyFailure = Proxy::Failure::none;
 };
 
 struct CheckingInput
