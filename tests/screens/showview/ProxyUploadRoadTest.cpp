@@ -14,6 +14,7 @@
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/showview/VexaShowView.h"
 
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/Model3DView/Uploading.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Module/Cloud/Common/Proxy.h"
@@ -37,6 +38,9 @@
 #include "tests/support/TempDir.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/waiting/VexaWaitingDialog.h"
+#include "widgets/waiting/WaitingDialogPresenter.h"
+#include "widgets/waiting/WaitingDialogService.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -47,6 +51,7 @@
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -107,6 +112,50 @@ QByteArray Md5Hex(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
+// The waiting-for-connection box as the operator meets it: each time it
+// comes up, and whether it is up when the upload's result box comes. With
+// pressCancel it presses the box's Cancel, once, the first time it is up.
+class WaitingBoxes : public QObject
+{
+public:
+    explicit WaitingBoxes(bool pressCancel = false) : m_pressCancel(pressCancel) { qApp->installEventFilter(this); }
+    ~WaitingBoxes() override { qApp->removeEventFilter(this); }
+
+    int Shown() const { return m_shown; }
+    int ShownAfterCancel() const { return m_shownAfterCancel; }
+    bool Cancelled() const { return m_cancelled; }
+    static bool IsUp()
+    {
+        const WaitingDialogPresenter* presenter = WaitingDialogPresenter::Instance();
+        return presenter && presenter->IsShown();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<VexaWaitingDialog*>(watched)) {
+            ++m_shown;
+            if (m_cancelled)
+                ++m_shownAfterCancel;
+            if (m_pressCancel && !m_cancelled) {
+                m_cancelled = true;
+                QPointer<VexaWaitingDialog> dialog(static_cast<VexaWaitingDialog*>(watched));
+                QTimer::singleShot(0, this, [dialog] {
+                    if (dialog)
+                        dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    const bool m_pressCancel;
+    int m_shown = 0;
+    int m_shownAfterCancel = 0;
+    bool m_cancelled = false;
+};
+
 class ProxiedPlayer : public KeptBuild
 {
 protected:
@@ -116,6 +165,10 @@ protected:
         if (IsSkipped())
             return;
         InstallCloudDialogs();
+        // As start-up does: the network services' waits show the waiting box.
+        WaitingDialogPresenter::Instance();
+        CloudWaitingDialog::Install([] { ShowWaitingDialog(); }, [] { HideWaitingDialog(); });
+        CloudWaitingDialog::InstallCancelRegistration(&AddWaitingDialogObserver, &RemoveWaitingDialogObserver);
         ASSERT_TRUE(kNoNativeDialogs);
         LogHub::AddLogListener(&RecordLog);
         // The regional edition's language, in which the operator is told why an upload ended.
@@ -167,6 +220,9 @@ protected:
         Uploading::SetDefaultRetryDelayUnit(1000);
         Proxy::SetType(2);
         Proxy::ApplySettings();
+        CloudWaitingDialog::Install(nullptr, nullptr);
+        CloudWaitingDialog::InstallCancelRegistration(nullptr, nullptr);
+        HideWaitingDialog();
         {
             std::lock_guard<std::mutex> lock(g_logMutex);
             for (const QString& line : g_logLines)
@@ -216,8 +272,18 @@ protected:
         view.StartUpload();
         EXPECT_EQ(dialog.StepsRun(), 1);
         EXPECT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+        m_waitingUpAtResult = WaitingBoxes::IsUp();
         m_boxes = boxes->Texts();
         return boxes->Texts().empty() ? QString() : boxes->Texts().back();
+    }
+
+    // The files the last upload request described.
+    int StoredFileCount()
+    {
+        if (m_peer.UploadBodies().empty())
+            return 0;
+        return m_peer.UploadBodies().back().object().value("data").toObject().value("attributes").toObject()
+            .value("files").toArray().size();
     }
 
     void SaveBox(const QString& text, const QString& name)
@@ -231,6 +297,7 @@ protected:
     }
 
     std::vector<QString> m_boxes; // every box the last upload showed, in order
+    bool m_waitingUpAtResult = false;
     std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
     velmoratest::TempDir m_dir;
     std::shared_ptr<VexaImgProc::ImgProcLib> engine;
@@ -346,111 +413,162 @@ TEST_F(ProxiedPlayer, AProxyThatStopsThePartsIsNamedAndTheHalfModelGoes)
     }
 }
 
+// One step of the upload, by the request the cloud sees for it.
+struct Step
+{
+    const char* name;
+    QByteArray method;
+    QByteArray path;
+    bool prefix; // the path starts so, else it is the path
+};
+const Step kSteps[] = {
+    {"CreateRequest", "POST", "/multipart/api/files", false},
+    {"Parts", "PUT", "/multipart/store/", true},
+    {"Completion", "POST", "/multipart/api/files/multipart-complete", false},
+    {"Checking", "GET", "/api/files/info/", true},
+};
+
+class ProxiedPlayerStep : public ProxiedPlayer, public ::testing::WithParamInterface<Step>
+{
+};
+
 // The proxy is turned or ended the moment the cloud sees the request of one
 // step of the upload (and the cloud leaves that request undone): it asks
 // for credentials it takes from no one, it refuses the port, or the system
-// ends it with SIGTERM or SIGKILL. Whatever the step, the upload ends with a
-// box that names the proxy by host and port in the edition's language and
-// never shows the password; and the cloud holds no half model once the
+// ends it with SIGTERM or SIGKILL. A refusal is told at its first answer,
+// with no wait; a proxy that has gone is waited for behind the waiting box
+// (one wait, never a pause without it) and then named, or the operator's
+// one Cancel on that box ends the upload and no box comes after it.
+// Whatever the step, the box names the proxy by host and port in the
+// edition's language and never shows the password, the waiting box is gone
+// when the result comes, and the cloud holds no half model once the
 // operator's next upload, through a proxy that works, has run.
-TEST_F(ProxiedPlayer, AProxyTurnedOrEndedAtAnyStepIsNamedAndLeavesNoHalfModel)
+TEST_P(ProxiedPlayerStep, AProxyTurnedOrEndedIsToldAtOnceOrWaitedForAndOneCancelEndsIt)
 {
     m_peer.KeepSkus();
-    struct Step
-    {
-        const char* name;
-        QByteArray method;
-        QByteArray path;
-        bool prefix; // the path starts so, else it is the path
-    };
-    const std::vector<Step> steps = {
-        {"create request", "POST", "/multipart/api/files", false},
-        {"parts", "PUT", "/multipart/store/", true},
-        {"completion", "POST", "/multipart/api/files/multipart-complete", false},
-        {"checking", "GET", "/api/files/info/", true},
-    };
+    const Step step = GetParam();
+    const bool parts = step.path == "/multipart/store/";
     struct Ending
     {
         const char* name;
         int signal;
+        bool pressCancel;
+        const char* key; // the sentence naming the proxy; none after a cancel
     };
     const std::vector<Ending> endings = {
-        {"credentials refused", SIGUSR1},
-        {"port refused", SIGUSR2},
-        {"SIGTERM", SIGTERM},
-        {"SIGKILL", SIGKILL},
+        {"credentials refused", SIGUSR1, false, "#ProxyAsksForCredentials"},
+        {"port refused", SIGUSR2, false, "#ProxyRefusedTheCloud"},
+        {"SIGTERM", SIGTERM, false, "#ProxyUnreachable"},
+        {"SIGKILL", SIGKILL, false, "#ProxyUnreachable"},
+        {"SIGTERM, one Cancel", SIGTERM, true, nullptr},
+        {"SIGKILL, one Cancel", SIGKILL, true, nullptr},
     };
-    for (const Step& step : steps) {
-        for (const Ending& ending : endings) {
-            SCOPED_TRACE(std::string(step.name) + ", " + ending.name);
-            const std::vector<QByteArray> held = m_peer.Models();
-            // Shared with the watch, which the peer's thread may still hold
-            // for a moment after the row.
-            const auto proxy = std::make_shared<velmoratest::ProxyProcess>();
-            ASSERT_TRUE(proxy->Start(VELMORA_PROXY_PROCESS, kUser, kPassword));
-            ChooseProxy(LoopbackProxy::Protocol::HttpConnect, proxy->Port(), QString::fromLatin1(kPassword));
-            const auto turned = std::make_shared<std::atomic<bool>>(false);
-            m_peer.SetWatch([proxy, turned, step, ending](const ModelUploadPeer::Request& request, bool done) {
-                if (done || *turned || request.method != step.method)
-                    return false;
-                const int query = request.target.indexOf('?');
-                const QByteArray path = query < 0 ? request.target : request.target.left(query);
-                if (step.prefix ? !path.startsWith(step.path) : path != step.path)
-                    return false;
-                *turned = true;
-                EXPECT_TRUE(proxy->Send(ending.signal));
-                return true;
-            });
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(std::string(step.name) + ", " + ending.name);
+        const bool refusal = ending.signal == SIGUSR1 || ending.signal == SIGUSR2;
+        const std::vector<QByteArray> held = m_peer.Models();
+        // Shared with the watch, which the peer's thread may still hold
+        // for a moment after the row.
+        const auto proxy = std::make_shared<velmoratest::ProxyProcess>();
+        ASSERT_TRUE(proxy->Start(VELMORA_PROXY_PROCESS, kUser, kPassword));
+        ChooseProxy(LoopbackProxy::Protocol::HttpConnect, proxy->Port(), QString::fromLatin1(kPassword));
+        const auto turned = std::make_shared<std::atomic<bool>>(false);
+        m_peer.SetWatch([proxy, turned, step, ending](const ModelUploadPeer::Request& request, bool done) {
+            if (done || *turned || request.method != step.method)
+                return false;
+            const int query = request.target.indexOf('?');
+            const QByteArray path = query < 0 ? request.target : request.target.left(query);
+            if (step.prefix ? !path.startsWith(step.path) : path != step.path)
+                return false;
+            *turned = true;
+            EXPECT_TRUE(proxy->Send(ending.signal));
+            return true;
+        });
 
+        // The operator's Cancel lands while the upload waits: its tries
+        // follow each other as the shipped upload's do.
+        Uploading::SetDefaultRetryDelayUnit(ending.pressCancel ? 1000 : 1);
+        QString shown;
+        int waits = 0;
+        {
+            WaitingBoxes waiting(ending.pressCancel);
             Upload(QStringLiteral("Turned"));
-            m_peer.SetWatch(nullptr);
-            EXPECT_TRUE(*turned) << "the step's request reached the cloud";
-            const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy->Port());
-            // The failure names the proxy; a box after it may say where the
-            // stored model is.
-            QString shown;
-            for (const QString& box : m_boxes) {
-                shown += box + QLatin1Char('\n');
-                EXPECT_FALSE(box.contains(QLatin1String(kPassword)));
+            waits = waiting.Shown();
+            if (ending.pressCancel) {
+                EXPECT_TRUE(waiting.Cancelled()) << "the upload waited behind the waiting box";
+                EXPECT_EQ(waiting.ShownAfterCancel(), 0) << "one Cancel ends every wait of the upload";
             }
-            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
-            EXPECT_TRUE(shown.contains(QStringLiteral("прокси-сервер"), Qt::CaseInsensitive)) << shown.toStdString();
-            EXPECT_FALSE(QString(shown).remove(QRegularExpression(QStringLiteral("color:#[0-9a-fA-F]{6}")))
-                             .contains(QLatin1Char('#')))
-                << "every word translated: " << shown.toStdString();
-            // A proxy that takes no credentials answers every try the same:
-            // the create request, or the check, is tried once through it
-            // (Qt's ask, then its ask with the credentials), not again behind
-            // the waiting dialog.
-            if (ending.signal == SIGUSR1 && (step.path == "/multipart/api/files" || step.path == "/api/files/info/")) {
+        }
+        Uploading::SetDefaultRetryDelayUnit(1);
+        m_peer.SetWatch(nullptr);
+        EXPECT_TRUE(*turned) << "the step's request reached the cloud";
+        EXPECT_FALSE(m_waitingUpAtResult) << "the waiting box is gone when the result comes";
+        const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy->Port());
+        // The failure names the proxy; a box after it may say where the
+        // stored model is.
+        for (const QString& box : m_boxes) {
+            shown += box + QLatin1Char('\n');
+            EXPECT_FALSE(box.contains(QLatin1String(kPassword)));
+        }
+        if (ending.key) {
+            EXPECT_TRUE(shown.contains(TranslatorMessage::Tr(QString::fromLatin1(ending.key)).arg(name)))
+                << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.contains(TranslatorStatus::Tr(QStringLiteral("Upload canceled by user"))))
+                << shown.toStdString();
+        }
+        EXPECT_FALSE(QString(shown).remove(QRegularExpression(QStringLiteral("color:#[0-9a-fA-F]{6}")))
+                         .contains(QLatin1Char('#')))
+            << "every word translated: " << shown.toStdString();
+        const bool completion = step.path == "/multipart/api/files/multipart-complete";
+        if (refusal && !parts) {
+            // A proxy that takes no credentials, or refuses the port,
+            // answers every try the same: a request is asked through it
+            // once (Qt's ask, then its ask with the credentials, or the
+            // proxy's own answer read) and told, not tried again. The step's
+            // one request, which Qt sends again on a new tunnel once the
+            // turning proxy cut its own, is not waited for at all; the
+            // completions of the other files may have been cut on their way
+            // too, and are tried again until the proxy's first answer.
+            if (completion) {
+                EXPECT_LE(proxy->TurnedAwayAsks(), 3 * StoredFileCount());
+            } else {
+                EXPECT_EQ(waits, 0) << "a refusal is told at its first answer, not waited for";
                 EXPECT_LE(proxy->TurnedAwayAsks(), 2);
             }
-            // The model the failed upload had the cloud create, if any.
-            QByteArray failed;
-            for (const QByteArray& id : m_peer.Models())
-                if (std::find(held.begin(), held.end(), id) == held.end())
-                    failed = id;
-            const bool toldStored = !failed.isEmpty() && shown.contains(QStringLiteral("ann-scans/") + failed);
-
-            // The operator's next upload, through a proxy that works.
-            LoopbackProxy working(LoopbackProxy::Protocol::HttpConnect, kUser, kPassword);
-            ASSERT_TRUE(working.Start());
-            ChooseProxy(LoopbackProxy::Protocol::HttpConnect, working.Port(), QString::fromLatin1(kPassword));
-            const QString next = Upload(QStringLiteral("Next"));
-            std::vector<QByteArray> added;
-            for (const QByteArray& id : m_peer.Models())
-                if (std::find(held.begin(), held.end(), id) == held.end())
-                    added.push_back(id);
-            if (toldStored)
-                EXPECT_EQ(added.size(), 2u) << "the model the operator was told was stored stays";
-            else
-                EXPECT_EQ(added.size(), 1u) << "the half model " << failed.constData() << " is gone";
-            ASSERT_FALSE(added.empty());
-            EXPECT_TRUE(next.contains(QStringLiteral("ann-scans/") + QString::fromUtf8(added.back())))
-                << next.toStdString();
+        } else if (!refusal && !ending.pressCancel && !parts) {
+            // The parts' own progress may hide the box between two parts'
+            // waits; every other step waits once.
+            EXPECT_LE(waits, 1) << "one wait, then the result: no pause without the box, no second wait";
         }
+        // The model the failed upload had the cloud create, if any.
+        QByteArray failed;
+        for (const QByteArray& id : m_peer.Models())
+            if (std::find(held.begin(), held.end(), id) == held.end())
+                failed = id;
+        const bool toldStored = !failed.isEmpty() && shown.contains(QStringLiteral("ann-scans/") + failed);
+
+        // The operator's next upload, through a proxy that works.
+        LoopbackProxy working(LoopbackProxy::Protocol::HttpConnect, kUser, kPassword);
+        ASSERT_TRUE(working.Start());
+        ChooseProxy(LoopbackProxy::Protocol::HttpConnect, working.Port(), QString::fromLatin1(kPassword));
+        const QString next = Upload(QStringLiteral("Next"));
+        std::vector<QByteArray> added;
+        for (const QByteArray& id : m_peer.Models())
+            if (std::find(held.begin(), held.end(), id) == held.end())
+                added.push_back(id);
+        if (toldStored)
+            EXPECT_EQ(added.size(), 2u) << "the model the operator was told was stored stays";
+        else
+            EXPECT_EQ(added.size(), 1u) << "the half model " << failed.constData() << " is gone";
+        ASSERT_FALSE(added.empty());
+        EXPECT_TRUE(next.contains(QStringLiteral("ann-scans/") + QString::fromUtf8(added.back())))
+            << next.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, ProxiedPlayerStep, ::testing::ValuesIn(kSteps),
+                         [](const ::testing::TestParamInfo<Step>& info) { return std::string(info.param.name); });
 
 // The proxy goes away half way through a part: the upload ends naming it,
 // and the model it leaves cannot be removed while the proxy is gone; the

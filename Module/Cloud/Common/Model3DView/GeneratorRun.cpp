@@ -2,8 +2,11 @@
 #include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
+
+#include <mutex>
 
 namespace cloud {
 namespace model3dview {
@@ -35,6 +38,30 @@ void ResolveMaskSet(ViewDescription& view, orbsession::Photo3DSessionHandler& se
 
 } // namespace
 
+// The dialog may hold the observer while it tells it, after the run has
+// ended: the run detaches it first, and a cancel reaches the generator only
+// while it is attached.
+class Generator::RunCancelObserver : public IWaitingConnectionInteractorObserver
+{
+public:
+    explicit RunCancelObserver(Generator* owner) : m_owner(owner) {}
+    void OnCanceled() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_owner)
+            m_owner->Cancel();
+    }
+    void Detach()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_owner = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    Generator* m_owner;
+};
+
 void RegisterGeneratorResultMetaType()
 {
     qRegisterMetaType<GeneratorResult>("cloud::model3dview::GeneratorResult");
@@ -62,6 +89,10 @@ Generator::~Generator()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (m_cancelObserver) {
+        CloudWaitingDialog::UnregisterCancelObserver(m_cancelObserver);
+        m_cancelObserver->Detach();
+    }
 }
 
 bool Generator::Cancel()
@@ -119,8 +150,12 @@ void Generator::Start(const GeneratorInput& input)
     }
     cargo.progressDelegate->OnStarted(StagePreparation);
     ResolveMaskSet(polling.viewDescription, *input.sessionHandler);
+    m_cancelObserver = std::make_shared<RunCancelObserver>(this);
+    CloudWaitingDialog::RegisterCancelObserver(m_cancelObserver);
     m_thread = std::thread([this, polling = std::move(polling), cargo = std::move(cargo)]() mutable {
         Run(std::move(polling), std::move(cargo));
+        CloudWaitingDialog::UnregisterCancelObserver(m_cancelObserver);
+        m_cancelObserver->Detach();
         m_running.store(false);
     });
 }
@@ -185,6 +220,9 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     // creates its own.
     if (cargo.user)
         RemoveRememberedIncompleteModels(*cargo.user);
+    // The operator may have cancelled the wait for that removal.
+    if (CheckCanceled(cargo))
+        return;
     const QString account = cargo.user ? cargo.user->id : QString();
     const QByteArray uploadKey = RecordUploadStarting(account);
     UploadingInput recordedInput = uploadingInput;
@@ -201,12 +239,16 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     if (uploaded.code == UploadingOk)
         cargo.modelId = uploaded.value.toUtf8();
     // A model the cloud created for files that did not all arrive is
-    // removed, so the account never shows half a model.
+    // removed, so the account never shows half a model. After a cancel, or
+    // once the proxy has stopped the upload (the removal goes the same
+    // way), it is tried briefly with no new wait for the operator to
+    // cancel: the record removes it before the next upload or at sign-in.
     else if (!uploaded.value.isEmpty() && cargo.user)
-        RemoveIncompleteModel(uploaded.value.toUtf8(), *cargo.user);
+        RemoveIncompleteModel(uploaded.value.toUtf8(), *cargo.user,
+                              uploaded.code != UploadingUserCanceled && uploaded.proxyFailure == Proxy::Failure::none);
+    cargo.uploadingCode = uploaded.code;
     if (CheckCanceled(cargo))
         return;
-    cargo.uploadingCode = uploaded.code;
     if (uploaded.code == UploadingUserCanceled) {
         cargo.code = static_cast<int>(GeneratorCode::canceled);
         return ReportFailure(cargo);
@@ -274,6 +316,10 @@ bool Generator::CheckCanceled(const GeneratorCargo& cargo)
     GeneratorResult result = cargo.CodesResult();
     result.code = static_cast<int>(GeneratorCode::canceled);
     result.modelId = cargo.modelId;
+    // Cancelled once every file was stored: the model stays, and the
+    // operator is told where it is.
+    if (!cargo.modelId.isEmpty() && cargo.user)
+        result.modelLink = cargo.user->MakeModelLink(cargo.modelId).toUtf8();
     Finish(cargo, result);
     return true;
 }

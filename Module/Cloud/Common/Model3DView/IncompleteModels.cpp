@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 
 #include "Module/Cloud/Common/Model3DView/IncompleteModelsRecord.h"
+#include "Module/Cloud/Common/NetworkRetryManager.h"
 #include "Module/Cloud/Common/NetworkServiceBase.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -27,8 +28,9 @@ namespace {
 // Failures of the delete request before the waiting dialog shows, as for
 // the upload request.
 constexpr int kAttemptsBeforeWaiting = 5;
-// At sign-in the removal asks a few times and never waits for the
-// connection: the sign-in goes on, and the record waits for the next try.
+// At sign-in, and after an upload that was cancelled or whose way the
+// proxy stopped, the removal asks a few times and never waits for the
+// connection: the operator goes on, and the record waits for the next try.
 constexpr int kSignInAttempts = 3;
 
 enum class Retry
@@ -178,9 +180,14 @@ void RemoveRecorded(const UserInfo& user, Retry retry)
 {
     DropUnansweredUploads(user.id);
     std::vector<QByteArray> removed;
-    for (const QByteArray& modelId : LeftOver(user.id))
+    for (const QByteArray& modelId : LeftOver(user.id)) {
         if (Delete(modelId, user, retry))
             removed.push_back(modelId);
+        // The operator cancelled the wait: the next removal would show
+        // the dialog again.
+        else if (retry == Retry::waitingForConnection && NetworkRetryManager::Instance().IsStopped())
+            break;
+    }
     Forget(user.id, removed);
 }
 
@@ -203,11 +210,11 @@ public:
 
 } // namespace
 
-bool RemoveIncompleteModel(const QByteArray& modelId, const UserInfo& user)
+bool RemoveIncompleteModel(const QByteArray& modelId, const UserInfo& user, bool waitForConnection)
 {
     if (modelId.isEmpty())
         return true;
-    if (Delete(modelId, user, Retry::waitingForConnection)) {
+    if (Delete(modelId, user, waitForConnection ? Retry::waitingForConnection : Retry::briefly)) {
         Forget(user.id, {modelId});
         return true;
     }

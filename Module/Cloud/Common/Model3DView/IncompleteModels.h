@@ -33,12 +33,15 @@ void RecordUploadModel(const QString& account, const QByteArray& key, const QByt
 void EndUpload(const QString& account, const QByteArray& key, const QByteArray& modelId, bool stored);
 
 // Removes the model and forgets it, or records it when the cloud does not
-// confirm. A model the cloud no longer knows counts as removed. Worker
-// thread.
-bool RemoveIncompleteModel(const QByteArray& modelId, const UserInfo& user);
+// confirm. A model the cloud no longer knows counts as removed. Without
+// waitForConnection it asks a few times within one request's limit and
+// shows no waiting dialog (after the operator's cancel, or where the way
+// to the cloud has just failed). Worker thread.
+bool RemoveIncompleteModel(const QByteArray& modelId, const UserInfo& user, bool waitForConnection = true);
 
 // Removes the recorded models of this account that no upload of this
-// process is sending; those still refused stay recorded. Worker thread.
+// process is sending; those still refused stay recorded, and so do those
+// after a removal whose wait the operator cancelled. Worker thread.
 void RemoveRememberedIncompleteModels(const UserInfo& user);
 
 // From now on, each sign-in removes the recorded models of the account

@@ -126,7 +126,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_owner)
-            m_owner->CancelMultiPart();
+            m_owner->Cancel();
     }
     void Detach()
     {
@@ -164,7 +164,7 @@ Uploading::~Uploading()
     CloudWaitingDialog::UnregisterCancelObserver(m_observer);
     m_observer->Detach();
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_multiPart.reset();
     }
     m_resumable.reset();
@@ -172,7 +172,8 @@ Uploading::~Uploading()
 
 void Uploading::CancelMultiPart()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_cancelled = true;
     if (m_multiPart)
         m_multiPart->Cancel();
 }
@@ -181,6 +182,16 @@ void Uploading::Cancel()
 {
     CancelMultiPart();
     m_resumable->Cancel();
+}
+
+void Uploading::ShowWaitingUnlessCancelled()
+{
+    // Asked under the lock a cancel takes: a retry scheduled as the
+    // operator cancels either sees the cancel or asks before it, and the
+    // dialog drops a show asked before its cancel.
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_cancelled)
+        CloudWaitingDialog::Show();
 }
 
 void Uploading::Upload(StepResult& result, const UploadingInput& input, bool resumable)
@@ -211,7 +222,7 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
 
     multipart::MultiPartUploader* uploader = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_multiPart = std::make_unique<multipart::MultiPartUploader>();
         uploader = m_multiPart.get();
     }
@@ -222,13 +233,15 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
         CloudWaitingDialog::Hide();
         progress(fraction);
     });
-    uploader->SetRetryCallback([] { CloudWaitingDialog::Show(); });
+    uploader->SetRetryCallback([this] { ShowWaitingUnlessCancelled(); });
     uploader->SetRetryDelayUnit(m_retryDelayUnitMs);
 
     // The uploader is replaced only here, on this thread, so the pointer
     // stays valid while it runs; the dialog's cancel reaches it under the
     // mutex.
     const multipart::UploadResult outcome = uploader->Upload(config);
+    // Its last retry may have shown the dialog; the result takes its place.
+    CloudWaitingDialog::Hide();
     // The id names the model the cloud created, whether or not every file
     // reached it: the pipeline removes a model left incomplete.
     result.value = outcome.uploadId;
@@ -295,8 +308,8 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
             progress(fraction);
     };
     callbacks->onFileFinished = input.fileCallback;
-    callbacks->onFileStalled = [](uint64_t) { CloudWaitingDialog::Show(); };
-    callbacks->onFileRetry = [](uint64_t) { CloudWaitingDialog::Show(); };
+    callbacks->onFileStalled = [this](uint64_t) { ShowWaitingUnlessCancelled(); };
+    callbacks->onFileRetry = [this](uint64_t) { ShowWaitingUnlessCancelled(); };
     callbacks->onAllFinished = [&fileResults](std::vector<GoogleCloudAPI::ResumableUploaderResult>& results) {
         fileResults = std::move(results);
     };
