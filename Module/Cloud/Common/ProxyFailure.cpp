@@ -136,7 +136,7 @@ RequestFailure FailureOfRequest(const QUrl& url, int networkError, int httpCode)
     if (failure == Failure::failed && GoesThroughTunnel(proxy, url)) {
         const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
         failure = AskForTunnel(proxy, url.host(), static_cast<quint16>(url.port(defaultPort)),
-                               RetryDeadline::Bound(kAskLimitMs));
+                               RetryDeadline::Within(kAskLimitMs));
     }
     result.failure = failure;
     result.shownName = name;
