@@ -3,10 +3,10 @@
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/OwnedCancelObserver.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 
-#include <mutex>
 
 namespace cloud {
 namespace model3dview {
@@ -38,28 +38,10 @@ void ResolveMaskSet(ViewDescription& view, orbsession::Photo3DSessionHandler& se
 
 } // namespace
 
-// The dialog may hold the observer while it tells it, after the run has
-// ended: the run detaches it first, and a cancel reaches the generator only
-// while it is attached.
-class Generator::RunCancelObserver : public IWaitingConnectionInteractorObserver
+class Generator::RunCancelObserver : public OwnedCancelObserver<Generator>
 {
 public:
-    explicit RunCancelObserver(Generator* owner) : m_owner(owner) {}
-    void OnCanceled() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_owner)
-            m_owner->Cancel();
-    }
-    void Detach()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_owner = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    Generator* m_owner;
+    using OwnedCancelObserver<Generator>::OwnedCancelObserver;
 };
 
 void RegisterGeneratorResultMetaType()

@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Cloud/Common/NetworkServiceBase.h"
+#include "Module/Cloud/Common/OwnedCancelObserver.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
@@ -115,28 +116,10 @@ UploadPath EditionUploadPath()
     return IsRegionalEdition() ? UploadPath::multiPart : UploadPath::storageLinks;
 }
 
-// The dialog may hold the observer while it tells it, after the stage has
-// unregistered it: the stage detaches itself first, and a cancel reaches it
-// only while it is attached.
-class Uploading::UploadCancelObserver : public IWaitingConnectionInteractorObserver
+class Uploading::UploadCancelObserver : public OwnedCancelObserver<Uploading>
 {
 public:
-    explicit UploadCancelObserver(Uploading* owner) : m_owner(owner) {}
-    void OnCanceled() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_owner)
-            m_owner->Cancel();
-    }
-    void Detach()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_owner = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    Uploading* m_owner;
+    using OwnedCancelObserver<Uploading>::OwnedCancelObserver;
 };
 
 void Uploading::SetDefaultRetryDelayUnit(int milliseconds)
