@@ -44,6 +44,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -54,6 +55,9 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -64,6 +68,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <set>
 
 #include <chrono>
@@ -124,6 +129,8 @@ public:
     int Shown() const { return m_shown; }
     int ShownAfterCancel() const { return m_shownAfterCancel; }
     bool Cancelled() const { return m_cancelled; }
+    // When Cancel was pressed (milliseconds since the epoch), or 0.
+    qint64 CancelledAt() const { return m_cancelledAt; }
     static bool IsUp()
     {
         const WaitingDialogPresenter* presenter = WaitingDialogPresenter::Instance();
@@ -140,9 +147,11 @@ protected:
             if (m_pressCancel && !m_cancelled) {
                 m_cancelled = true;
                 QPointer<VexaWaitingDialog> dialog(static_cast<VexaWaitingDialog*>(watched));
-                QTimer::singleShot(0, this, [dialog] {
-                    if (dialog)
-                        dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                QTimer::singleShot(0, this, [this, dialog] {
+                    if (!dialog)
+                        return;
+                    m_cancelledAt = QDateTime::currentMSecsSinceEpoch();
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
                 });
             }
         }
@@ -154,7 +163,164 @@ private:
     int m_shown = 0;
     int m_shownAfterCancel = 0;
     bool m_cancelled = false;
+    qint64 m_cancelledAt = 0;
 };
+
+// A walk of the rows by hand, outside the suite's run: with
+// VELMORA_PROXYROAD_SHIPPED=1 every delay is the shipped one (nothing runs
+// faster), VELMORA_PROXYROAD_PROXY=tinyproxy or microsocks puts Debian's
+// proxy in the place of the suite's own, and VELMORA_PROXYROAD_LANGUAGE
+// picks the language (the regional edition's by default). Each row then
+// prints its time from the proxy's end to the result box and saves the
+// box's screenshot.
+bool ShippedDelays()
+{
+    return qEnvironmentVariableIntValue("VELMORA_PROXYROAD_SHIPPED") == 1;
+}
+QString OutsideProxyProgram()
+{
+    return qEnvironmentVariable("VELMORA_PROXYROAD_PROXY");
+}
+QString WalkLanguage()
+{
+    const QString language = qEnvironmentVariable("VELMORA_PROXYROAD_LANGUAGE");
+    return language.isEmpty() ? QStringLiteral("ru") : language;
+}
+
+// The proxy of one row, ended or turned by a signal: SIGTERM and SIGKILL
+// end it, SIGUSR1 turns it to refusing the credentials, SIGUSR2 to
+// refusing the port.
+class RowProxy
+{
+public:
+    virtual ~RowProxy() = default;
+    virtual bool Start() = 0;
+    virtual quint16 Port() const = 0;
+    virtual bool Socks5() const { return false; }
+    // Back once the signal has taken effect; false when this proxy cannot
+    // be turned so.
+    virtual bool Send(int signal) = 0;
+    // The asks it has refused since it turned; -1 when it cannot tell.
+    virtual int TurnedAwayAsks() { return -1; }
+};
+
+class OwnRowProxy : public RowProxy
+{
+public:
+    bool Start() override { return m_process.Start(VELMORA_PROXY_PROCESS, kUser, kPassword); }
+    quint16 Port() const override { return m_process.Port(); }
+    bool Send(int signal) override { return m_process.Send(signal); }
+    int TurnedAwayAsks() override { return m_process.TurnedAwayAsks(); }
+
+private:
+    velmoratest::ProxyProcess m_process;
+};
+
+// tinyproxy (HTTP CONNECT, Basic authentication) or microsocks (SOCKS5),
+// in a mount namespace of its own whose hosts file gives the cloud's
+// names this machine's address. Turned, it is restarted on its port with
+// the rule that stops the studio, as an operator restarts a proxy.
+class OutsideRowProxy : public RowProxy
+{
+public:
+    explicit OutsideRowProxy(QString program) : m_program(std::move(program)) {}
+    ~OutsideRowProxy() override { End(SIGKILL); }
+
+    bool Start() override
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        m_port = probe.serverPort();
+        probe.close();
+        QFile hosts(QString::fromStdString(m_dir.File("hosts")));
+        if (!hosts.open(QIODevice::WriteOnly))
+            return false;
+        hosts.write("127.0.0.1 localhost " + velmoratest::ProxiedApiHost().toUtf8() + ' ' +
+                    velmoratest::ProxiedStorageHost().toUtf8() + '\n');
+        hosts.close();
+        return Spawn(QString::fromLatin1(kPassword), false);
+    }
+    quint16 Port() const override { return m_port; }
+    bool Socks5() const override { return m_program == QLatin1String("microsocks"); }
+    bool Send(int signal) override
+    {
+        if (signal == SIGTERM || signal == SIGKILL)
+            return End(signal);
+        if (signal == SIGUSR2 && Socks5())
+            return false; // microsocks has no rules for ports
+        End(SIGTERM);
+        return Spawn(signal == SIGUSR1 ? QStringLiteral("not-the-studios") : QString::fromLatin1(kPassword),
+                     signal == SIGUSR2);
+    }
+
+private:
+    bool Spawn(const QString& password, bool refusePorts)
+    {
+        QStringList arguments;
+        if (Socks5()) {
+            arguments << QStringLiteral("-i") << QStringLiteral("127.0.0.1") << QStringLiteral("-p")
+                      << QString::number(m_port) << QStringLiteral("-u") << QString::fromLatin1(kUser)
+                      << QStringLiteral("-P") << password;
+        } else {
+            const QString config = QString::fromStdString(m_dir.File("tinyproxy.conf"));
+            QFile file(config);
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write("Port " + QByteArray::number(m_port) +
+                       "\nListen 127.0.0.1\nTimeout 600\nMaxClients 100\nLogLevel Critical\nBasicAuth " +
+                       QByteArray(kUser) + ' ' + password.toUtf8() + '\n' +
+                       (refusePorts ? QByteArray("ConnectPort 1\n") : QByteArray()));
+            file.close();
+            arguments << QStringLiteral("-d") << QStringLiteral("-c") << config;
+        }
+        const QString command = QStringLiteral("mount --bind %1 /etc/hosts && exec %2 %3")
+                                    .arg(QString::fromStdString(m_dir.File("hosts")), m_program, arguments.join(' '));
+        std::string shell = command.toStdString();
+        char unshare[] = "unshare";
+        char mount[] = "-m";
+        char sh[] = "sh";
+        char dashC[] = "-c";
+        char* argv[] = {unshare, mount, sh, dashC, &shell[0], nullptr};
+        if (::posix_spawnp(&m_pid, "unshare", nullptr, nullptr, argv, environ) != 0) {
+            m_pid = -1;
+            return false;
+        }
+        // Ready once it accepts a connection (a restart may wait for its port).
+        for (int i = 0; i < 500; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(100))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    bool End(int signal)
+    {
+        if (m_pid <= 0)
+            return false;
+        ::kill(m_pid, signal);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+        return true;
+    }
+
+    const QString m_program;
+    velmoratest::TempDir m_dir;
+    quint16 m_port = 0;
+    pid_t m_pid = -1;
+};
+
+std::shared_ptr<RowProxy> MakeRowProxy()
+{
+    const QString program = OutsideProxyProgram();
+    if (program.isEmpty())
+        return std::make_shared<OwnRowProxy>();
+    return std::make_shared<OutsideRowProxy>(program);
+}
 
 class ProxiedPlayer : public KeptBuild
 {
@@ -172,11 +338,12 @@ protected:
         ASSERT_TRUE(kNoNativeDialogs);
         LogHub::AddLogListener(&RecordLog);
         // The regional edition's language, in which the operator is told why an upload ended.
-        ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
-        CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+        ASSERT_TRUE(Translator::Instance()->SetLanguage(WalkLanguage()));
+        if (!ShippedDelays())
+            CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
         // The uploads' tries follow each other at once: a row that meets a
         // proxy gone away ends in its seven tries, not in a minute.
-        Uploading::SetDefaultRetryDelayUnit(1);
+        Uploading::SetDefaultRetryDelayUnit(ShippedDelays() ? 1000 : 1);
         std::string log;
         m_factory = VexaImgProc::MakeImgProcFactory(log);
         ASSERT_TRUE(m_factory) << log;
@@ -469,11 +636,17 @@ TEST_P(ProxiedPlayerStep, AProxyTurnedOrEndedIsToldAtOnceOrWaitedForAndOneCancel
         const std::vector<QByteArray> held = m_peer.Models();
         // Shared with the watch, which the peer's thread may still hold
         // for a moment after the row.
-        const auto proxy = std::make_shared<velmoratest::ProxyProcess>();
-        ASSERT_TRUE(proxy->Start(VELMORA_PROXY_PROCESS, kUser, kPassword));
-        ChooseProxy(LoopbackProxy::Protocol::HttpConnect, proxy->Port(), QString::fromLatin1(kPassword));
+        const std::shared_ptr<RowProxy> proxy = MakeRowProxy();
+        ASSERT_TRUE(proxy->Start());
+        if (ending.signal == SIGUSR2 && proxy->Socks5()) {
+            std::printf("ROW|%s|%s|n/a: no port rules\n", step.name, ending.name);
+            continue;
+        }
+        ChooseProxy(proxy->Socks5() ? LoopbackProxy::Protocol::Socks5 : LoopbackProxy::Protocol::HttpConnect,
+                    proxy->Port(), QString::fromLatin1(kPassword));
         const auto turned = std::make_shared<std::atomic<bool>>(false);
-        m_peer.SetWatch([proxy, turned, step, ending](const ModelUploadPeer::Request& request, bool done) {
+        const auto turnedAt = std::make_shared<std::atomic<qint64>>(0);
+        m_peer.SetWatch([proxy, turned, turnedAt, step, ending](const ModelUploadPeer::Request& request, bool done) {
             if (done || *turned || request.method != step.method)
                 return false;
             const int query = request.target.indexOf('?');
@@ -481,25 +654,43 @@ TEST_P(ProxiedPlayerStep, AProxyTurnedOrEndedIsToldAtOnceOrWaitedForAndOneCancel
             if (step.prefix ? !path.startsWith(step.path) : path != step.path)
                 return false;
             *turned = true;
+            *turnedAt = QDateTime::currentMSecsSinceEpoch();
             EXPECT_TRUE(proxy->Send(ending.signal));
             return true;
         });
 
         // The operator's Cancel lands while the upload waits: its tries
         // follow each other as the shipped upload's do.
-        Uploading::SetDefaultRetryDelayUnit(ending.pressCancel ? 1000 : 1);
+        Uploading::SetDefaultRetryDelayUnit(ending.pressCancel || ShippedDelays() ? 1000 : 1);
         QString shown;
         int waits = 0;
+        qint64 cancelledAt = 0;
         {
             WaitingBoxes waiting(ending.pressCancel);
             Upload(QStringLiteral("Turned"));
             waits = waiting.Shown();
+            cancelledAt = waiting.CancelledAt();
             if (ending.pressCancel) {
                 EXPECT_TRUE(waiting.Cancelled()) << "the upload waited behind the waiting box";
                 EXPECT_EQ(waiting.ShownAfterCancel(), 0) << "one Cancel ends every wait of the upload";
             }
         }
-        Uploading::SetDefaultRetryDelayUnit(1);
+        const qint64 resultAt = QDateTime::currentMSecsSinceEpoch();
+        Uploading::SetDefaultRetryDelayUnit(ShippedDelays() ? 1000 : 1);
+        if (ShippedDelays() || !OutsideProxyProgram().isEmpty()) {
+            std::printf("ROW|%s|%s|%.1f s from the proxy's end to the result|%s|waiting box shown %d time(s)|%s\n",
+                        step.name, ending.name, (resultAt - *turnedAt) / 1000.0,
+                        cancelledAt > 0 ? QStringLiteral("%1 s from the Cancel").arg((resultAt - cancelledAt) / 1000.0, 0, 'f', 1)
+                                              .toUtf8().constData()
+                                        : "no Cancel",
+                        waits, m_boxes.empty() ? "" : m_boxes.front().simplified().toUtf8().constData());
+            std::fflush(stdout);
+            if (!m_boxes.empty())
+                SaveBox(m_boxes.front(), QStringLiteral("row-%1-%2-%3-%4.png")
+                                             .arg(OutsideProxyProgram().isEmpty() ? QStringLiteral("own") : OutsideProxyProgram(),
+                                                  WalkLanguage(), QString::fromLatin1(step.name),
+                                                  QString::fromLatin1(ending.name).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        }
         m_peer.SetWatch(nullptr);
         EXPECT_TRUE(*turned) << "the step's request reached the cloud";
         EXPECT_FALSE(m_waitingUpAtResult) << "the waiting box is gone when the result comes";
