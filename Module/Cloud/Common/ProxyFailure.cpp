@@ -18,6 +18,11 @@ constexpr int kMaxShownHost = 255;
 // The proxy answered the request it stopped at once: asked again, it
 // answers as fast, or has gone and refuses the connection at once.
 constexpr int kAskLimitMs = 3000;
+// After a request that waited out its limit, the caller (the GUI thread's
+// checks among them) waits only briefly more: a proxy gone refuses at once,
+// one restarted with a rule answers at once, and one that keeps silent is
+// not blamed.
+constexpr int kAskAfterSilenceLimitMs = 1000;
 
 // The host comes from the settings the operator typed (or the system's):
 // shown as plain text, a line break or control character in it could still
@@ -59,6 +64,13 @@ bool GoesThroughTunnel(const QNetworkProxy& proxy, const QUrl& url)
     return proxy.type() == QNetworkProxy::Socks5Proxy ||
            (proxy.type() == QNetworkProxy::HttpProxy &&
             url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
+}
+
+Failure AskAgain(const QNetworkProxy& proxy, const QUrl& url, int limitMs)
+{
+    const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    return AskForTunnel(proxy, url.host(), static_cast<quint16>(url.port(defaultPort)),
+                        RetryDeadline::Within(limitMs));
 }
 
 } // namespace
@@ -133,11 +145,23 @@ RequestFailure FailureOfRequest(const QUrl& url, int networkError, int httpCode)
     // The access manager's code does not say how the proxy stopped the
     // request, and its text is in the operator's language: the proxy is
     // asked the same tunnel, and its own answer tells.
-    if (failure == Failure::failed && GoesThroughTunnel(proxy, url)) {
-        const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
-        failure = AskForTunnel(proxy, url.host(), static_cast<quint16>(url.port(defaultPort)),
-                               RetryDeadline::Within(kAskLimitMs));
-    }
+    if (failure == Failure::failed && GoesThroughTunnel(proxy, url))
+        failure = AskAgain(proxy, url, kAskLimitMs);
+    result.failure = failure;
+    result.shownName = name;
+    return result;
+}
+
+RequestFailure FailureOfUnansweredRequest(const QUrl& url)
+{
+    RequestFailure result;
+    const QNetworkProxy proxy = ProxyFor(url);
+    const QString name = ShownName(proxy);
+    if (name.isEmpty() || !GoesThroughTunnel(proxy, url))
+        return result;
+    const Failure failure = AskAgain(proxy, url, kAskAfterSilenceLimitMs);
+    if (failure == Failure::failed)
+        return result;
     result.failure = failure;
     result.shownName = name;
     return result;

@@ -46,6 +46,14 @@ struct RequestFailure
 };
 RequestFailure FailureOfRequest(const QUrl& url, int networkError, int httpCode);
 
+// The proxy's part in a request to url that got no answer within its time
+// limit: the proxy is asked the same tunnel, and only a proxy that refuses
+// it or no longer takes connections is blamed (one that opens it leaves
+// the silence to the far side). Qt's access manager does not always tell
+// a connection the proxy closed cleanly while an answer was awaited: the
+// request then waits out its limit. Blocks as FailureOfRequest may.
+RequestFailure FailureOfUnansweredRequest(const QUrl& url);
+
 // The operator's sentence naming the proxy, in the edition's language;
 // empty for none.
 QString FailureMessage(Failure failure, const QString& shownName);
