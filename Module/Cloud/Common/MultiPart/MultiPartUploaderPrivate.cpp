@@ -26,6 +26,13 @@ constexpr int kMaxRetries = 6;           // so a request is sent at most 7 times
 // where the sixth would bring them to 63.
 constexpr int kMaxRetriesThroughGoneProxy = 5;
 constexpr int kTransferTimeoutMs = 60000; // without progress
+// The create and completion requests, small and answered at once, are
+// waited for as long as the cloud API's other requests are (20 s without
+// progress). Qt's access manager may not tell that a proxy closed their
+// tunnel: when the proxy's listener outlives its tunnels for a moment, the
+// request it sends again meets a reset that it never reports, and waits
+// for this limit.
+constexpr int kRequestTransferTimeoutMs = 20000;
 constexpr int kIdlePollMs = 100;
 // Lanes beyond this many would only add threads: more parts in flight
 // share the lanes, each PUT on a connection of its own.
@@ -115,7 +122,7 @@ void MultiPartUploaderPrivate::StartUpload()
         // its network session and connection cache belong to the thread that
         // first sends through it, so it never moves with the worker.
         m_accessManager = new QNetworkAccessManager();
-        m_accessManager->setTransferTimeout(kTransferTimeoutMs);
+        m_accessManager->setTransferTimeout(kRequestTransferTimeoutMs);
         m_cancelWatch->start();
     }
     if (cancelRequested.load())
