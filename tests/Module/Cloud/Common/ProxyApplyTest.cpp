@@ -7,12 +7,15 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <signal.h>
 
@@ -71,23 +75,61 @@ public:
         m_process.start(program, arguments);
         if (!m_process.waitForStarted(5000))
             return false;
-        // Ready once it accepts a connection.
+        // Ready once it listens on the port itself: a port free a moment
+        // ago may have gone to another run's listener, which would answer
+        // in its place (this one then cannot bind and ends).
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 10000) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port);
-            if (probe.waitForConnected(200))
-                return true;
             if (m_process.state() != QProcess::Running)
                 return false;
+            if (ListensOn(m_process.processId(), port))
+                return true;
             QThread::msleep(20);
         }
         return false;
     }
 
+    // Starts it on a free port, as arguments(port) give; another port when
+    // the one chosen was taken meanwhile.
+    bool StartOnAFreePort(const QString& program, const std::function<QStringList(quint16)>& arguments)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_port = FreePort();
+            if (Start(program, arguments(m_port), m_port))
+                return true;
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        return false;
+    }
+    quint16 Port() const { return m_port; }
+
 private:
+    // Whether the process holds the socket listening on 127.0.0.1:port.
+    static bool ListensOn(qint64 pid, quint16 port)
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        QSet<QString> sockets;
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields[1] == local && fields[3] == "0A")
+                sockets.insert(QStringLiteral("socket:[%1]").arg(QString::fromLatin1(fields[9])));
+        }
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::Files | QDir::System)) {
+            // The link reads "socket:[inode]", taken as a name in the folder.
+            if (sockets.contains(descriptor.symLinkTarget().section(QLatin1Char('/'), -1)))
+                return true;
+        }
+        return false;
+    }
+
     QProcess m_process;
+    quint16 m_port = 0;
 };
 
 class ProxySettings : public ::testing::Test
@@ -200,26 +242,28 @@ protected:
     }
 
     // tinyproxy with Basic authentication that opens tunnels to the peer's
-    // port only, on port.
-    bool StartTinyproxy(ProxyProgram& tinyproxy, quint16 port)
+    // port only.
+    bool StartTinyproxy(ProxyProgram& tinyproxy)
     {
         const QString config = QString::fromStdString(m_folder.File("tinyproxy.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write("Port " + QByteArray::number(port) + "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\n"
-                   "Allow 127.0.0.1\nLogLevel Critical\nBasicAuth " + QByteArray(kProxyUser) + " " +
-                   QByteArray(kProxyPassword) + "\nConnectPort " + QByteArray::number(m_server.serverPort()) + "\n");
-        file.close();
-        return tinyproxy.Start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), config}, port);
+        return tinyproxy.StartOnAFreePort(QStringLiteral("tinyproxy"), [this, config](quint16 port) {
+            QFile file(config);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write("Port " + QByteArray::number(port) + "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\n"
+                           "Allow 127.0.0.1\nLogLevel Critical\nBasicAuth " + QByteArray(kProxyUser) + " " +
+                           QByteArray(kProxyPassword) + "\nConnectPort " + QByteArray::number(m_server.serverPort()) +
+                           "\n");
+            }
+            return QStringList{QStringLiteral("-d"), QStringLiteral("-c"), config};
+        });
     }
-    bool StartMicrosocks(ProxyProgram& microsocks, quint16 port)
+    bool StartMicrosocks(ProxyProgram& microsocks)
     {
-        return microsocks.Start(QStringLiteral("microsocks"),
-                                {QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                                 QString::number(port), QStringLiteral("-u"), QString::fromLatin1(kProxyUser),
-                                 QStringLiteral("-P"), QString::fromLatin1(kProxyPassword)},
-                                port);
+        return microsocks.StartOnAFreePort(QStringLiteral("microsocks"), [](quint16 port) {
+            return QStringList{QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                               QString::number(port), QStringLiteral("-u"), QString::fromLatin1(kProxyUser),
+                               QStringLiteral("-P"), QString::fromLatin1(kProxyPassword)};
+        });
     }
 
     VexaNetworkStatus Fetch()
@@ -305,9 +349,9 @@ TEST_F(RealProxy, EachWayAProxyStopsATunnelIsToldByItsOwnAnswer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const quint16 port = FreePort();
         ProxyProgram proxy;
-        ASSERT_TRUE(c.socks ? StartMicrosocks(proxy, port) : StartTinyproxy(proxy, port));
+        ASSERT_TRUE(c.socks ? StartMicrosocks(proxy) : StartTinyproxy(proxy));
+        const quint16 port = proxy.Port();
         StoreManual(c.socks ? 1 : 3, QStringLiteral("127.0.0.1"), port, QString::fromLatin1(kProxyUser),
                     QString::fromLatin1(c.password));
         Proxy::ApplySettings();
