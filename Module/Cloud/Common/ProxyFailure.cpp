@@ -8,6 +8,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QUrl>
 
 namespace Proxy {
@@ -23,6 +24,7 @@ constexpr int kAskLimitMs = 3000;
 // one restarted with a rule answers at once, and one that keeps silent is
 // not blamed.
 constexpr int kAskAfterSilenceLimitMs = 1000;
+constexpr int kTakesConnectionLimitMs = 200;
 
 // The host comes from the settings the operator typed (or the system's):
 // shown as plain text, a line break or control character in it could still
@@ -165,6 +167,22 @@ RequestFailure FailureOfUnansweredRequest(const QUrl& url)
     result.failure = failure;
     result.shownName = name;
     return result;
+}
+
+bool TunnelProxyHasGone(const QUrl& url)
+{
+    const QNetworkProxy proxy = ProxyFor(url);
+    if (ShownName(proxy).isEmpty() || !GoesThroughTunnel(proxy, url))
+        return false;
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.connectToHost(proxy.hostName(), proxy.port());
+    // A proxy gone refuses at once; one slow to take the connection is no
+    // proxy gone.
+    const bool connected = socket.waitForConnected(RetryDeadline::Within(kTakesConnectionLimitMs));
+    const bool refused = !connected && socket.error() == QAbstractSocket::ConnectionRefusedError;
+    socket.abort();
+    return refused;
 }
 
 QString FailureMessage(Failure failure, const QString& shownName)

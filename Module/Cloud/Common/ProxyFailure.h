@@ -54,6 +54,11 @@ RequestFailure FailureOfRequest(const QUrl& url, int networkError, int httpCode)
 // request then waits out its limit. Blocks as FailureOfRequest may.
 RequestFailure FailureOfUnansweredRequest(const QUrl& url);
 
+// Whether a request to url goes through a proxy tunnel whose proxy no
+// longer takes connections (it refuses them at once). A quick connection
+// of its own, closed at once. False when the request goes direct.
+bool TunnelProxyHasGone(const QUrl& url);
+
 // The operator's sentence naming the proxy, in the edition's language;
 // empty for none.
 QString FailureMessage(Failure failure, const QString& shownName);

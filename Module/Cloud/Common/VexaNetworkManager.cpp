@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/RefusedAuthorization.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/RetryDeadline.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -22,6 +23,8 @@ namespace {
 const int kDefaultCheckTimeoutMs = 1000;
 const int kCheckTimeoutGrowthMs = 1000;
 const int kCheckPauseMs = 300;
+// How often a wait through a proxy looks whether the proxy is still there.
+const int kProxyWatchMs = 1000;
 
 } // namespace
 
@@ -99,6 +102,20 @@ void VexaNetworkManager::WaitForReply(QNetworkReply* reply)
     const int limitMs = RetryDeadline::Bound(m_timeoutMs);
     if (limitMs > 0)
         QTimer::singleShot(limitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    // Qt's access manager may never tell that the proxy closed the tunnel
+    // while the answer was awaited (it sends the request again to a
+    // listener that is going, and the reset that meets it goes unreported):
+    // a proxy that no longer takes connections ends the wait as the limit
+    // would, and the reply's status names it.
+    QTimer proxyWatch;
+    proxyWatch.setInterval(kProxyWatchMs);
+    const QUrl url = reply->url();
+    connect(&proxyWatch, &QTimer::timeout, &loop, [&loop, url] {
+        if (Proxy::TunnelProxyHasGone(url))
+            loop.quit();
+    });
+    if (!Proxy::ShownNameFor(url).isEmpty())
+        proxyWatch.start();
     // A reply can be over before the loop runs (a request refused at once).
     if (!reply->isFinished())
         loop.exec();

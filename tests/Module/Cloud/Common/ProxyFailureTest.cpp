@@ -106,11 +106,12 @@ TEST(ProxyFailureMessages, EachWayNamesTheProxyInTheEditionsLanguages)
     EXPECT_GE(languages, 1);
 }
 
-// A request through the proxy waits out its limit with no answer (the
-// cloud holds it; Qt's access manager does not always tell a connection the
-// proxy closed cleanly either): the proxy that opens the same tunnel again
-// is not blamed for the silence, one that no longer takes connections by
-// then is named as gone.
+// A request through the proxy gets no answer (the cloud holds it; Qt's
+// access manager does not always tell a tunnel the proxy closed either):
+// while the proxy stays, the wait runs to its limit and the proxy, which
+// opens the same tunnel again, is not blamed for the silence; once the
+// proxy no longer takes connections the wait ends, even one without a
+// limit, and the proxy is named as gone.
 TEST_F(ProxyFailureNames, AnUnansweredRequestBlamesOnlyAProxyThatHasGoneMeanwhile)
 {
     for (const bool goes : {false, true}) {
@@ -128,7 +129,7 @@ TEST_F(ProxyFailureNames, AnUnansweredRequestBlamesOnlyAProxyThatHasGoneMeanwhil
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), proxy.Port()));
         const VexaNetworkStatus status =
-            VexaNetworkManager(1000).Get(QNetworkRequest(QUrl(cloud.Url(QStringLiteral("/held")))))->GetStatus();
+            VexaNetworkManager(goes ? 0 : 1000).Get(QNetworkRequest(QUrl(cloud.Url(QStringLiteral("/held")))))->GetStatus();
         EXPECT_EQ(cloud.Requests().size(), 1u) << "the request reached the cloud";
         EXPECT_EQ(status.HttpCode(), 0);
         EXPECT_EQ(status.NetworkError(), 0) << "cut off by its limit, no error";
