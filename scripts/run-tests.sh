@@ -37,10 +37,15 @@ stop_instrumented_builds() {
 trap 'stop_instrumented_builds; phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
 
 phase installation
-# The ThreadSanitizer pass also builds Qt's base libraries from source.
+# The ThreadSanitizer pass also builds Qt's base libraries and FFmpeg's
+# libraries from source.
 qt_tsan_packages=()
-[ "${VELMORA_SKIP_TSAN:-0}" = "1" ] || read -ra qt_tsan_packages < <("$REPO_ROOT/scripts/build-tsan-qt.sh" --packages)
-"$REPO_ROOT/scripts/install-deps.sh" "${qt_tsan_packages[@]}"
+ffmpeg_tsan_packages=()
+if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
+  read -ra qt_tsan_packages < <("$REPO_ROOT/scripts/build-tsan-qt.sh" --packages)
+  read -ra ffmpeg_tsan_packages < <("$REPO_ROOT/scripts/build-tsan-ffmpeg.sh" --packages)
+fi
+"$REPO_ROOT/scripts/install-deps.sh" "${qt_tsan_packages[@]}" "${ffmpeg_tsan_packages[@]}"
 
 # One X server for the whole run: OpenGL tests draw into it, widget tests
 # use the offscreen platform. Without -noreset the server resets each time
@@ -135,13 +140,14 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   # suites marked TSAN with what they link.
   CC=clang CXX=clang++ velmora_configure "$TSAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_TSAN=ON \
     -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FIRST_PASS_COSTS="$BUILD_DIR/Testing/Temporary/CTestCostData.txt"
-  rm -f "$TSAN_DIR/instrumented-build.status" "$TSAN_DIR/qt-build.status"
+  rm -f "$TSAN_DIR/instrumented-build.status" "$TSAN_DIR/qt-build.status" "$TSAN_DIR/ffmpeg-build.status"
   instrumented_builds+=("$TSAN_DIR" "$TSAN_DIR/thread-sanitizer-build.log" "$TSAN_DIR/instrumented-build.status")
-  # The pass's suites load Qt's base libraries built with ThreadSanitizer
-  # (built once per machine and kept outside the tree), after the
-  # ThreadSanitizer build in the same low-priority session.
+  # The pass's suites load Qt's base libraries and FFmpeg's libraries built
+  # with ThreadSanitizer (each built once per machine and kept outside the
+  # tree), after the ThreadSanitizer build in the same low-priority session.
   QT_TSAN_DIR="$("$REPO_ROOT/scripts/build-tsan-qt.sh" --print-dir)"
   instrumented_builds+=(qt "$TSAN_DIR/qt-build.log" "$TSAN_DIR/qt-build.status")
+  instrumented_builds+=(ffmpeg "$TSAN_DIR/ffmpeg-build.log" "$TSAN_DIR/ffmpeg-build.status")
 fi
 instrumented_builds_start=$(date +%s)
 if [ "${#instrumented_builds[@]}" -gt 0 ]; then
@@ -164,8 +170,8 @@ if [ "${#instrumented_builds[@]}" -gt 0 ]; then
     while [ $# -ge 3 ]; do
       start=$(date +%s)
       rc=0
-      if [ "$1" = qt ]; then
-        VELMORA_JOBS=$jobs nice -n 19 "$scripts/build-tsan-qt.sh" >"$2" 2>&1 || rc=$?
+      if [ "$1" = qt ] || [ "$1" = ffmpeg ]; then
+        VELMORA_JOBS=$jobs nice -n 19 "$scripts/build-tsan-$1.sh" >"$2" 2>&1 || rc=$?
       else
         nice -n 19 cmake --build "$1" --target all_tests -j "$jobs" >"$2" 2>&1 || rc=$?
       fi
@@ -235,6 +241,9 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   wait_for_instrumented_build "$TSAN_DIR" "$TSAN_DIR/thread-sanitizer-build.log" "ThreadSanitizer"
   phase "thread sanitizer Qt build"
   wait_for_instrumented_build "$TSAN_DIR" "$TSAN_DIR/qt-build.log" "ThreadSanitizer Qt" "$TSAN_DIR/qt-build.status"
+  phase "thread sanitizer FFmpeg build"
+  wait_for_instrumented_build "$TSAN_DIR" "$TSAN_DIR/ffmpeg-build.log" "ThreadSanitizer FFmpeg" \
+    "$TSAN_DIR/ffmpeg-build.status"
   phase "thread sanitizer tests"
   # A report ends the process with a status of its own, so it fails its
   # test; the suppressions name only outside libraries' own internals (see
@@ -242,8 +251,13 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   # other lock was taken.
   export TSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1"
   list_groups "$TSAN_DIR"
+  # The software OpenGL driver is not built with the detector, which would
+  # misread the hand-offs of its own threads: besides its rasteriser threads
+  # (above), its shader disk cache's are not started either.
+  export MESA_SHADER_CACHE_DISABLE=true
   # Only these suites load the instrumented Qt (its platform plugins
-  # first); Debian's other Qt modules load beside it.
+  # first); Debian's other Qt modules load beside it. They find the
+  # instrumented FFmpeg by a search path of their own (see CMakeLists.txt).
   LD_LIBRARY_PATH="$QT_TSAN_DIR/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" QT_PLUGIN_PATH="$QT_TSAN_DIR/plugins" \
     run_ctest "$TSAN_DIR" -L tsan
 fi

@@ -4,9 +4,11 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SaveFile/SafeCommit.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -17,6 +19,42 @@
 namespace devicesconfig {
 
 namespace {
+
+// XML 1.0's characters, and the characters of its names (without the colon:
+// the reader takes a colon for a namespace prefix). Qt's reader lets
+// control characters and NUL through in attribute names, and its writer
+// writes names as they are, so a name is checked here or it saves into a
+// file that no XML reader takes as written.
+bool IsXmlChar(uint c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsNameStartChar(uint c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6)
+           || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+           || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(uint c)
+{
+    return IsNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+           || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The text as UTF-32, or empty when its bytes are not UTF-8 (they would
+// save as replacement characters).
+QVector<uint> CodePoints(const std::string& text)
+{
+    const QString decoded = QString::fromStdString(text);
+    if (decoded.toStdString() != text)
+        return {};
+    return decoded.toUcs4();
+}
 
 // The start of a number as a stream extraction sees it: blanks skipped, a
 // leading '+' accepted (from_chars refuses it), and no "inf"/"nan" words.
@@ -82,6 +120,28 @@ std::string FormatDouble(double value)
     return std::string(buffer, result.ptr);
 }
 
+bool IsWritableKey(const std::string& key)
+{
+    const QVector<uint> points = CodePoints(key);
+    if (points.isEmpty() || !IsNameStartChar(points.front()) || key == "xmlns")
+        return false;
+    for (const uint c : points)
+        if (!IsNameChar(c))
+            return false;
+    return true;
+}
+
+bool IsWritableText(const std::string& text)
+{
+    const QVector<uint> points = CodePoints(text);
+    if (points.isEmpty() != text.empty())
+        return false;
+    for (const uint c : points)
+        if (!IsXmlChar(c))
+            return false;
+    return true;
+}
+
 std::string FormatInt(int value)
 {
     char buffer[16];
@@ -93,6 +153,12 @@ std::string FormatInt(int value)
 
 namespace {
 
+// Printable in a log line whatever the bytes.
+QString Shown(const std::string& text)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(text).toPercentEncoding(" "));
+}
+
 bool ReadDevice(QXmlStreamReader& reader, std::string& serial, DevicesConfigCache::KeyMap& keys)
 {
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("serial"))
@@ -102,8 +168,17 @@ bool ReadDevice(QXmlStreamReader& reader, std::string& serial, DevicesConfigCach
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("attributes"))
         return false;
     const QXmlStreamAttributes attributes = reader.attributes();
-    for (const QXmlStreamAttribute& attribute : attributes)
-        keys[attribute.qualifiedName().toString().toStdString()] = attribute.value().toString().toStdString();
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        const std::string key = attribute.qualifiedName().toString().toStdString();
+        if (!devicesconfig::IsWritableKey(key)) {
+            LogHub::Log(QStringLiteral("Device configuration: the key \"%1\" of serial \"%2\" is no XML name and "
+                                       "could not be saved back; it is left out")
+                            .arg(Shown(key), Shown(serial)),
+                        false);
+            continue;
+        }
+        keys[key] = attribute.value().toString().toStdString();
+    }
     reader.skipCurrentElement();
     return !keys.empty() && serial.size() <= DevicesConfigCache::kMaxSerialLength;
 }
@@ -273,12 +348,21 @@ bool DevicesConfigCache::IsForced(const char* serial) const
     return GetFloat(serial, "forceValues", &value) && value != 0.0f;
 }
 
-void DevicesConfigCache::SetString(const char* serial, const char* key, const std::string& text)
+bool DevicesConfigCache::SetString(const char* serial, const char* key, const std::string& text)
 {
     if (!serial || !key)
-        return;
+        return false;
+    if (!devicesconfig::IsWritableKey(key) || !devicesconfig::IsWritableText(serial)
+        || std::strlen(serial) > kMaxSerialLength || !devicesconfig::IsWritableText(text)) {
+        LogHub::Log(QStringLiteral("Device configuration: the key \"%1\" of serial \"%2\" cannot be saved as "
+                                   "XML; it is not set")
+                        .arg(Shown(key), Shown(serial)),
+                    false);
+        return false;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_attributes[serial][key] = text;
+    return true;
 }
 
 void DevicesConfigCache::SetInt(const char* serial, const char* key, int value)

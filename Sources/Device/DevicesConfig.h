@@ -37,7 +37,8 @@ public:
 
     // Reads the file into the attribute map: each complete "device" replaces
     // the keys of its serial. A missing file, a malformed one or an entry
-    // with a serial over 511 characters leaves what was read so far.
+    // with a serial over 511 characters leaves what was read so far; a key
+    // that is no XML name is left out with a log line.
     void Load();
     // Empties the attribute map and loads again; parsed records stay.
     void Reload();
@@ -53,7 +54,10 @@ public:
     bool GetBool(const char* serial, const char* key, bool* out) const;
     bool IsForced(const char* serial) const;
 
-    void SetString(const char* serial, const char* key, const std::string& text);
+    // False, with a log line and nothing set, for a key that is no XML name,
+    // a serial over 511 bytes or a serial or text that XML cannot hold: the
+    // file is to read back as it was saved.
+    bool SetString(const char* serial, const char* key, const std::string& text);
     void SetInt(const char* serial, const char* key, int value);
     void SetFloat(const char* serial, const char* key, float value);
     void SetDouble(const char* serial, const char* key, double value);
@@ -80,6 +84,10 @@ bool ParseFloat(const std::string& text, float& value);
 bool ParseDouble(const std::string& text, double& value);
 std::string FormatDouble(double value);
 std::string FormatInt(int value);
+// What a save can write so that it reads back the same: a key that is an
+// XML name without a colon, a serial or value of XML characters, in UTF-8.
+bool IsWritableKey(const std::string& key);
+bool IsWritableText(const std::string& text);
 } // namespace devicesconfig
 
 // The process cache's operations under their usual names.

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QOpenGLPixelTransferOptions>
 #include <QOpenGLTexture>
+#include <QSize>
 
 #include <cstring>
 
@@ -188,8 +189,10 @@ bool RenderViewTexture::HasSize(int width, int height) const
 namespace {
 
 // Copies the bytes, or decodes the JPEG to RGBA; an image that does not
-// decode, or decodes to another size than the texture's, leaves the buffer
-// empty so nothing is uploaded.
+// decode, or is of another size than the texture's, leaves the buffer empty
+// so nothing is uploaded. The size a JPEG declares is checked before it is
+// decoded: a few hundred bytes can declare a picture of gigabytes, which
+// the decoder would allocate first.
 void CopyIn(RenderViewTexture::State& s, const std::uint8_t* data, int byteCount, bool isJpeg)
 {
     if (!data || byteCount <= 0) {
@@ -205,6 +208,10 @@ void CopyIn(RenderViewTexture::State& s, const std::uint8_t* data, int byteCount
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpg");
+    if (reader.size() != QSize(s.width, s.height)) {
+        s.pixels.clear();
+        return;
+    }
     QImage image = reader.read();
     if (image.isNull() || image.width() != s.width || image.height() != s.height) {
         s.pixels.clear();

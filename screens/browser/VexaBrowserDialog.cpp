@@ -33,6 +33,9 @@
 
 namespace {
 
+// The buttons' side padding: room for the hover border, no more.
+constexpr int kCompactButtonPadding = 12;
+
 void ShowBox(const QString& text)
 {
     VexaMessageBox box(QString(), text);
@@ -121,8 +124,21 @@ void VexaBrowserDialog::ShowContent(bool visible)
 void VexaBrowserDialog::InitStyleSheet()
 {
     ApplyBrowserLightPanelStyle(m_ui.MainWidget);
-    for (QPushButton* button : {m_ui.btnClose, m_ui.btnDelete, m_ui.btnEdit, m_ui.btnOpen, m_ui.btnRename})
+    // The five buttons share one row with the search field, and the
+    // buttons' stretch widens them wherever there is room: the usual side
+    // paddings only raised the row's least width, which in Russian (five
+    // buttons from the home) came to more than a 1024-pixel screen gives,
+    // so every text was cut. The border grows by a pixel under the pointer
+    // and the padding gives that pixel back, so the text stays in place.
+    const QString compactPaddings =
+        QStringLiteral("QPushButton{padding-left: %1px; padding-right: %1px;}\n"
+                       "QPushButton:pressed, QPushButton:hover{padding-left: %2px; padding-right: %2px;}\n")
+            .arg(kCompactButtonPadding)
+            .arg(kCompactButtonPadding - 1);
+    for (QPushButton* button : {m_ui.btnClose, m_ui.btnDelete, m_ui.btnEdit, m_ui.btnOpen, m_ui.btnRename}) {
         ApplyButtonStyle(button, ButtonStyleWhiteBordered);
+        AppendStyleSheet(button, compactPaddings);
+    }
 }
 
 void VexaBrowserDialog::OnAfterOpen()

@@ -9,6 +9,7 @@
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
+#include "widgets/validation/ControlCharacters.h"
 #include "widgets/validation/FieldRules.h"
 
 #include <QRegularExpression>
@@ -38,9 +39,11 @@ bool ValidateSku(const QString& sku, bool silent)
     if (sku.isEmpty())
         return true;
     const auto limits = fieldvalidation::GetFieldLengthLimits(fieldvalidation::Sku);
+    // Spaces, as the dialog's hint says: a tab or a line break shows as a
+    // gap and would be stored as something else than the user saw.
     const QRegularExpression rule(
-        QStringLiteral("^[a-zA-Z0-9._\\-\\s]{%1,%2}$").arg(limits.first).arg(limits.second));
-    if (rule.match(sku).hasMatch())
+        QStringLiteral("^[a-zA-Z0-9._\\- ]{%1,%2}$").arg(limits.first).arg(limits.second));
+    if (!fieldvalidation::HoldsControlCharacters(sku) && rule.match(sku).hasMatch())
         return true;
     if (!silent) {
         VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#SKUWrongFormat")).arg(limits.second));
@@ -51,11 +54,19 @@ bool ValidateSku(const QString& sku, bool silent)
 
 QString AskSku(const QString& current, bool skipMode)
 {
+    QString shown = current;
     for (;;) {
         VexaEditSKU dialog(nullptr, skipMode);
-        dialog.SetSku(current);
+        dialog.SetSku(shown);
         if (dialog.exec() != QDialog::Accepted)
             return current;
+        // What was pasted is cleaned as every form cleans its texts; when
+        // that takes characters out, the user is told and sees the rest.
+        if (fieldvalidation::RemoveControlCharacters({dialog.SkuLine()}, false)) {
+            shown = dialog.GetSku();
+            continue;
+        }
+        shown = current;
         const QString entered = dialog.GetSku().trimmed();
         if (ValidateSku(entered, false))
             return entered;

@@ -358,7 +358,9 @@ void LoopbackProxy::CountUp(uint64_t bytes)
 void LoopbackProxy::AcceptLoop()
 {
     for (;;) {
-        const int client = ::accept(m_listener, nullptr, nullptr);
+        sockaddr_in from{};
+        socklen_t fromSize = sizeof(from);
+        const int client = ::accept(m_listener, reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (client < 0)
             return;
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -367,6 +369,7 @@ void LoopbackProxy::AcceptLoop()
             return;
         }
         m_log.emplace_back();
+        m_log.back().clientPort = ntohs(from.sin_port);
         const size_t index = m_log.size() - 1;
         m_sockets.push_back(client);
         m_threads.emplace_back([this, client, index] { Serve(client, index); });

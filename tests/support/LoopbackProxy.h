@@ -38,6 +38,7 @@ public:
         int answer = -2;
         std::vector<int> answers;    // HTTP: every status answered on the connection, in order
         uint16_t upstreamPort = 0;   // the local port toward the target: the peer's view of the client
+        uint16_t clientPort = 0;     // the client's own port toward the proxy
         uint64_t bytesUp = 0;        // client to target, through the tunnel
         uint64_t bytesDown = 0;
         bool open = true;            // still served

@@ -8,10 +8,9 @@ namespace velmoratest {
 
 // Mesa unloads its OpenGL driver when the display closes. What the driver
 // leaves at exit then has no name, and the leak checker's suppressions
-// (tests/support/lsan.supp) cannot match it; and ThreadSanitizer, whose
-// suppressions drop the C library calls the driver makes itself
-// (tests/support/tsan.supp), stops the program when a library so named is
-// unloaded. Sanitizer builds keep it loaded.
+// (tests/support/lsan.supp) cannot match it; and ThreadSanitizer can no
+// longer say which library a frame of the driver's in a later report
+// belongs to. Sanitizer builds keep it loaded.
 inline void PinGlDriverForSanitizers()
 {
 #if defined(VELMORA_TEST_ADDRESS_SANITIZER) || defined(VELMORA_TEST_THREAD_SANITIZER)

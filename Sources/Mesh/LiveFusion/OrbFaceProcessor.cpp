@@ -23,12 +23,15 @@ bool MappedDepth(const ComplexFrame& frame, size_t colourPixel, int& column, int
 {
     const float u = frame.inverseUVMap[2 * colourPixel];
     const float v = frame.inverseUVMap[2 * colourPixel + 1];
-    if (!(u >= 0) || !(v >= 0))
+    // The map is the camera's: an entry may be NaN, negative or huge, so
+    // the position is bounded while still a float (a cast of a value past
+    // int's range is undefined).
+    const float x = frame.depthWidth * u + 0.5f;
+    const float y = frame.depthHeight * v + 0.5f;
+    if (!(u >= 0) || !(v >= 0) || !(x < frame.depthWidth) || !(y < frame.depthHeight))
         return false;
-    column = int(frame.depthWidth * u + 0.5f);
-    row = int(frame.depthHeight * v + 0.5f);
-    if (column < 0 || row < 0 || column >= frame.depthWidth || row >= frame.depthHeight)
-        return false;
+    column = int(x);
+    row = int(y);
     const std::uint16_t t = frame.depth[size_t(row) * size_t(frame.depthWidth) + size_t(column)];
     if (t == 0)
         return false;

@@ -81,8 +81,10 @@ bool ReadBoxFile(const std::vector<char>& text, std::vector<IntersectionBox>& bo
     for (int64_t i = 0; i < count; ++i) {
         IntersectionBox& box = boxes[static_cast<size_t>(i)];
         box.id = static_cast<int32_t>(i);
+        // A box whose low corner lies above its high one is no box: the
+        // tree and the plain scan would pair it differently.
         for (int d = 0; d < 3; ++d)
-            if (!ReadFloat(at, end, box.lo[d]) || !ReadFloat(at, end, box.hi[d])) {
+            if (!ReadFloat(at, end, box.lo[d]) || !ReadFloat(at, end, box.hi[d]) || box.lo[d] > box.hi[d]) {
                 boxes.clear();
                 return false;
             }

@@ -80,5 +80,6 @@ bool RunBoxIntersectionTest(int cutoff, std::vector<IntersectionBox> boxes, cons
 // self test on it. A missing or short file gives an error line and no test.
 bool RunBoxIntersectionTestFromFile(int cutoff, const QString& path, const QString& folder = QString());
 // The reader on its own: false (boxes empty) unless the text announces a
-// count it can hold and gives every number.
+// count it can hold and gives every number, and no box's low corner lies
+// above its high one.
 bool ReadBoxFile(const std::vector<char>& text, std::vector<IntersectionBox>& boxes);

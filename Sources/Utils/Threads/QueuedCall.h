@@ -26,19 +26,66 @@ bool PostCall(QObject* context, F function)
     return QMetaObject::invokeMethod(context, std::move(function), Qt::QueuedConnection);
 }
 
+namespace internal {
+
+// Keeps a hold until the process ends, for one that could not be let go
+// on the application's thread: held where the leak checker sees it kept,
+// never destroyed, so no owner is torn down by the exit's own clean-up.
+void KeepUntilExit(std::shared_ptr<void> held);
+
+// The hold a posted release carries: let go by the call on the
+// application's thread; where Qt destroys the call unrun (a post refused,
+// or dropped as the application goes), on that thread it is let go there,
+// on any other it is kept until the process ends.
+template <class T>
+class ApplicationThreadRelease
+{
+public:
+    explicit ApplicationThreadRelease(std::shared_ptr<T> held) : m_held(std::move(held)) {}
+    ApplicationThreadRelease(ApplicationThreadRelease&& other) noexcept = default;
+    ApplicationThreadRelease& operator=(ApplicationThreadRelease&&) = delete;
+    ApplicationThreadRelease(const ApplicationThreadRelease&) = delete;
+    ApplicationThreadRelease& operator=(const ApplicationThreadRelease&) = delete;
+    ~ApplicationThreadRelease()
+    {
+        if (!m_held)
+            return;
+        const QCoreApplication* application = QCoreApplication::instance();
+        if (!application || QThread::currentThread() != application->thread())
+            KeepUntilExit(std::move(m_held));
+    }
+    void operator()() { m_held.reset(); }
+
+private:
+    std::shared_ptr<T> m_held;
+};
+
+} // namespace internal
+
 // Lets go of held on the application's (GUI) thread when called from
 // another. For an owner told something from a worker it owns: were the
 // GUI to let go of it meanwhile, the worker's hold would be the last one,
 // and the worker would destroy its owner and, with it, itself (a thread
 // joining itself). The call posted lets go of the hold itself, since Qt
 // may destroy a queued call on the posting thread when that thread drops
-// its own count last. Without an application it is let go here.
+// its own count last. On the application's thread it is let go at once.
+// Where there is no application thread to hand it to (no application, or
+// one already going, or a post Qt refuses or drops), the hold is never let
+// go on the calling thread, for the same reason: it is kept until the
+// process ends, and the owner with it.
 template <class T>
 void ReleaseOnApplicationThread(std::shared_ptr<T> held)
 {
+    if (!held)
+        return;
     QCoreApplication* application = QCoreApplication::instance();
-    if (held && application && QThread::currentThread() != application->thread())
-        PostCall(application, [held = std::move(held)]() mutable { held.reset(); });
+    if (!application) {
+        internal::KeepUntilExit(std::move(held));
+        return;
+    }
+    if (QThread::currentThread() == application->thread())
+        return;
+    PostCall(application, internal::ApplicationThreadRelease<T>(std::move(held)));
 }
 
 namespace internal {

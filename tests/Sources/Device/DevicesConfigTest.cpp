@@ -1,11 +1,15 @@
 #include "Sources/Device/DeviceConfig.h"
 #include "Sources/Device/DevicesConfig.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "tests/Sources/Utils/XmlSerializer/CommaDecimalLocale.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 
 #include <opencv2/calib3d.hpp>
@@ -135,6 +139,85 @@ TEST(DevicesConfig, LoaderKeepsWhatPrecedesAProblem)
         std::string w;
         EXPECT_FALSE(cache.GetString("A", "w", w)); // a replaced entry loses its old keys
     }
+}
+
+QMutex g_logMutex;
+QStringList g_logLines;
+
+void KeepLine(const QString& text, bool)
+{
+    QMutexLocker lock(&g_logMutex);
+    g_logLines << text;
+}
+
+QStringList TakeLines()
+{
+    static const bool added = (LogHub::AddLogListener(KeepLine), true);
+    (void)added;
+    QMutexLocker lock(&g_logMutex);
+    QStringList lines;
+    lines.swap(g_logLines);
+    return lines;
+}
+
+// Qt's reader takes control characters and NUL in an attribute name and its
+// writer writes names as they are: such a key would save into a file no XML
+// reader takes, and one with NUL cannot even be named through the setters.
+TEST(DevicesConfig, WhatIsSavedReadsBackTheSame)
+{
+    const velmoratest::TempDir dir;
+    const std::string path = dir.File("devicesConfig.xml");
+    const std::string damaged = std::string("<main><device><serial value=\"A\"/><attributes v=\"1\" i") + '\0'
+                                + "k=\"2\" j\x01k=\"3\"/></device>"
+                                  "<device><serial value=\"B\"/><attributes n\x7fo=\"4\"/></device></main>";
+    std::ofstream(path, std::ios::binary) << damaged;
+    TakeLines();
+    DevicesConfigCache cache(path);
+    cache.Load();
+    DevicesConfigCache::KeyMap keys;
+    ASSERT_TRUE(cache.FindAttributes("A", keys));
+    EXPECT_EQ(keys, (DevicesConfigCache::KeyMap{{"v", "1"}}));
+    EXPECT_FALSE(cache.FindAttributes("B", keys)) << "a device left without keys is skipped";
+    EXPECT_EQ(TakeLines().filter(QStringLiteral("is no XML name")).size(), 3);
+
+    const std::string longSerial(DevicesConfigCache::kMaxSerialLength + 1, 's');
+    struct Refused
+    {
+        const char* name;
+        std::string serial, key, text;
+    };
+    const Refused refused[] = {
+        {"empty key", "A", "", "1"},
+        {"key of a digit first", "A", "1x", "1"},
+        {"key with a namespace prefix", "A", "a:b", "1"},
+        {"namespace declaration", "A", "xmlns", "1"},
+        {"key with a space", "A", "a b", "1"},
+        {"key with a control character", "A", "j\x01k", "1"},
+        {"key of broken UTF-8", "A", "k\xff", "1"},
+        {"text with a control character", "A", "w", "a\x02"},
+        {"text of broken UTF-8", "A", "w", "\xc3("},
+        {"serial with a control character", "C\x03", "w", "1"},
+        {"serial over 511 bytes", longSerial, "w", "1"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(cache.SetString(r.serial.c_str(), r.key.c_str(), r.text));
+        EXPECT_EQ(TakeLines().filter(QStringLiteral("cannot be saved as XML")).size(), 1);
+    }
+    EXPECT_TRUE(cache.SetString("A", "_x.y-2\xc3\xa9", "tab\tline\nend\r \xe2\x82\xac <&>"));
+    EXPECT_TRUE(cache.SetString("D\xc3\xa9", "w", ""));
+
+    ASSERT_TRUE(cache.Save());
+    velmora_test::RunCommand("xmllint --noout '" + path + "'");
+    DevicesConfigCache again(path);
+    again.Load();
+    for (const char* serial : {"A", "B", "C\x03", "D\xc3\xa9", longSerial.c_str()}) {
+        SCOPED_TRACE(serial);
+        DevicesConfigCache::KeyMap before, after;
+        EXPECT_EQ(cache.FindAttributes(serial, before), again.FindAttributes(serial, after));
+        EXPECT_EQ(before, after);
+    }
+    EXPECT_TRUE(TakeLines().filter(QStringLiteral("is no XML name")).isEmpty());
 }
 
 TEST(DevicesConfig, SaveWritesOrderedLocaleFreeTexts)

@@ -42,6 +42,17 @@ struct Reader
     }
 };
 
+// The bytes into a buffer of whole elements, the last one padded: the
+// copies keep the 16-bit and float buffers aligned. An empty vector's data()
+// may be null, and memcpy wants a real pointer even for no bytes.
+template <typename T>
+void CopyInto(std::vector<T>& to, const uint8_t* bytes, uint32_t count)
+{
+    to.assign((count + sizeof(T) - 1) / sizeof(T), T());
+    if (count > 0)
+        std::memcpy(to.data(), bytes, count);
+}
+
 void Expect(unsigned status, unsigned failure)
 {
     if (status != 0 && status != failure)
@@ -87,21 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     frame.depthWidth = int(in.Read(2) % 1025);
     frame.depthHeight = int(in.Read(2) % 1025);
     uint32_t counts[4] = {in.Read(4), in.Read(4), in.Read(4), in.Read(4)};
-    // Copies keep the 16-bit and float buffers aligned.
+    std::vector<uint8_t> colour;
     std::vector<uint16_t> depth;
     std::vector<float> colourToDepth, depthToColour;
-    std::vector<uint8_t> colour;
     const uint8_t* bytes = in.Take(counts[0]);
-    colour.assign(bytes, bytes + counts[0]);
+    CopyInto(colour, bytes, counts[0]);
     bytes = in.Take(counts[1]);
-    depth.resize((counts[1] + 1) / 2);
-    std::memcpy(depth.data(), bytes, counts[1]);
+    CopyInto(depth, bytes, counts[1]);
     bytes = in.Take(counts[2]);
-    colourToDepth.resize((counts[2] + 3) / 4);
-    std::memcpy(colourToDepth.data(), bytes, counts[2]);
+    CopyInto(colourToDepth, bytes, counts[2]);
     bytes = in.Take(counts[3]);
-    depthToColour.resize((counts[3] + 3) / 4);
-    std::memcpy(depthToColour.data(), bytes, counts[3]);
+    CopyInto(depthToColour, bytes, counts[3]);
     frame.colour = colour.data();
     frame.depth = depth.data();
     frame.inverseUVMap = colourToDepth.data();

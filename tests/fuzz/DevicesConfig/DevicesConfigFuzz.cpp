@@ -42,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was read writes out and reads back whole.
     DevicesConfigCache::KeyMap keys;
     if (cache.FindAttributes("ABC123", keys)) {
+        // Whatever the reader kept, the setter takes: nothing it read is
+        // beyond what a save can write back.
         for (const auto& key : keys)
-            copy.SetString("ABC123", key.first.c_str(), key.second);
+            if (!copy.SetString("ABC123", key.first.c_str(), key.second))
+                __builtin_trap();
     }
     if (copy.Save()) {
         DevicesConfigCache reread(output);

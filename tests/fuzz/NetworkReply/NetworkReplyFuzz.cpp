@@ -14,6 +14,18 @@
 #include <cstddef>
 #include <cstdint>
 
+// Qt Network's own leak, for this target alone: its HTTP thread starts
+// inflating a gzip body and, when the connection ends inside the body,
+// drops the stream without ending it; the lost block is zlib's state, and
+// no frame of the stack is the studio's (Qt Network's own are not named in
+// Debian's build, so zlib's allocating call is what can be named). Nothing
+// this target runs of the studio calls zlib itself, so a leak of ours is
+// still reported here, and other targets keep the check whole.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:inflateInit2_\n";
+}
+
 namespace {
 
 QMutex g_mutex;

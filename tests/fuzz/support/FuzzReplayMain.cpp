@@ -15,6 +15,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+// The same bound on one allocation as scripts/fuzz.sh gives libFuzzer
+// (-rss_limit_mb, which is also its malloc limit): a reproducer that makes
+// a reader allocate more breaks its replay here too, in place of passing
+// slowly on a machine with the memory to spare. Options given in
+// ASAN_OPTIONS add to these.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=2560";
+}
+
 namespace {
 
 bool ReadWhole(const std::filesystem::path& path, std::vector<uint8_t>& bytes)

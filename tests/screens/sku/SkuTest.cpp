@@ -66,7 +66,10 @@ TEST(SkuRule, LengthAndCharacters)
     for (const Case& row : {Case{QString(), true}, Case{QStringLiteral("AB-12.x_y"), true},
                             Case{QStringLiteral("chair 12"), true}, Case{QString(50, QLatin1Char('a')), true},
                             Case{QString(51, QLatin1Char('a')), false}, Case{QStringLiteral("#1"), false},
-                            Case{QStringLiteral("stuhl/1"), false}, Case{QStringLiteral("ы"), false}}) {
+                            Case{QStringLiteral("stuhl/1"), false}, Case{QStringLiteral("ы"), false},
+                            // The hint allows spaces, not the other blanks.
+                            Case{QStringLiteral("RN\tTAB"), false}, Case{QStringLiteral("LB\nRK"), false},
+                            Case{QStringLiteral("CR\r"), false}}) {
         EXPECT_EQ(ValidateSku(row.sku, true), row.valid) << row.sku.toStdString();
     }
 }
@@ -89,6 +92,37 @@ TEST(AskSku, ARefusedSkuBringsTheDialogBackOnTheOldOne)
         EXPECT_EQ(AskSku(QStringLiteral("old-1"), true), QStringLiteral("old-1"));
         EXPECT_EQ(shownAgain, QStringLiteral("old-1"));
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{SkuError()});
+    }
+}
+
+// A pasted tab or line break shows as a gap in the one-line field: it is
+// kept as the space the user saw. Other control characters, which show as
+// nothing, are taken out, the user is told, and the dialog comes back with
+// what will be kept.
+TEST(AskSku, PastedControlCharactersAreNeverSavedUnseen)
+{
+    {
+        auto boxes = ScriptedBoxes::Install();
+        DialogScript script("VexaEditSKU", {Enter(QStringLiteral("RN\tTAB"))});
+        EXPECT_EQ(AskSku(QStringLiteral("old"), true), QStringLiteral("RN TAB"));
+        EXPECT_TRUE(boxes->Texts().empty());
+    }
+    {
+        auto boxes = ScriptedBoxes::Install();
+        DialogScript script("VexaEditSKU", {Enter(QStringLiteral("LB\nRK"))});
+        EXPECT_EQ(AskSku(QStringLiteral("old"), false), QStringLiteral("LB RK"));
+    }
+    {
+        auto boxes = ScriptedBoxes::Install();
+        QString shownAgain;
+        DialogScript script("VexaEditSKU", {Enter(QStringLiteral("A\x01" "B\x7f")), [&](QWidget* dialog) {
+                                                auto* edit = static_cast<VexaEditSKU*>(dialog);
+                                                shownAgain = edit->GetSku();
+                                                edit->SaveButton()->click();
+                                            }});
+        EXPECT_EQ(AskSku(QStringLiteral("old"), true), QStringLiteral("AB"));
+        EXPECT_EQ(shownAgain, QStringLiteral("AB"));
+        EXPECT_EQ(boxes->Texts(), std::vector<QString>{TranslatorMessage::Tr(QStringLiteral("#ControlCharactersRemoved"))});
     }
 }
 

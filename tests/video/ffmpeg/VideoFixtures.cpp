@@ -100,9 +100,9 @@ std::string Folder()
     return folder;
 }
 
-std::string Run(const std::string& command)
+std::string Run(const std::string& command, bool* succeeded)
 {
-    return velmora_test::RunCommand(command);
+    return velmora_test::RunCommand(command, succeeded);
 }
 
 std::string Path(const std::string& name)
@@ -121,8 +121,9 @@ std::string Path(const std::string& name)
             + name.substr(dot);
         const std::string recipe = Recipe(name, scratch);
         EXPECT_FALSE(recipe.empty()) << name;
-        Run(recipe);
-        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out)) << name;
+        bool made = false;
+        Run(recipe, &made);
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out, made)) << name;
     }
     made[name] = out;
     return out;

@@ -23,7 +23,7 @@ std::string Path(const std::string& name);
 std::string Folder();
 
 // Runs a shell command; its standard output, or fails the test.
-std::string Run(const std::string& command);
+std::string Run(const std::string& command, bool* succeeded = nullptr);
 
 std::shared_ptr<vstreams::IStream> OpenFile(const std::string& path);
 std::vector<char> ReadBytes(const std::string& path);

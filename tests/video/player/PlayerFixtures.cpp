@@ -37,13 +37,15 @@ std::string GeneratedPath(int fps, int frames, int width, int height)
     const std::string path = folder + "/" + name;
     if (!QFileInfo::exists(QString::fromStdString(path))) {
         const std::string scratch = path + ".part" + std::to_string(getpid()) + ".mp4";
+        bool made = false;
         velmora_test::RunCommand("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size="
                                  + std::to_string(width) + "x" + std::to_string(height)
                                  + ":rate=" + std::to_string(fps) + " -frames:v " + std::to_string(frames)
                                  + " -c:v libx264 -preset ultrafast -g 25 -x264-params log-level=error"
                                    " -pix_fmt yuv420p '"
-                                 + scratch + "'");
-        EXPECT_TRUE(velmora_test::PublishFixture(scratch, path));
+                                 + scratch + "'",
+                                 &made);
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, path, made));
     }
     return path;
 }

@@ -71,16 +71,21 @@ std::string Folder()
     return folder;
 }
 
-void Encode(const std::vector<cv::Mat>& frames, const std::string& path)
+bool Encode(const std::vector<cv::Mat>& frames, const std::string& path)
 {
     const std::string command = "ffmpeg -loglevel error -y -f rawvideo -pix_fmt bgr24 -s " + std::to_string(Width)
         + "x" + std::to_string(Height) + " -r 30 -i - -c:v libx264 -preset veryfast -crf 16 -pix_fmt yuv420p '"
         + path + "'";
     FILE* pipe = popen(command.c_str(), "w");
-    ASSERT_NE(pipe, nullptr) << command;
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return false;
+    }
     for (const cv::Mat& frame : frames)
         fwrite(frame.data, 1, frame.total() * frame.elemSize(), pipe);
-    EXPECT_EQ(pclose(pipe), 0) << command;
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << command;
+    return status == 0;
 }
 
 } // namespace
@@ -152,8 +157,8 @@ std::string ClipPath(const std::string& name)
         EXPECT_FALSE(frames.empty()) << name;
         // Written under a name of this process, then published whole.
         const std::string scratch = Folder() + "/part" + std::to_string(getpid()) + "_" + name;
-        Encode(frames, scratch);
-        EXPECT_TRUE(velmora_test::PublishFixture(scratch, path)) << name;
+        const bool made = Encode(frames, scratch);
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, path, made)) << name;
     }
     made[name] = path;
     return path;

@@ -33,7 +33,7 @@ struct HttpRequest
 struct HttpResponse
 {
     int statusCode = 0;               // 0 when the reply has none
-    QHash<QString, QString> headers;  // as the server spelt them; a repeated name keeps the later value
+    QHash<QString, QString> headers;  // as the server spelt them; a repeated name comes once, its values joined
     std::optional<QString> text;      // non-empty JSON bodies only
     std::optional<QByteArray> body;   // any non-empty body
     bool isJson = false;

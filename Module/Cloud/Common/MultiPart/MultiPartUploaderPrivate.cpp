@@ -4,10 +4,10 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartDumps.h"
 #include "Module/Cloud/Common/MultiPart/PartLane.h"
 #include "Module/Cloud/Common/MultiPart/SessionTickets.h"
+#include "Module/Cloud/Common/MultiPart/UploadCookies.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QRandomGenerator64>
 #include <QThread>
@@ -28,10 +28,8 @@ constexpr int kMaxRetriesThroughGoneProxy = 5;
 constexpr int kTransferTimeoutMs = 60000; // without progress
 // The create and completion requests, small and answered at once, are
 // waited for as long as the cloud API's other requests are (20 s without
-// progress). Qt's access manager may not tell that a proxy closed their
-// tunnel: when the proxy's listener outlives its tunnels for a moment, the
-// request it sends again meets a reset that it never reports, and waits
-// for this limit.
+// progress): a proxy that keeps their tunnel open but stops answering is
+// named within that, not after the parts' minute.
 constexpr int kRequestTransferTimeoutMs = 20000;
 constexpr int kIdlePollMs = 100;
 // Lanes beyond this many would only add threads: more parts in flight
@@ -118,11 +116,16 @@ void MultiPartUploaderPrivate::StartUpload()
 {
     if (!m_started) {
         m_started = true;
-        // The access manager is made, used and deleted on the upload thread:
-        // its network session and connection cache belong to the thread that
-        // first sends through it, so it never moves with the worker.
-        m_accessManager = new QNetworkAccessManager();
-        m_accessManager->setTransferTimeout(kRequestTransferTimeoutMs);
+        // The create and completion requests go on a lane of their own, as
+        // the parts do, not through an access manager: Qt 5's writes a POST's
+        // head and body apart on a socket that keeps Nagle's algorithm, so
+        // the body waited for the server's delayed acknowledgement, some
+        // 40 ms a request. The lane keeps its connection from the create
+        // request to the completion, and its TLS session is the parts' to
+        // resume where they go to the same host.
+        m_tickets = std::make_shared<SessionTickets>();
+        m_apiLane = std::make_unique<PartLane>(kRequestTransferTimeoutMs, m_tickets);
+        m_cookies = std::make_unique<UploadCookies>();
         m_cancelWatch->start();
     }
     if (cancelRequested.load())
@@ -372,32 +375,33 @@ void MultiPartUploaderPrivate::OnCompleteReply(int fileIndex, const HttpResponse
 
 void MultiPartUploaderPrivate::Send(const HttpRequest& request, std::function<void(HttpResponse)> onReply)
 {
-    // A reply that arrives after the worker is gone is never looked at.
-    QPointer<MultiPartUploaderPrivate> self(this);
-    auto guarded = [self, onReply = std::move(onReply)](HttpResponse reply) {
-        if (self)
-            onReply(std::move(reply));
-    };
-    if (!m_accessManager)
+    if (!m_apiLane)
         return; // the upload has ended
-    if (!SendRequest(*m_accessManager, request, guarded, replyFilter)) {
-        HttpResponse invalid;
-        invalid.networkError = 301; // QNetworkReply::ProtocolUnknownError
-        invalid.errorString = QStringLiteral("Invalid URL: %1").arg(UrlWithoutQuery(request.url));
-        QTimer::singleShot(0, this, [guarded, invalid]() { guarded(invalid); });
-    }
+    HttpRequest sent = request;
+    m_cookies->AddTo(sent);
+    // A reply that arrives after the worker is gone, or after the upload
+    // ended, is never looked at.
+    QPointer<MultiPartUploaderPrivate> self(this);
+    const QString url = request.url;
+    const bool accepted = m_apiLane->Send(sent, this, [self, url, onReply](HttpResponse head, QByteArray bytes) {
+        if (!self || !self->m_apiLane)
+            return;
+        self->m_cookies->TakeFrom(url, head);
+        onReply(WithBody(std::move(head), std::move(bytes), self->replyFilter));
+    });
+    if (!accepted)
+        AnswerRefused(request, std::move(onReply));
 }
 
 void MultiPartUploaderPrivate::SendPart(const HttpRequest& request, std::function<void(HttpResponse)> onReply)
 {
-    if (!m_accessManager)
+    if (!m_apiLane)
         return; // the upload has ended
     if (m_lanes.empty()) {
         const int count = std::min(config.maxConcurrentChunks, kMaxLanes);
         // The lanes of one upload resume each other's TLS sessions.
-        const auto tickets = std::make_shared<SessionTickets>();
         for (int k = 0; k < count; ++k)
-            m_lanes.push_back(std::make_unique<PartLane>(kTransferTimeoutMs, tickets));
+            m_lanes.push_back(std::make_unique<PartLane>(kTransferTimeoutMs, m_tickets));
     }
     PartLane* lane = std::min_element(m_lanes.begin(), m_lanes.end(), [](const auto& a, const auto& b) {
                          return a->InFlight() < b->InFlight();
@@ -411,15 +415,20 @@ void MultiPartUploaderPrivate::SendPart(const HttpRequest& request, std::functio
         lane->Ended();
         onReply(WithBody(std::move(head), std::move(bytes), self->replyFilter));
     });
-    if (!sent) {
-        HttpResponse invalid;
-        invalid.networkError = 301; // QNetworkReply::ProtocolUnknownError
-        invalid.errorString = QStringLiteral("Invalid URL: %1").arg(UrlWithoutQuery(request.url));
-        QTimer::singleShot(0, this, [self, onReply, invalid]() {
-            if (self)
-                onReply(invalid);
-        });
-    }
+    if (!sent)
+        AnswerRefused(request, std::move(onReply));
+}
+
+void MultiPartUploaderPrivate::AnswerRefused(const HttpRequest& request, std::function<void(HttpResponse)> onReply)
+{
+    HttpResponse invalid;
+    invalid.networkError = 301; // QNetworkReply::ProtocolUnknownError
+    invalid.errorString = QStringLiteral("Invalid URL: %1").arg(UrlWithoutQuery(request.url));
+    QPointer<MultiPartUploaderPrivate> self(this);
+    QTimer::singleShot(0, this, [self, onReply = std::move(onReply), invalid]() {
+        if (self)
+            onReply(invalid);
+    });
 }
 
 void MultiPartUploaderPrivate::StopLanes()
@@ -428,7 +437,10 @@ void MultiPartUploaderPrivate::StopLanes()
     // run side by side.
     for (const auto& lane : m_lanes)
         lane->Stop();
+    if (m_apiLane)
+        m_apiLane->Stop();
     m_lanes.clear();
+    m_apiLane.reset();
 }
 
 void MultiPartUploaderPrivate::EndCancelled()
@@ -484,16 +496,11 @@ void MultiPartUploaderPrivate::Succeed()
 
 void MultiPartUploaderPrivate::Finish()
 {
-    // Requests still in flight are abandoned: the access manager's deletion
-    // aborts them, and the guard in Send keeps their replies unread. It goes
-    // when the upload thread ends (the thread sends posted deletions then),
-    // not here, inside a reply's signal.
+    // Requests still in flight are abandoned: the lanes' ending aborts
+    // them, and the guards in Send and SendPart keep their replies unread.
     m_cancelWatch->stop();
     StopLanes();
-    if (m_accessManager) {
-        m_accessManager->deleteLater();
-        m_accessManager = nullptr;
-    }
+    m_cookies.reset();
     if (ownerThread)
         moveToThread(ownerThread);
     emit UploadFinished();

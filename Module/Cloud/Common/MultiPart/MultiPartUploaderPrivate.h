@@ -10,13 +10,14 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
 class QThread;
 
 namespace multipart {
 namespace internal {
 
 class PartLane;
+class SessionTickets;
+class UploadCookies;
 
 struct ChunkState
 {
@@ -85,9 +86,13 @@ private:
     void PumpCompletes();
     void OnCompleteReply(int fileIndex, const HttpResponse& reply);
 
+    // The create and completion requests, on the upload's own connection
+    // (the API lane), with the cookies the earlier answers set.
     void Send(const HttpRequest& request, std::function<void(HttpResponse)> onReply);
     // A part's PUT on the lane with the fewest in flight.
     void SendPart(const HttpRequest& request, std::function<void(HttpResponse)> onReply);
+    // The answer to a request no lane would carry, from the event loop.
+    void AnswerRefused(const HttpRequest& request, std::function<void(HttpResponse)> onReply);
     void StopLanes();
     void EndCancelled();
     void Fail(const QString& text);
@@ -102,7 +107,11 @@ private:
     QString FailureText(const QString& head, const HttpResponse& reply, bool attemptsExpired) const;
     QHash<QString, QString> Headers() const;
 
-    QNetworkAccessManager* m_accessManager = nullptr;
+    // Made as the upload starts and ended with it: an empty API lane means
+    // the upload has ended.
+    std::shared_ptr<SessionTickets> m_tickets;
+    std::unique_ptr<PartLane> m_apiLane;
+    std::unique_ptr<UploadCookies> m_cookies;
     std::vector<std::unique_ptr<PartLane>> m_lanes;
     QTimer* m_cancelWatch = nullptr;
     QString m_resourceId;

@@ -17,6 +17,7 @@ class SessionTickets;
 // A thread of its own for part PUTs (PartPut). A lane per part in flight
 // lets each part's bytes go to the network from a thread of its own; the
 // lane keeps its connections (PartConnections) from one part to the next.
+// One more lane carries an upload's create and completion requests.
 //
 // A request that makes no progress for the transfer timeout is aborted,
 // as the access manager's own transfer timeout does.

@@ -25,10 +25,15 @@ namespace {
 
 using Proxy::TunnelHandshake;
 
-// The body goes to the socket in pieces of this size while less than
-// kQueuedBytes wait in its buffer: large enough that the loop turns seldom,
-// small enough that a part is never copied whole.
+// The body goes to the socket one piece of this size a turn while less
+// than kQueuedBytes wait in its buffer: large enough that the loop turns
+// seldom, small enough that a part is never copied whole. A TLS socket
+// encrypts and copies all it is handed in a turn before it sends any of
+// it, and the wire waits meanwhile: the first piece of a request is small,
+// so that the head and the first bytes leave at once, and each later piece
+// is encrypted while those before it are on their way.
 constexpr int kPieceBytes = 512 * 1024;
+constexpr int kFirstPieceBytes = 64 * 1024;
 constexpr qint64 kQueuedBytes = 2 * 1024 * 1024;
 constexpr int kReadBytes = 64 * 1024;
 constexpr int kWatchPeriodMs = 1000;
@@ -75,6 +80,21 @@ int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
     case QAbstractSocket::TemporaryError: return QNetworkReply::TemporaryNetworkFailureError;
     default: return QNetworkReply::UnknownNetworkError;
     }
+}
+
+// A header line of an answer. A name that comes again (whatever its
+// case) joins the first one's value as the access manager joins it:
+// Set-Cookie's values one a line, others after ", ".
+void AddHeader(QHash<QString, QString>& headers, const QString& name, const QString& value)
+{
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool cookie = name.compare(QLatin1String("Set-Cookie"), Qt::CaseInsensitive) == 0;
+        it.value() += (cookie ? QStringLiteral("\n") : QStringLiteral(", ")) + value;
+        return;
+    }
+    headers.insert(name, value);
 }
 
 } // namespace
@@ -386,6 +406,12 @@ void PartPut::OpenTls(const QByteArray& ticket)
 void PartPut::Adopt(QAbstractSocket* socket)
 {
     m_socket = socket;
+    // Nagle's algorithm holds a request's last small piece until the
+    // server has acknowledged what went before, which a server waiting for
+    // the rest of the request delays (40 ms and more): off, each piece goes
+    // as it is written. A kept connection has it off already.
+    connect(socket, &QAbstractSocket::connected, this,
+            [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
         // Once encrypted, the bytes leave as encrypted bytes: only that
         // signal says the socket's buffer has room again.
@@ -459,9 +485,9 @@ void PartPut::WriteMore()
         return;
     const QByteArray& body = m_request.body;
     auto* tls = qobject_cast<QSslSocket*>(m_socket);
-    const auto queued = [this, tls] { return m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
-    while (m_written < body.size() && queued() < kQueuedBytes) {
-        const int piece = std::min(kPieceBytes, body.size() - m_written);
+    const qint64 queued = m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+    if (m_written < body.size() && queued < kQueuedBytes) {
+        const int piece = std::min(m_written == 0 ? kFirstPieceBytes : kPieceBytes, body.size() - m_written);
         const qint64 taken = m_socket->write(body.constData() + m_written, piece);
         if (taken <= 0)
             return Fail(QNetworkReply::UnknownNetworkError, m_socket->errorString());
@@ -554,7 +580,7 @@ void PartPut::Answered()
     HttpResponse head;
     head.statusCode = m_reader.StatusCode();
     for (const auto& header : m_reader.Headers())
-        head.headers.insert(QString::fromUtf8(header.first), QString::fromUtf8(header.second));
+        AddHeader(head.headers, QString::fromUtf8(header.first), QString::fromUtf8(header.second));
     head.networkError = NetworkErrorOfStatus(head.statusCode);
     if (head.networkError != 0) {
         const QString reason = QString::fromUtf8(m_reader.Reason());

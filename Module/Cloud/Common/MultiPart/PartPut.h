@@ -27,7 +27,8 @@ class SessionTickets;
 // piece, which caps every part far below what the network carries; here
 // the part goes to the socket in large writes from one thread. The answer
 // is read by PartReplyReader and told as the access manager tells it: the
-// same status, headers, network error codes and texts.
+// same status, headers, network error codes and texts. The upload's create
+// and completion POSTs go the same way.
 //
 // The socket goes through the application proxy that the access manager's
 // requests take (HTTP CONNECT and SOCKS5 with the proxy's credentials;

@@ -27,6 +27,19 @@ constexpr std::int64_t kHeadAfterSizeBlock = 32;
 constexpr std::int64_t kMaxMessageBytes = 1 << 20;
 constexpr int kFlushWaitMs = 30000;
 
+// The bytes of the packet after its head, by its sizeBlock; false when the
+// head cannot be that long or the rest exceeds any payload. sizeBlock is
+// the peer's 64-bit field, so it is bounded before anything is taken from
+// it: near INT64_MIN the subtraction itself would overflow.
+bool RestOfPacket(const ReadBlock& block, std::int64_t& rest)
+{
+    const std::int64_t head = kHeadAfterSizeBlock + block.lengthSN;
+    if (block.sizeBlock < head || block.sizeBlock - head > netpacket::kMaxPayloadBytes)
+        return false;
+    rest = block.sizeBlock - head;
+    return true;
+}
+
 } // namespace
 
 CommandRead::CommandRead(NetDeviceTable* clientTable, NetReceiver* receiver, CommandReadHooks hooks)
@@ -331,16 +344,16 @@ CommandRead::Step CommandRead::SkipPayload(ReadBlock& block, Input& in, std::int
 
 CommandRead::Step CommandRead::SkipRest(ReadBlock& block, Input& in)
 {
-    const std::int64_t rest = block.sizeBlock - kHeadAfterSizeBlock - block.lengthSN;
-    if (rest < 0 || rest > netpacket::kMaxPayloadBytes)
+    std::int64_t rest = 0;
+    if (!RestOfPacket(block, rest))
         return Refuse(block, "sizeBlock");
     return SkipPayload(block, in, rest);
 }
 
 CommandRead::Step CommandRead::ReadUnknown(ReadBlock& block, Input& in)
 {
-    const std::int64_t rest = block.sizeBlock - kHeadAfterSizeBlock - block.lengthSN;
-    if (rest < 0 || rest > netpacket::kMaxPayloadBytes)
+    std::int64_t rest = 0;
+    if (!RestOfPacket(block, rest))
         return Refuse(block, "sizeBlock");
     if (block.received == 0 && block.first < 0) {
         NetLog::Instance().Log(1, "----------------------------ERROR------------------------------------");

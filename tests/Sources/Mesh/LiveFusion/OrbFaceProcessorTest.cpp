@@ -143,7 +143,7 @@ TEST(OrbFaceProcessor, FaceModelsNeedTheFaceModuleUnlessForced)
 }
 
 // A map entry of 1.0 points one past the last column or row and is
-// skipped; the mask marks the pixels whose depth lies in the volume box.
+// skipped, as are entries too large for any image; the mask marks the pixels whose depth lies in the volume box.
 TEST(OrbFaceProcessor, MaskSkipsEntriesPastTheDepthImage)
 {
     Scene scene("Object");
@@ -155,6 +155,11 @@ TEST(OrbFaceProcessor, MaskSkipsEntriesPastTheDepthImage)
     scene.frame.colourToDepth[0] = 1.0f; // pixel (0, 0) -> column 8
     scene.frame.colourToDepth[2 * 1 + 1] = 1.0f; // pixel (1, 0) -> row 6
     scene.frame.colourToDepth[2 * 2] = float(kW - 1) / kW; // pixel (2, 0) -> column 7
+    // Entries past any int, as a camera's map may hold: skipped, not cast.
+    scene.frame.colourToDepth[2 * 3] = 5.6e14f;
+    scene.frame.colourToDepth[2 * 4 + 1] = 1.0e31f;
+    scene.Depth(3, 0, 700);
+    scene.Depth(4, 0, 700);
     scene.Send();
     EXPECT_EQ(scene.processor->GetStatus(), 0) << "an object without forcing has no face";
     const std::vector<std::uint8_t> mask = scene.Mask();
@@ -162,6 +167,8 @@ TEST(OrbFaceProcessor, MaskSkipsEntriesPastTheDepthImage)
     EXPECT_EQ(mask[0], 0);
     EXPECT_EQ(mask[1], 0);
     EXPECT_EQ(mask[2], 1) << "column 7, row 0 holds 0.7 m";
+    EXPECT_EQ(mask[3], 0);
+    EXPECT_EQ(mask[4], 0);
     EXPECT_EQ(mask[size_t(2 * kW + 3)], 0) << "1.2 m is behind the volume";
     for (int j = 0; j < kW; ++j)
         EXPECT_EQ(mask[size_t((kH - 1) * kW + j)], 1) << j;

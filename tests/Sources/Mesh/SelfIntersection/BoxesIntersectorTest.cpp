@@ -270,7 +270,8 @@ TEST_F(BoxSelfTest, UnreadableBoxFilesRunNoTest)
     const QString out = m_dir.filePath("out");
     const QString cases[] = {m_dir.filePath("missing.txt"), Write("short.txt", "3\n0 1 0 1 0 1\n1 2"),
                              Write("huge.txt", "2000000000\n0 1 0 1 0 1\n"), Write("negative.txt", "-2\n"),
-                             Write("word.txt", "2\n0 1 0 x 0 1\n0 1 0 1 0 1\n")};
+                             Write("word.txt", "2\n0 1 0 x 0 1\n0 1 0 1 0 1\n"),
+                             Write("inverted.txt", "2\n1 2 0 1 0 1\n1 0 0 1 0 1\n")};
     for (const QString& path : cases) {
         SCOPED_TRACE(path.toStdString());
         m_errors.clear();

@@ -1,6 +1,12 @@
-// Blocking calls from one thread into another's event loop.
+// Blocking calls from one thread into another's event loop, and holds let
+// go on the application's thread.
 #include "Sources/Utils/Threads/QueuedCall.h"
 
+#include "tests/Sources/Utils/Threads/ReleaseWatch.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QThread>
 
@@ -88,6 +94,42 @@ TEST(QueuedCall, CallersThatGoOnAtOnceFromSeveralThreadsEachSeeTheirCallsRun)
     EXPECT_EQ(outOfOrder.load(), 0);
     for (int c = 0; c < kCallers; ++c)
         EXPECT_EQ(counts[c], kCalls);
+}
+
+// A worker's hold, the last one, goes to the application's thread; on that
+// thread a hold is let go at once.
+TEST(ReleaseOnApplicationThread, AWorkersLastHoldIsLetGoOnTheApplicationsThread)
+{
+    std::atomic<QThread*> destroyedOn{nullptr};
+    std::thread worker([held = std::make_shared<velmoratest::ReleaseWatch>(destroyedOn)]() mutable {
+        vexathread::ReleaseOnApplicationThread(std::move(held));
+    });
+    worker.join();
+    EXPECT_EQ(destroyedOn.load(), nullptr) << "let go before the application's thread ran the call";
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return destroyedOn.load() != nullptr; }));
+    EXPECT_EQ(destroyedOn.load(), QCoreApplication::instance()->thread());
+
+    std::atomic<QThread*> hereDestroyedOn{nullptr};
+    vexathread::ReleaseOnApplicationThread(std::make_shared<velmoratest::ReleaseWatch>(hereDestroyedOn));
+    EXPECT_EQ(hereDestroyedOn.load(), QCoreApplication::instance()->thread());
+}
+
+// Qt destroys a queued call unrun on the thread that takes it out of the
+// queue; a worker's hold in such a call is never let go there (it might be
+// the owner of the worker's own thread): it is kept.
+TEST(ReleaseOnApplicationThread, AHoldInACallQtDropsOnTheWorkerIsKeptNotLetGoThere)
+{
+    std::atomic<QThread*> destroyedOn{nullptr};
+    auto held = std::make_shared<velmoratest::ReleaseWatch>(destroyedOn);
+    const std::weak_ptr<velmoratest::ReleaseWatch> watched = held;
+    std::thread worker([held = std::move(held)]() mutable {
+        vexathread::ReleaseOnApplicationThread(std::move(held));
+        QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(destroyedOn.load(), nullptr);
+    EXPECT_FALSE(watched.expired());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -26,6 +27,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTextDocument>
@@ -145,13 +147,50 @@ QString TextFault(const QWidget* widget)
     const bool iconBeside = !button->icon().isNull() && (!tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
     if (iconBeside)
         needed += button->iconSize().width();
+    int room = button->width();
     if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
         QStyleOptionButton option;
         option.initFrom(button);
         needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button);
+    } else if (qobject_cast<const QPushButton*>(button)) {
+        // A push button draws its text inside its border and padding (a
+        // style sheet's side paddings take tens of pixels): the text is cut
+        // at the contents, not at the button's edge.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
     }
-    if (needed > button->width())
-        return QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(button->width());
+    if (needed > room)
+        return QStringLiteral("text \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(room);
+    return {};
+}
+
+// An empty line edit whose hint does not fit: Qt shortens the hint with an
+// ellipsis ("п…" for "поиск"), so the user cannot read what the field is for.
+QString PlaceholderFault(const QLineEdit* line)
+{
+    const QString hint = line->placeholderText();
+    if (!line->text().isEmpty() || hint.trimmed().isEmpty())
+        return {};
+    QStyleOptionFrame option;
+    option.initFrom(line);
+    option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+    QRect room = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line);
+    const QMargins margins = line->textMargins();
+    room.adjust(margins.left(), 0, -margins.right(), 0);
+    // The buttons a line edit sets inside its own frame (its clear button)
+    // keep their room while the field is empty.
+    for (const QToolButton* inside : line->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (inside->isVisibleTo(line))
+            room.setWidth(room.width() - inside->width());
+    // The line's own margin on either side, as QLineEdit draws.
+    const int width = room.width() - 2 * 2;
+    const int needed = line->fontMetrics().horizontalAdvance(hint);
+    if (needed > width)
+        return QStringLiteral("hint \"%1\" needs %2 px, has %3").arg(hint).arg(needed).arg(width);
     return {};
 }
 
@@ -317,7 +356,9 @@ QStringList LayoutFaults(QWidget* window)
                           .arg(seen.height());
             continue;
         }
-        const QString text = TextFault(widget);
+        QString text = TextFault(widget);
+        if (const auto* line = qobject_cast<const QLineEdit*>(widget); line && text.isEmpty())
+            text = PlaceholderFault(line);
         if (!text.isEmpty())
             faults << Name(widget) + QStringLiteral(": ") + text;
     }

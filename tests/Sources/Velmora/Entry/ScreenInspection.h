@@ -16,7 +16,9 @@ namespace screeninspection {
 //   parents or the window (contents of lists, tables and scroll areas that
 //   are made to scroll excepted; the main window's page areas host whole
 //   screens and are judged too);
-// - a label's or button's text is wider or taller than its widget;
+// - a label's or button's text is wider or taller than the room its widget
+//   gives it (a push button's inside its border and padding), or an empty
+//   field's hint is shortened;
 // - a visible control, list or table lies under a widget it neither holds
 //   nor belongs to (a screen's content under the tool bar);
 // - two widgets one layout sets side by side lie on each other;

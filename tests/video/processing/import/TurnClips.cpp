@@ -94,8 +94,9 @@ std::string Path(const std::string& name)
         const size_t dot = name.rfind('.');
         const std::string scratch =
             Folder() + "/" + name.substr(0, dot) + ".part" + std::to_string(getpid()) + name.substr(dot);
-        EXPECT_TRUE(Encode(name, scratch)) << name;
-        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out)) << name;
+        const bool made = Encode(name, scratch);
+        EXPECT_TRUE(made) << name;
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out, made)) << name;
     }
     made[name] = out;
     return out;

@@ -95,8 +95,9 @@ std::string Path(const std::string& name)
             + name.substr(dot);
         const std::string recipe = Recipe(name, scratch);
         EXPECT_FALSE(recipe.empty()) << name;
-        velmora_test::RunCommand(recipe);
-        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out)) << name;
+        bool made = false;
+        velmora_test::RunCommand(recipe, &made);
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out, made)) << name;
     }
     made[name] = out;
     return out;

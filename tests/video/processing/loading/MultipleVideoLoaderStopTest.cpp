@@ -4,6 +4,7 @@
 #include "video/processing/loading/MultipleVideoLoader.h"
 
 #include "tests/support/Gate.h"
+#include "tests/support/LockWait.h"
 #include "tests/video/processing/loading/LoadingFixtures.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,11 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_lines;
+    }
+    bool Has(const std::string& line)
+    {
+        const std::vector<std::string> lines = Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     // The lines after the given one.
     std::vector<std::string> After(const std::string& line)
@@ -110,8 +116,10 @@ TEST(MultipleVideoLoaderStop, ALoadStoppedBetweenReportsEndsAfterTheVideoItOpens
 }
 
 // Stopped while a report is under way: the stop returns only once that
-// report has returned, and nothing follows it. (Where the stop lands after
-// the report, the rest of the load may have been told before it.)
+// report has returned, and nothing follows it. The report returns once the
+// stopper waits on a lock of the loader's, inside the stop; a stop that
+// does not wait returns first and says so. (Where the stop lands after the
+// report, the rest of the load may have been told before it.)
 TEST(MultipleVideoLoaderStop, StopWaitsForTheReportUnderWay)
 {
     std::atomic<int> made{0};
@@ -125,13 +133,13 @@ TEST(MultipleVideoLoaderStop, StopWaitsForTheReportUnderWay)
         loader.LoadAsync(ThreeStreams(), &log);
         while (!log.reachedComplete)
             std::this_thread::yield();
-        std::atomic<bool> stopping{false};
+        std::atomic<pid_t> stopperId{0};
         std::thread stopper([&] {
-            stopping = true;
+            stopperId = velmoratest::CurrentThreadId();
             loader.Stop();
             log.Add("stopped");
         });
-        while (!stopping)
+        while (!(stopperId && velmoratest::SleepsOnALockOf(stopperId, loader)) && !log.Has("stopped"))
             std::this_thread::yield();
         mayReturn.Open();
         stopper.join();

@@ -3,21 +3,29 @@
 // same sink, the two in turn each round. Both sides make the same three
 // exchanges and are timed over all of them:
 //  - the uploader: Upload() from call to return, which sends the create
-//    request (POST api/files) through Qt's access manager, the parts (PUT,
-//    4 at a time, on its own lanes) and the completion request (POST
-//    api/files/multipart-complete, on the access manager's kept
-//    connection), then ends its lanes and its thread;
+//    request (POST api/files), the parts (PUT, 4 at a time, on its own
+//    lanes) and the completion request (POST
+//    api/files/multipart-complete), then ends its lanes and its thread;
 //  - curl: three runs one after the other, timed as one: the create
-//    request with the uploader's headers and body, the parts with
-//    --parallel --parallel-max 4, and the completion request with the body
-//    the uploader sends for the same answers (the sink's ETags are the
-//    parts' MD5s). Each run is a process of its own, started within the
-//    time as a user's script would start it, so its requests open
-//    connections of their own: counted below beside the parts'.
-// Counters give the medians of both sides' times, uploader / curl time
-// paired run by run (so a drift of the machine's speed cancels), each
-// side's time before the sink saw its first part and after it answered its
-// last, and whether the sink stored the same bytes for every part from both.
+//    request with the uploader's headers and body, the parts in one
+//    process with --parallel --parallel-max 4 --http1.1, and the completion
+//    request with the body the uploader sends for the same answers (the
+//    sink's ETags are the parts' MD5s). Each run is a process of its own,
+//    started within the time as a shell starts a command (posix_spawnp,
+//    its output into a file), so its requests open connections of their
+//    own: counted below beside the parts'.
+// The rows count both ways, each paired round by round (uploader / curl,
+// so a drift of the machine's speed or load cancels), as medians:
+//  - time_over_curl_median: the whole upload against curl's three runs;
+//  - part_phase_over_curl_median: the uploader's part phase, from reading
+//    the create request's answer to having read its last part's answer
+//    (its own log and progress callbacks), against curl's parts process
+//    from its start to its end.
+// The uploader is held to at most curl's time both ways: a row over it
+// fails its check. Further counters give each side's time before the sink
+// saw its first part and after it answered its last (and the paired ratio
+// of the spans between, where neither side's start counts), and whether
+// the sink stored the same bytes for every part from both.
 // A second run times Cancel while all 4 parts in flight stall: from the call
 // to Upload's return (the uploader promises 100 ms), the worst of its runs.
 // A third sends the same upload over HTTPS through a proxy with a user and
@@ -61,6 +69,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -69,7 +78,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -163,14 +177,32 @@ multipartbench::PutSink::JsonRoute ApiRoute(const uint16_t& port, QString (*part
     };
 }
 
-// curl's three runs: their arguments (the options every run shares come
-// first in each).
+// One curl process: its arguments after the program's name, and the files
+// its output and its complaints go to.
+struct CurlRun
+{
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string errors;
+};
+
+// curl's three runs (the options every run shares come first in each).
 struct CurlRuns
 {
-    QStringList create;
-    QStringList parts;
-    QStringList complete;
+    CurlRun create;
+    CurlRun parts;
+    CurlRun complete;
 };
+
+CurlRun MakeCurlRun(const QStringList& arguments, const QString& output, const QString& errors)
+{
+    CurlRun run;
+    for (const QString& argument : arguments)
+        run.arguments.push_back(argument.toLocal8Bit().toStdString());
+    run.output = output.toLocal8Bit().toStdString();
+    run.errors = errors.toLocal8Bit().toStdString();
+    return run;
+}
 
 // curl reads the parts and the two request bodies from files (in the page
 // cache after the first run), written into dir. shared: the options of
@@ -189,7 +221,7 @@ bool MakeCurlRuns(const QByteArray& file, const QTemporaryDir& dir, QString (*pa
     for (auto it = standard.cbegin(); it != standard.cend(); ++it)
         headers << "-H" << it.key() + QStringLiteral(": ") + it.value();
 
-    runs.parts = QStringList{"--parallel", "--parallel-max", QString::number(kInFlight)} + shared;
+    QStringList parts = QStringList{"--parallel", "--parallel-max", QString::number(kInFlight), "--http1.1"} + shared;
     QMap<int, QString> etags;
     int number = 1;
     for (int start = 0; start < kFileSize; start += kPartSize, ++number) {
@@ -197,7 +229,7 @@ bool MakeCurlRuns(const QByteArray& file, const QTemporaryDir& dir, QString (*pa
         const QByteArray part = file.mid(start, kPartSize);
         if (!write(path, part))
             return false;
-        runs.parts << "-T" << path << "-o" << "/dev/null" << partUrl(port, number);
+        parts << "-T" << path << "-o" << "/dev/null" << partUrl(port, number);
         // What the sink answers as the part's ETag.
         etags.insert(number, QStringLiteral("\"%1\"").arg(
                                  QString::fromLatin1(QCryptographicHash::hash(part, QCryptographicHash::Md5).toHex())));
@@ -212,9 +244,13 @@ bool MakeCurlRuns(const QByteArray& file, const QTemporaryDir& dir, QString (*pa
         !write(completeBody, multipart::internal::BuildCompleteBody(instructions, etags)))
         return false;
     const QString host = partUrl(port, 1).section(QLatin1Char('/'), 0, 2) + QLatin1Char('/');
-    runs.create = shared + headers + QStringList{"--data-binary", "@" + createBody, host + "api/files"};
-    runs.complete = shared + headers +
-                    QStringList{"--data-binary", "@" + completeBody, "-o", "/dev/null", host + "api/files/multipart-complete"};
+    const QString errors = dir.filePath(QStringLiteral("curl-errors.txt"));
+    runs.create = MakeCurlRun(shared + headers + QStringList{"--data-binary", "@" + createBody, host + "api/files"},
+                              dir.filePath(QStringLiteral("created.json")), errors);
+    runs.parts = MakeCurlRun(parts, QStringLiteral("/dev/null"), errors);
+    runs.complete = MakeCurlRun(shared + headers +
+                                    QStringList{"--data-binary", "@" + completeBody, host + "api/files/multipart-complete"},
+                                QStringLiteral("/dev/null"), errors);
     return true;
 }
 
@@ -222,18 +258,29 @@ bool MakeCurlRuns(const QByteArray& file, const QTemporaryDir& dir, QString (*pa
 struct TimedRun
 {
     double seconds = -1; // negative when it failed
+    // The uploader's reading of the create answer to its reading of the
+    // last part's answer; curl's parts process from start to end.
+    double partPhase = 0;
     double beforeFirstPart = 0;
     double afterLastPart = 0;
 };
 
-TimedRun Spanned(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end,
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+TimedRun Spanned(Clock::time_point start, Clock::time_point end, double partPhase,
                  const multipartbench::PutSink::PutSpan& span)
 {
     TimedRun run;
-    run.seconds = std::chrono::duration<double>(end - start).count();
+    run.seconds = Seconds(start, end);
+    run.partPhase = partPhase;
     if (span.any) {
-        run.beforeFirstPart = std::chrono::duration<double>(span.firstHead - start).count();
-        run.afterLastPart = std::chrono::duration<double>(end - span.lastAnswer).count();
+        run.beforeFirstPart = Seconds(start, span.firstHead);
+        run.afterLastPart = Seconds(span.lastAnswer, end);
     }
     return run;
 }
@@ -254,32 +301,72 @@ bool EachRequestOnce(ApiRequests& requests, const char* side, std::string& error
 TimedRun TimedUpload(const QByteArray& file, multipartbench::PutSink& sink, ApiRequests& requests, std::string& error)
 {
     multipart::MultiPartUploader uploader;
+    // Both callbacks run on the upload thread, which has ended when Upload
+    // returns. The file's line is logged once the create answer is read,
+    // just before the first part goes.
+    Clock::time_point partsBegin, partsEnd;
+    bool begun = false, ended = false;
+    uploader.SetLogCallback([&](const QString& line) {
+        if (!begun && line.startsWith(QLatin1String("File 1/"))) {
+            partsBegin = Clock::now();
+            begun = true;
+        }
+    });
+    uploader.SetProgressCallback([&](int done, int total, double) {
+        if (!ended && done == total - 1) {
+            partsEnd = Clock::now();
+            ended = true;
+        }
+    });
     const uint64_t before = sink.PutBytes();
     sink.TakePutSpan();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     const multipart::UploadResult result = uploader.Upload(ConfigFor(file));
-    const auto end = std::chrono::steady_clock::now();
-    if (!result.success || sink.PutBytes() - before != uint64_t(kFileSize)) {
+    const auto end = Clock::now();
+    if (!result.success || sink.PutBytes() - before != uint64_t(kFileSize) || !begun || !ended) {
         error = "upload failed: " + result.errorMessage.toStdString();
         return TimedRun();
     }
     if (!EachRequestOnce(requests, "the uploader", error))
         return TimedRun();
-    return Spanned(start, end, sink.TakePutSpan());
+    return Spanned(start, end, Seconds(partsBegin, partsEnd), sink.TakePutSpan());
 }
 
-// One curl run; false with error set when it failed.
-bool RunCurl(const QStringList& arguments, QByteArray* answer, std::string& error)
+// One curl process, started as a shell starts a command: posix_spawnp,
+// which shares this process's memory until the program runs, where
+// QProcess forks and copies the page tables of this process (the 256 MiB
+// file and Qt), 20-30 ms a start. False with error set when it failed.
+bool RunCurl(const CurlRun& run, std::string& error)
 {
-    QProcess curl;
-    curl.start(QStringLiteral("curl"), arguments);
-    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
-        error = "curl failed: " + curl.readAllStandardError().toStdString();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("curl"));
+    for (const std::string& argument : run.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, run.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        error = std::string("curl did not start: ") + std::strerror(spawned);
         return false;
     }
-    if (answer)
-        *answer = curl.readAllStandardOutput();
-    return true;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            error = std::string("curl could not be waited for: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    QFile errors(QString::fromLocal8Bit(run.errors.c_str()));
+    error = "curl failed: " + (errors.open(QIODevice::ReadOnly) ? errors.readAll().toStdString() : std::string());
+    return false;
 }
 
 // curl's three runs timed as one, checked as TimedUpload.
@@ -287,19 +374,25 @@ TimedRun TimedCurl(const CurlRuns& runs, multipartbench::PutSink& sink, ApiReque
 {
     const uint64_t before = sink.PutBytes();
     sink.TakePutSpan();
-    QByteArray created;
-    const auto start = std::chrono::steady_clock::now();
-    if (!RunCurl(runs.create, &created, error) || !RunCurl(runs.parts, nullptr, error) ||
-        !RunCurl(runs.complete, nullptr, error))
+    const auto start = Clock::now();
+    if (!RunCurl(runs.create, error))
         return TimedRun();
-    const auto end = std::chrono::steady_clock::now();
-    if (!created.contains("upload-0") || sink.PutBytes() - before != uint64_t(kFileSize)) {
+    const auto partsStart = Clock::now();
+    if (!RunCurl(runs.parts, error))
+        return TimedRun();
+    const auto partsEnd = Clock::now();
+    if (!RunCurl(runs.complete, error))
+        return TimedRun();
+    const auto end = Clock::now();
+    QFile created(QString::fromLocal8Bit(runs.create.output.c_str()));
+    if (!created.open(QIODevice::ReadOnly) || !created.readAll().contains("upload-0") ||
+        sink.PutBytes() - before != uint64_t(kFileSize)) {
         error = "curl's upload did not reach the sink";
         return TimedRun();
     }
     if (!EachRequestOnce(requests, "curl", error))
         return TimedRun();
-    return Spanned(start, end, sink.TakePutSpan());
+    return Spanned(start, end, Seconds(partsStart, partsEnd), sink.TakePutSpan());
 }
 
 double Median(std::vector<double> values)
@@ -315,12 +408,13 @@ double Median(std::vector<double> values)
 // last run.
 struct SideFigures
 {
-    std::vector<double> runs, beforeParts, afterParts;
+    std::vector<double> runs, partPhases, beforeParts, afterParts;
     multipartbench::PutSink::PartConnections connections;
 
     void Add(const TimedRun& run, const multipartbench::PutSink::PartConnections& lastConnections)
     {
         runs.push_back(run.seconds);
+        partPhases.push_back(run.partPhase);
         beforeParts.push_back(run.beforeFirstPart);
         afterParts.push_back(run.afterLastPart);
         connections = lastConnections;
@@ -330,6 +424,7 @@ struct SideFigures
     {
         state.counters[side + "_median_ms"] = Median(runs) * 1000;
         state.counters[side + "_MBps"] = MegabytesPerSecond(Median(runs));
+        state.counters[side + "_part_phase_ms"] = Median(partPhases) * 1000;
         state.counters[side + "_before_parts_ms"] = Median(beforeParts) * 1000;
         state.counters[side + "_after_parts_ms"] = Median(afterParts) * 1000;
     }
@@ -347,22 +442,28 @@ struct SideFigures
     }
 };
 
-// Each iteration: the uploader, then curl. Sets the rows' counters.
+// Each iteration: the uploader, then curl. Sets the rows' counters and
+// holds the uploader to curl's time, counted both ways.
 void UploadBesideCurl(benchmark::State& state, const QByteArray& file, multipartbench::PutSink& sink,
                       ApiRequests& requests, const CurlRuns& curlRuns)
 {
     SideFigures uploader, curl;
-    std::vector<double> ratios; // pair by pair
+    // Pair by pair: the whole uploads, the part phases, and the spans from
+    // the sink's first part to its last answer.
+    std::vector<double> ratios, partPhaseRatios, partSpanRatios;
     bool sameBytes = true;
+    bool failed = false;
     sink.TakeDigests();
     sink.TakePartConnections();
     requests.creates = 0;
     requests.completes = 0;
+    const auto partSpan = [](const TimedRun& run) { return run.seconds - run.beforeFirstPart - run.afterLastPart; };
     for (auto _ : state) {
         std::string error;
         const TimedRun upload = TimedUpload(file, sink, requests, error);
         if (upload.seconds < 0) {
             benchcheck::FailCheck(state, error);
+            failed = true;
             break;
         }
         state.SetIterationTime(upload.seconds);
@@ -372,22 +473,37 @@ void UploadBesideCurl(benchmark::State& state, const QByteArray& file, multipart
         const TimedRun curlRun = TimedCurl(curlRuns, sink, requests, error);
         if (curlRun.seconds < 0) {
             benchcheck::FailCheck(state, error);
+            failed = true;
             break;
         }
         curl.Add(curlRun, sink.TakePartConnections());
         ratios.push_back(upload.seconds / curlRun.seconds);
+        partPhaseRatios.push_back(upload.partPhase / curlRun.partPhase);
+        partSpanRatios.push_back(partSpan(upload) / partSpan(curlRun));
         sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
     uploader.SetTimeCounters(state, "uploader");
     curl.SetTimeCounters(state, "curl");
-    state.counters["time_over_curl_median"] = Median(ratios);
+    const double whole = Median(ratios);
+    const double partPhase = Median(partPhaseRatios);
+    state.counters["time_over_curl_median"] = whole;
+    state.counters["part_phase_over_curl_median"] = partPhase;
+    state.counters["part_span_over_curl_median"] = Median(partSpanRatios);
     state.counters["same_bytes"] = sameBytes ? 1 : 0;
-    if (!sameBytes)
-        benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
     // Of the last run of each side.
     uploader.SetConnectionCounters(state, "uploader");
     curl.SetConnectionCounters(state, "curl");
+    if (failed)
+        return;
+    if (!sameBytes) {
+        benchcheck::FailCheck(state, "the sink did not receive the parts' bytes");
+        return;
+    }
+    if (whole > 1 || partPhase > 1)
+        benchcheck::FailCheck(state, "the uploader took longer than curl: " + std::to_string(whole) +
+                                         " of its whole upload's time, " + std::to_string(partPhase) +
+                                         " of its parts process's");
 }
 
 void MultiPartUploadBesideCurl(benchmark::State& state)

@@ -3,7 +3,9 @@
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/MultiPartStore.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace multiparttest {
 
@@ -13,11 +15,25 @@ class MultiPartPeer
 {
 public:
     using Fault = velmoratest::MultiPartStore::Fault;
+    using Request = velmoratest::LoopbackWebServer::Request;
+    using Response = velmoratest::LoopbackWebServer::Response;
+    // Sees each request and the store's answer to it, which it may change;
+    // runs on the server's thread while the request's sender waits.
+    using AnswerHook = std::function<void(const Request&, Response&)>;
 
     explicit MultiPartPeer(int partSize)
         : m_store(QByteArray(), partSize)
-        , m_server(std::make_unique<velmoratest::LoopbackWebServer>(
-              [this](const velmoratest::LoopbackWebServer::Request& r) { return m_store.Handle(r); }))
+        , m_server(std::make_unique<velmoratest::LoopbackWebServer>([this](const Request& r) {
+              Response answer = m_store.Handle(r);
+              AnswerHook hook;
+              {
+                  std::lock_guard<std::mutex> lock(m_hookMutex);
+                  hook = m_hook;
+              }
+              if (hook)
+                  hook(r, answer);
+              return answer;
+          }))
     {
     }
     // Stops the server first: its thread reads the store.
@@ -51,12 +67,19 @@ public:
     void SetEtagHeaderName(const QByteArray& name) { m_store.SetEtagHeaderName(name); }
     void SetPartDelayMs(int delayMs) { m_store.SetPartDelayMs(delayMs); }
     void SetCloseAfterEveryNthPart(int n) { m_store.SetCloseAfterEveryNthPart(n); }
+    void SetAnswerHook(AnswerHook hook)
+    {
+        std::lock_guard<std::mutex> lock(m_hookMutex);
+        m_hook = std::move(hook);
+    }
 
     QByteArray Object(const QString& key) const { return m_store.Object(key); }
     QStringList Complaints() const { return m_store.Complaints(); }
     int CompletedObjects() const { return m_store.CompletedObjects(); }
 
 private:
+    std::mutex m_hookMutex; // standard: the race detector sees it
+    AnswerHook m_hook;
     velmoratest::MultiPartStore m_store;
     std::unique_ptr<velmoratest::LoopbackWebServer> m_server;
 };

@@ -4,6 +4,7 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartUploaderPrivate.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
+#include "tests/Module/Cloud/Common/MultiPart/SenderSockets.h"
 #include "tests/Module/Cloud/Common/MultiPart/UploadConfigs.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/TempDir.h"
@@ -18,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -170,6 +174,68 @@ TEST_F(MultiPartUpload, AtMostMaxConcurrentChunksPartsAreInFlight)
         std::sort(arrivals.begin(), arrivals.end());
         for (int i = 0; i + limit < arrivals.size(); ++i)
             EXPECT_GE(arrivals[i + limit] - arrivals[i], kDelayMs - 1) << "PUT " << i + limit;
+    }
+}
+
+// Every request of an upload leaves as it is written. Nagle's algorithm
+// holds a request's last small piece until the server has acknowledged
+// what went before, and the server delays that acknowledgement while it
+// waits for the rest: some 40 ms for every POST whose head and body went
+// apart. The peer asks, as each request arrives, how its sender's socket
+// is set.
+TEST_F(MultiPartUpload, EveryRequestLeavesOnASocketThatSendsAtOnce)
+{
+    std::mutex mutex;
+    std::vector<std::pair<QByteArray, std::optional<bool>>> senders; // route, its socket's TCP_NODELAY
+    const quint16 port = m_peer.Server().serverPort();
+    m_peer.SetAnswerHook([&](const MultiPartPeer::Request& request, MultiPartPeer::Response&) {
+        const std::optional<bool> atOnce = multiparttest::SendsAtOnce(request.peerPort, port);
+        std::lock_guard<std::mutex> lock(mutex);
+        senders.emplace_back(request.method + ' ' + request.target.split('?').front(), atOnce);
+    });
+    const UploadResult result = m_uploader.Upload(ConfigFor({Pattern(2500, 1), Pattern(1700, 2)})); // 3 + 2 parts
+    m_peer.SetAnswerHook(nullptr);
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    int creates = 0, puts = 0, completes = 0;
+    for (const auto& sender : senders) {
+        SCOPED_TRACE(sender.first.toStdString());
+        creates += sender.first == "POST /api/files" ? 1 : 0;
+        puts += sender.first.startsWith("PUT ") ? 1 : 0;
+        completes += sender.first == "POST /api/files/multipart-complete" ? 1 : 0;
+        ASSERT_TRUE(sender.second.has_value()) << "the sender's socket was not found";
+        EXPECT_TRUE(*sender.second) << "sent with Nagle's algorithm on";
+    }
+    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(puts, 5);
+    EXPECT_EQ(completes, 2);
+}
+
+// The cookies the create request's answer sets (a balancer's, say) go back
+// with the completion requests, as an access manager's jar sends them.
+TEST_F(MultiPartUpload, TheCookiesTheCreateAnswerSetsGoWithTheCompletions)
+{
+    std::mutex mutex;
+    QList<QByteArray> sent;
+    m_peer.SetAnswerHook([&](const MultiPartPeer::Request& request, MultiPartPeer::Response& answer) {
+        if (request.target == "/api/files") {
+            answer.headerLines << "Set-Cookie: AWSALB=lb-1; Path=/"
+                               << "Set-Cookie: session=s-2; Path=/api; HttpOnly"
+                               << "Set-Cookie: elsewhere=e-3; Path=/other";
+        } else if (request.target == "/api/files/multipart-complete") {
+            std::lock_guard<std::mutex> lock(mutex);
+            sent << request.headers.value("cookie");
+        }
+    });
+    const UploadResult result = m_uploader.Upload(ConfigFor({Pattern(1500, 1), Pattern(900, 2)}));
+    m_peer.SetAnswerHook(nullptr);
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    ASSERT_EQ(sent.size(), 2);
+    for (const QByteArray& cookies : sent) {
+        QList<QByteArray> names = cookies.split(';');
+        for (QByteArray& name : names)
+            name = name.trimmed();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (QList<QByteArray>{"AWSALB=lb-1", "session=s-2"})) << cookies.constData();
     }
 }
 

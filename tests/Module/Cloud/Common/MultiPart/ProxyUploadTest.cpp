@@ -1,15 +1,17 @@
 // The multi-part uploader behind the proxy of the proxy settings, against a
 // loopback HTTP CONNECT or SOCKS5 proxy and the file store under names only
-// the proxy reaches: every request takes the proxy's tunnel and arrives
-// byte-exact, each part lane keeping its tunnel; a proxy that refuses the
-// tunnel, asks for credentials the settings do not hold or goes away ends
-// the upload with the proxy named, and the password is never in a text.
+// the proxy reaches: every request takes the proxy's tunnel, on a socket
+// that sends at once, and arrives byte-exact, each part lane keeping its
+// tunnel; a proxy that refuses the tunnel, asks for credentials the
+// settings do not hold or goes away ends the upload with the proxy named,
+// and the password is never in a text.
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Cloud/Common/Proxy.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
+#include "tests/Module/Cloud/Common/MultiPart/SenderSockets.h"
 #include "tests/Module/Cloud/Common/MultiPart/UploadConfigs.h"
 #include "tests/support/LoopbackProxy.h"
 #include "tests/support/ProxiedRequests.h"
@@ -21,7 +23,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,9 +131,26 @@ TEST_P(ProxyUpload, EveryPartTakesTheProxysTunnelAndArrivesByteExact)
 {
     const auto proxy = StartProxy();
     UseSettingsFor(*proxy);
+    // As each request arrives, how the uploader's socket toward the proxy
+    // that carried it is set: Nagle's algorithm off (TCP_NODELAY), as the
+    // direct suite checks too.
+    std::mutex mutex;
+    std::vector<std::pair<QByteArray, std::optional<bool>>> senders; // route, its socket's TCP_NODELAY
+    m_peer.SetAnswerHook([&](const MultiPartPeer::Request& request, MultiPartPeer::Response&) {
+        std::optional<bool> atOnce;
+        for (const LoopbackProxy::Connection& c : proxy->Log())
+            if (c.upstreamPort == request.peerPort)
+                atOnce = multiparttest::SendsAtOnce(c.clientPort, proxy->Port());
+        std::lock_guard<std::mutex> lock(mutex);
+        senders.emplace_back(request.method + ' ' + request.target.split('?').front(), atOnce);
+    });
     const QVector<QByteArray> files{Pattern(2500, 1), Pattern(1700, 2)}; // 3 + 2 parts
     const UploadResult result = m_uploader.Upload(FourInFlight(files));
+    m_peer.SetAnswerHook(nullptr);
     ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(senders.size(), 8u) << "the create request, 5 parts and 2 completions";
+    for (const auto& sender : senders)
+        EXPECT_EQ(sender.second, std::optional<bool>(true)) << sender.first.toStdString();
     EXPECT_EQ(m_peer.Complaints(), QStringList());
     for (int f = 0; f < files.size(); ++f)
         EXPECT_EQ(m_peer.Object(QStringLiteral("key-%1").arg(f)), files[f]) << "file " << f;

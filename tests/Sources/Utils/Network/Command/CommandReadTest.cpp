@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 using nettest::FeedDevice;
 using nettest::HubLines;
@@ -403,6 +404,12 @@ QByteArray Int64(std::int64_t value)
     return QByteArray(bytes, 8);
 }
 
+// A head of serial "W" and no payload whose sizeBlock is as given.
+QByteArray SizedHead(std::int64_t sizeBlock, std::int32_t status)
+{
+    return Int64(sizeBlock) + Int32s({status, 1}) + "W" + Int32s({0}) + Int64(0) + Int32s({0}) + Int64(0);
+}
+
 QByteArray FrameInfoOf(std::int32_t width, std::int32_t height, std::int32_t type)
 {
     RecFrameInfo info;
@@ -448,6 +455,13 @@ INSTANTIATE_TEST_SUITE_P(
                    return RawHead(43, 1, QByteArray("W") + Int32s({0}) + Int64(1LL << 40) + Int32s({0}) + Int64(0));
                },
                "dataSize"},
+        // An unknown status, and one the server reads past: the rest by
+        // sizeBlock would overflow before any bound.
+        Breach{"UnknownSizeBlockNearInt64Min",
+               [] { return SizedHead(std::numeric_limits<std::int64_t>::min() + 5, 99); }, "sizeBlock"},
+        Breach{"SkippedSizeBlockNearInt64Min",
+               [] { return SizedHead(std::numeric_limits<std::int64_t>::min() + 5, 31); }, "sizeBlock"},
+        Breach{"SizeBlockShorterThanItsHead", [] { return SizedHead(32, 99); }, "sizeBlock"},
         Breach{"ChunkPastTotalSize",
                [] {
                    return PacketBuilder::MakePartMarker(NetStatus::FrameData, "W", "ColorData", 0)

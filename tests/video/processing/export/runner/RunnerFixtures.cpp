@@ -67,14 +67,16 @@ std::string IndexClip(const std::string& name, int frames, int base)
     const std::string out = Folder() + "/" + name;
     if (!QFileInfo::exists(QString::fromStdString(out))) {
         const std::string scratch = Folder() + "/part" + std::to_string(getpid()) + "-" + name;
+        bool made = false;
         velmora_test::RunCommand(
             "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi "
             "-i \"nullsrc=s=64x64:r=30,format=yuv420p,geq=lum='"
             + std::to_string(base) + "+8*N':cb=128:cr=128\" -frames:v " + std::to_string(frames)
             + " -c:v libx264 -x264-params log-level=error -crf 1 -pix_fmt yuv420p -color_primaries bt709 -color_trc "
               "bt709 -colorspace bt709 -color_range tv "
-            + Quote(scratch));
-        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out)) << name;
+            + Quote(scratch),
+            &made);
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out, made)) << name;
     }
     return out;
 }
