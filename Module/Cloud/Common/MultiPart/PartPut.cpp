@@ -429,10 +429,21 @@ void PartPut::Adopt(QAbstractSocket* socket)
     connect(m_socket, &QAbstractSocket::disconnected, this, &PartPut::OnClosed);
 }
 
-bool PartPut::ReconnectAfterKeptFailure()
+bool PartPut::ReconnectBeforeAnswer(int networkError)
 {
-    if (!m_kept || m_reader.Started())
+    if (m_reader.Started())
         return false;
+    // A proxy that is turned or ends cuts the tunnels it carries before it
+    // answers anew: the request is asked through it once more, as the
+    // access manager asks, so that its own answer (a refusal, or no
+    // listener) is what the upload learns, at once and not after a retry's
+    // wait behind the waiting dialog.
+    const bool cutTunnel = !m_kept && !m_proxyName.isEmpty() && m_tunnelOpen && !m_askedProxyAgain
+                        && networkError == QNetworkReply::RemoteHostClosedError;
+    if (!m_kept && !cutTunnel)
+        return false;
+    if (cutTunnel)
+        m_askedProxyAgain = true;
     m_socket->disconnect(this);
     m_socket->abort();
     m_socket->deleteLater();
@@ -601,7 +612,7 @@ void PartPut::Fail(int networkError, const QString& text, Proxy::Failure atProxy
 {
     // The server may end a kept connection as the part set out on it; the
     // watch's timeout is the part's own failure.
-    if (!m_done && networkError != QNetworkReply::OperationCanceledError && ReconnectAfterKeptFailure())
+    if (!m_done && networkError != QNetworkReply::OperationCanceledError && ReconnectBeforeAnswer(networkError))
         return;
     HttpResponse head;
     head.networkError = networkError;

@@ -99,8 +99,10 @@ private:
     void OnTunnelOpen();
     void Adopt(QAbstractSocket* socket);
     // The connection failed before any byte of the answer: true when it
-    // was a kept one, and the PUT goes again on a new connection.
-    bool ReconnectAfterKeptFailure();
+    // was a kept one, or the first tunnel a proxy cut (networkError
+    // RemoteHostClosedError), and the request goes again on a new
+    // connection.
+    bool ReconnectBeforeAnswer(int networkError);
     void OnConnected();
     // The request's head and body go out.
     void SendRequest();
@@ -136,6 +138,7 @@ private:
     bool m_sending = false;
     bool m_tunnelOpen = false;
     bool m_kept = false; // the connection came from the lane's keeping
+    bool m_askedProxyAgain = false; // after the proxy cut the first tunnel unanswered
     bool m_done = false;
     bool m_waitingTurn = false; // for the leading connection's session
     bool m_turnReleased = false; // the answer has begun: no session to wait for
