@@ -58,6 +58,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTranslator>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -337,8 +338,19 @@ protected:
         CloudWaitingDialog::InstallCancelRegistration(&AddWaitingDialogObserver, &RemoveWaitingDialogObserver);
         ASSERT_TRUE(kNoNativeDialogs);
         LogHub::AddLogListener(&RecordLog);
-        // The regional edition's language, in which the operator is told why an upload ended.
-        ASSERT_TRUE(Translator::Instance()->SetLanguage(WalkLanguage()));
+        // The regional edition's language, in which the operator is told why
+        // an upload ended; a walk in the world edition's puts its catalogue
+        // over it, as that edition's build embeds it.
+        if (WalkLanguage() == QLatin1String("en")) {
+            ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+            static QTranslator english;
+            if (english.isEmpty()) {
+                ASSERT_TRUE(english.load(QStringLiteral(VELMORA_EN_CATALOGUE)));
+                ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+            }
+        } else {
+            ASSERT_TRUE(Translator::Instance()->SetLanguage(WalkLanguage()));
+        }
         if (!ShippedDelays())
             CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
         // The uploads' tries follow each other at once: a row that meets a
