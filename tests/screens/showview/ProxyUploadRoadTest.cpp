@@ -733,11 +733,15 @@ TEST_P(ProxiedPlayerStep, AProxyTurnedOrEndedIsToldAtOnceOrWaitedForAndOneCancel
             // turning proxy cut its own, is not waited for at all; the
             // completions of the other files may have been cut on their way
             // too, and are tried again until the proxy's first answer.
+            // An outside proxy turns by a restart on its port, and is gone
+            // meanwhile: that moment may be waited for, once.
             if (completion) {
                 EXPECT_LE(proxy->TurnedAwayAsks(), 3 * StoredFileCount());
-            } else {
+            } else if (OutsideProxyProgram().isEmpty()) {
                 EXPECT_EQ(waits, 0) << "a refusal is told at its first answer, not waited for";
                 EXPECT_LE(proxy->TurnedAwayAsks(), 2);
+            } else {
+                EXPECT_LE(waits, 1) << "the restart waited for once, then the refusal told at its first answer";
             }
         } else if (!refusal && !ending.pressCancel && !parts) {
             // The parts' own progress may hide the box between two parts'
