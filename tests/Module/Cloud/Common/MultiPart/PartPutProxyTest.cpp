@@ -235,4 +235,51 @@ TEST_F(PartPutProxy, AProxyThatTricklesItsAnswerIsCutWithinThePartsLimit)
     EXPECT_TRUE(m_peer.Requests().empty());
 }
 
+// A proxy turned to refuse cuts the tunnel it was carrying before it
+// answers anew: the part is asked once more and learns the refusal, as
+// the access manager does, not a cut connection to be tried again later.
+TEST_F(PartPutProxy, ATunnelCutUnansweredIsAskedOnceMoreAndTheProxysRefusalTold)
+{
+    uint16_t port = 0;
+    const int listener = velmoratest::ListenOnLoopback(port);
+    ASSERT_GE(listener, 0);
+    std::atomic<int> connections{0};
+    std::thread proxy([&] {
+        for (int k = 0; k < 3; ++k) {
+            const int client = ::accept(listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            ++connections;
+            char head[4096];
+            std::string asked;
+            while (asked.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = ::recv(client, head, sizeof head, 0);
+                if (got <= 0)
+                    break;
+                asked.append(head, size_t(got));
+            }
+            // The first tunnel opens and is cut once the part has begun on
+            // it; every later ask is refused.
+            const std::string answer = k == 0 ? "HTTP/1.1 200 Connection established\r\n\r\n"
+                                              : "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                                "Proxy-Authenticate: Basic realm=\"turned\"\r\nContent-Length: 0\r\n\r\n";
+            ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            if (k == 0)
+                ::recv(client, head, sizeof head, 0);
+            ::close(client);
+        }
+    });
+    QNetworkProxy::setApplicationProxy(ApplicationProxy(LoopbackProxy::Protocol::HttpConnect, port));
+    const Answered answered = Put(Part("bytes"));
+    ::shutdown(listener, SHUT_RDWR);
+    proxy.join();
+    ::close(listener);
+    EXPECT_EQ(answered.head.networkError, QNetworkReply::ProxyAuthenticationRequiredError)
+        << answered.head.errorString.toStdString();
+    EXPECT_EQ(answered.head.proxyFailure, Proxy::Failure::credentials);
+    EXPECT_EQ(answered.head.proxyName, QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_EQ(connections.load(), 2) << "asked once more, and not again once refused";
+    EXPECT_TRUE(m_peer.Requests().empty());
+}
+
 } // namespace
