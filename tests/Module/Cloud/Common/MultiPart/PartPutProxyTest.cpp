@@ -46,6 +46,19 @@ QNetworkProxy ApplicationProxy(LoopbackProxy::Protocol protocol, quint16 port, c
 }
 
 
+// Reads a client's ask to the proxy up to the end of its head.
+void ReadAsk(int client)
+{
+    char head[4096];
+    std::string asked;
+    while (asked.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t got = ::recv(client, head, sizeof head, 0);
+        if (got <= 0)
+            return;
+        asked.append(head, size_t(got));
+    }
+}
+
 class PartPutProxy : public ::testing::TestWithParam<LoopbackProxy::Protocol>
 {
 protected:
@@ -203,14 +216,7 @@ TEST_F(PartPutProxy, AProxyThatTricklesItsAnswerIsCutWithinThePartsLimit)
         const int client = ::accept(listener, nullptr, nullptr);
         if (client < 0)
             return;
-        char head[4096];
-        std::string asked;
-        while (asked.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t got = ::recv(client, head, sizeof head, 0);
-            if (got <= 0)
-                break;
-            asked.append(head, size_t(got));
-        }
+        ReadAsk(client);
         for (char c : answer) {
             if (stop || ::send(client, &c, 1, MSG_NOSIGNAL) != 1)
                 break;
@@ -250,22 +256,16 @@ TEST_F(PartPutProxy, ATunnelCutUnansweredIsAskedOnceMoreAndTheProxysRefusalTold)
             if (client < 0)
                 return;
             ++connections;
-            char head[4096];
-            std::string asked;
-            while (asked.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t got = ::recv(client, head, sizeof head, 0);
-                if (got <= 0)
-                    break;
-                asked.append(head, size_t(got));
-            }
+            ReadAsk(client);
             // The first tunnel opens and is cut once the part has begun on
             // it; every later ask is refused.
             const std::string answer = k == 0 ? "HTTP/1.1 200 Connection established\r\n\r\n"
                                               : "HTTP/1.1 407 Proxy Authentication Required\r\n"
                                                 "Proxy-Authenticate: Basic realm=\"turned\"\r\nContent-Length: 0\r\n\r\n";
             ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            char hello[4096];
             if (k == 0)
-                ::recv(client, head, sizeof head, 0);
+                ::recv(client, hello, sizeof hello, 0);
             ::close(client);
         }
     });
