@@ -226,6 +226,13 @@ void LoopbackProxy::Stop()
     // beside this one) takes the port and answers in its place.
 }
 
+void LoopbackProxy::StopListening()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_listener >= 0)
+        ::shutdown(m_listener, SHUT_RDWR);
+}
+
 void LoopbackProxy::Shut()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -61,6 +61,9 @@ public:
     // at its port, which stays its own until it is destroyed) and cuts
     // every tunnel. Any thread.
     void Stop();
+    // New connections are refused from now on; the tunnels open now go on
+    // until Stop. Any thread.
+    void StopListening();
 
     uint16_t Port() const { return m_port; }
     // The proxy's address as curl's --proxy takes it.

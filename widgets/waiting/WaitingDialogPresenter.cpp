@@ -6,8 +6,15 @@
 WaitingDialogPresenter::WaitingDialogPresenter(std::weak_ptr<IWaitingDialogPresenterDelegate> delegate)
     : m_delegate(std::move(delegate))
 {
-    connect(this, &WaitingDialogPresenter::SignalShowDialog, this, &WaitingDialogPresenter::OnShowDialogInGuiThread,
-            Qt::QueuedConnection);
+    // Queued calls arrive in the order asked: the n-th show taken is the
+    // n-th asked (AskToShow).
+    connect(
+        this, &WaitingDialogPresenter::SignalShowDialog, this,
+        [this] {
+            if (++m_showsTaken > m_showsCancelled)
+                OnShowDialogInGuiThread();
+        },
+        Qt::QueuedConnection);
     connect(this, &WaitingDialogPresenter::SignalHideDialog, this, &WaitingDialogPresenter::OnHideDialogInGuiThread,
             Qt::QueuedConnection);
 }
@@ -21,6 +28,12 @@ WaitingDialogPresenter::~WaitingDialogPresenter()
 WaitingDialogPresenter* WaitingDialogPresenter::Instance()
 {
     return WaitingDialogService::Instance().Presenter();
+}
+
+void WaitingDialogPresenter::AskToShow()
+{
+    ++m_showsAsked;
+    emit SignalShowDialog();
 }
 
 void WaitingDialogPresenter::OnShowDialogInGuiThread()
@@ -55,4 +68,7 @@ void WaitingDialogPresenter::OnDialogCanceled()
     OnHideDialogInGuiThread();
     if (const std::shared_ptr<IWaitingDialogPresenterDelegate> delegate = m_delegate.lock())
         delegate->OnCanceled();
+    // The waits have been told to end: a show any of them asked until now
+    // is theirs, not a new wait's.
+    m_showsCancelled = m_showsAsked.load();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +31,10 @@ public:
     // gone. Start-up calls it on the GUI thread.
     static WaitingDialogPresenter* Instance();
 
+    // Any thread: asks for the dialog (SignalShowDialog), counted so that
+    // a show asked before a cancel is told from one asked after it.
+    void AskToShow();
+
     bool IsShown() const { return m_shown; }
     // The current dialog (a new one for every show), or null.
     VexaWaitingDialog* Dialog() const { return m_dialog.get(); }
@@ -43,7 +48,9 @@ public slots:
     // dialog is shown, so a cancel that arrives after the dialog was hidden
     // (the connection came back first) stops nothing.
     void OnDialogCanceled();
-    // Creates and shows a fresh dialog unless one is shown.
+    // Creates and shows a fresh dialog unless one is shown. A show asked
+    // (AskToShow) before the last cancel never comes here: a worker that
+    // asked just as the operator cancelled would bring the dialog back.
     void OnShowDialogInGuiThread();
     void OnHideDialogInGuiThread();
 
@@ -54,4 +61,10 @@ private:
     // Counts the dialogs made, so a cancel queued by an earlier dialog is
     // told apart from one of the current dialog.
     std::uint64_t m_dialogNumber = 0;
+    // Show requests asked (any thread) and taken (GUI thread), which queued
+    // calls take in the order asked; those asked before the last cancel
+    // belonged to the waits it ended.
+    std::atomic<std::uint64_t> m_showsAsked{0};
+    std::uint64_t m_showsTaken = 0;
+    std::uint64_t m_showsCancelled = 0;
 };

@@ -66,12 +66,13 @@ void WaitingDialogService::DestroyPresenterAtExit()
 }
 
 // The emit happens under the lock, so the presenter cannot be destroyed
-// meanwhile; a queued emit only posts an event.
+// meanwhile; a queued emit only posts an event. The lock also keeps each
+// show's count and its posted event together, in one order for all threads.
 void WaitingDialogService::ShowDialog()
 {
     std::lock_guard<std::mutex> lock(m_presenterMutex);
     if (WaitingDialogPresenter* presenter = PresenterLocked())
-        emit presenter->SignalShowDialog();
+        presenter->AskToShow();
 }
 
 void WaitingDialogService::HideDialog()

@@ -25,6 +25,8 @@ qint64 DrawJitter()
     return jitter(generator);
 }
 
+constexpr qint64 kRetriesThroughGoneProxy = 5;
+
 bool RetryableHttpCode(int code)
 {
     return code == 408 || code == 429 || code >= 500;
@@ -228,6 +230,14 @@ bool ResumableFileUploader::ShouldRetry(int stage)
     LogHub::LogCString("<<< Checking retry state", false);
 
     if (status == network::kTrackerAborted)
+        return false;
+    // A proxy that refuses the way answers every try alike; one that has
+    // gone is waited for only so long that the operator is told within a
+    // minute (the waits of 1 + 2 + 4 + 8 + 16 s and their jitter).
+    if (reply && reply->GetStatus().IsProxyRefusal())
+        return false;
+    if (reply && reply->GetStatus().ProxyFailure() == Proxy::Failure::gone &&
+        m_retry->Attempt() >= kRetriesThroughGoneProxy)
         return false;
     // An answer with an HTTP code goes by its code; a transport error or a
     // request the watchdog cut off (even after its status line) is worth

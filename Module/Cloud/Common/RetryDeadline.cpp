@@ -37,6 +37,11 @@ int RetryDeadline::Bound(int ownMs)
     return Cut(ownMs, true);
 }
 
+int RetryDeadline::Within(int ms)
+{
+    return std::max(1, Cut(ms, false));
+}
+
 int RetryDeadline::Cut(int ms, bool requestLimit)
 {
     qint64 wait = ms > 0 ? ms : 0;

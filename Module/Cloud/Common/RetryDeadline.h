@@ -27,6 +27,9 @@ public:
     // last: ownMs cut to what is left of every open loop's limit, at least
     // 1 ms; 0 when neither the wait nor a loop has a limit.
     static int Bound(int ownMs);
+    // ms (> 0) cut to what is left of every open loop's limit, at least 1 ms,
+    // for a wait that is not the loop's request and so sets no loop's limit.
+    static int Within(int ms);
 
     // Waits ms, cut to what is left of the open loops' limits (a pause sets
     // no loop's limit). On the application's thread the event loop

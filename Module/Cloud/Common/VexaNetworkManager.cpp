@@ -2,12 +2,14 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/RefusedAuthorization.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/RetryDeadline.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -22,6 +24,11 @@ namespace {
 const int kDefaultCheckTimeoutMs = 1000;
 const int kCheckTimeoutGrowthMs = 1000;
 const int kCheckPauseMs = 300;
+// How often a wait through a proxy looks whether the proxy is still there.
+const int kProxyWatchMs = 1000;
+// How long an answer awaited through a proxy's tunnel may be silent before
+// the proxy is asked whether it still opens that tunnel.
+const int kProxyAskAfterSilenceMs = 3000;
 
 } // namespace
 
@@ -99,6 +106,34 @@ void VexaNetworkManager::WaitForReply(QNetworkReply* reply)
     const int limitMs = RetryDeadline::Bound(m_timeoutMs);
     if (limitMs > 0)
         QTimer::singleShot(limitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    // Qt's access manager may never tell that the proxy closed the tunnel
+    // while the answer was awaited (it sends the request again to a
+    // listener that is going, and the reset that meets it goes unreported):
+    // a proxy that no longer takes connections ends the wait as the limit
+    // would, and the reply's status names it.
+    // So does one restarted on its port with a rule that refuses the
+    // credentials or the cloud: it takes connections, and only its own
+    // answer, asked once the reply has been silent a while, tells.
+    QTimer proxyWatch;
+    proxyWatch.setInterval(kProxyWatchMs);
+    const QUrl url = reply->url();
+    QElapsedTimer silence;
+    silence.start();
+    const auto heard = [&silence] { silence.restart(); };
+    connect(reply, &QNetworkReply::readyRead, &loop, heard);
+    connect(reply, &QNetworkReply::uploadProgress, &loop, heard);
+    connect(&proxyWatch, &QTimer::timeout, &loop, [&loop, &silence, url] {
+        if (Proxy::TunnelProxyHasGone(url))
+            return loop.quit();
+        if (silence.elapsed() < kProxyAskAfterSilenceMs)
+            return;
+        silence.restart();
+        const Proxy::Failure failure = Proxy::FailureOfUnansweredRequest(url).failure;
+        if (failure == Proxy::Failure::credentials || failure == Proxy::Failure::refused)
+            loop.quit();
+    });
+    if (!Proxy::ShownNameFor(url).isEmpty())
+        proxyWatch.start();
     // A reply can be over before the loop runs (a request refused at once).
     if (!reply->isFinished())
         loop.exec();

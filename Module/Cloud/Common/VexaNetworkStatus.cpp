@@ -23,9 +23,15 @@ VexaNetworkStatus::VexaNetworkStatus(const QVariant& httpStatus, const QString& 
 VexaNetworkStatus VexaNetworkStatus::FromReply(const QNetworkReply& reply)
 {
     // Cut off by its time limit: whatever arrived (a status line, part of
-    // the body) is not an answer, so no code counts as success.
-    if (!reply.isFinished() && reply.error() == QNetworkReply::NoError)
-        return VexaNetworkStatus(QVariant(), QString(), 0);
+    // the body) is not an answer, so no code counts as success. A proxy
+    // that has gone meanwhile, or refuses the way now, is named.
+    if (!reply.isFinished() && reply.error() == QNetworkReply::NoError) {
+        VexaNetworkStatus status(QVariant(), QString(), 0);
+        const Proxy::RequestFailure proxy = Proxy::FailureOfUnansweredRequest(reply.url());
+        status.m_proxyFailure = proxy.failure;
+        status.m_proxyName = proxy.shownName;
+        return status;
+    }
     QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     // Qt's own text names the whole request address, a signed query and
     // user info included; the reason reaches logs, error boxes and reports.
@@ -84,7 +90,10 @@ bool VexaNetworkStatus::IsTlsInitFailure() const
 
 bool VexaNetworkStatus::IsProxyRefusal() const
 {
-    const Proxy::Failure failure = Proxy::FailureOfReply(m_networkError);
+    // What the proxy answered, where the status was read from a reply; a
+    // status made by hand has only its code.
+    const Proxy::Failure failure =
+        m_proxyFailure != Proxy::Failure::none ? m_proxyFailure : Proxy::FailureOfReply(m_networkError);
     return failure == Proxy::Failure::credentials || failure == Proxy::Failure::refused;
 }
 

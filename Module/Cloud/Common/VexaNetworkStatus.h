@@ -24,7 +24,9 @@ public:
     // (its error text when the phrase is empty), its error and the
     // application proxy's part in it (Proxy::FailureOfRequest). A reply
     // still running without an error (its time ran out) gives the empty
-    // status, even when its status line had arrived.
+    // status, even when its status line had arrived, with the proxy named
+    // when it has gone or refuses the way by now
+    // (Proxy::FailureOfUnansweredRequest).
     static VexaNetworkStatus FromReply(const QNetworkReply& reply);
 
     const QVariant& HttpStatus() const { return m_httpStatus; }

@@ -685,7 +685,9 @@ void BatchPresenter::SetModelCheckingStatus(const cloud::ModelCheckingResult& re
         return;
     if (!result.checkingFinished) {
         LogModelCheckingResult(result);
-        batchitems::SetItemStatus(item, BatchItemStatus::Warning, pending);
+        // A proxy that refused the check is named on the row at once.
+        batchitems::SetItemStatus(item, BatchItemStatus::Warning,
+                                  result.stoppedByProxy ? result.error.GetUserMessage() : pending);
         return;
     }
     if (!result.error.IsEmpty()) {

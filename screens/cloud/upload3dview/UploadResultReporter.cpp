@@ -103,7 +103,7 @@ void UploadResultReporter::ShowFailureMessage(const GeneratorResult& result) con
         text = TranslatorMessage::Tr(QStringLiteral("#ARInvalidBoundary"));
     } else if (result.uploadingCode == UploadingInvalidLinksData) {
         text = TranslatorMessage::Tr(QStringLiteral("#InvalidLinksData"));
-    } else if (result.uploadingCode == UploadingUserCanceled) {
+    } else if (result.uploadingCode == UploadingUserCanceled || result.code == int(GeneratorCode::canceled)) {
         text = TranslatorStatus::Tr(QStringLiteral("Upload canceled by user"));
     } else if (result.code == int(GeneratorCode::uploadingFailed)) {
         // An upload that broke off says so first; a cloud that never
@@ -119,8 +119,10 @@ void UploadResultReporter::ShowFailureMessage(const GeneratorResult& result) con
     if (result.replacement.IsWanted())
         text += QStringLiteral("\n") + cloud::ReplacedModelKeptText(result.replacement.sku);
     ShowBox(QString(), text);
-    // The check could not follow a model whose every file is stored: the
-    // operator is told where it is, not left to think it lost.
-    if (result.code == int(GeneratorCode::checkingFailed) && !result.modelLink.isEmpty())
+    // The check could not follow (or was cancelled for) a model whose every
+    // file is stored: the operator is told where it is, not left to think it
+    // lost.
+    if ((result.code == int(GeneratorCode::checkingFailed) || result.code == int(GeneratorCode::canceled)) &&
+        !result.modelLink.isEmpty())
         ShowModelLinkMessage(QString::fromUtf8(result.modelLink), QString());
 }

@@ -2,7 +2,7 @@
 // first byte picks SOCKS5 or HTTP CONNECT, credentials or none, and the
 // size of the pieces the rest comes in. The handshake opens, fails with an
 // error and its text, or waits within its bound; never a crash.
-#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
+#include "Module/Cloud/Common/TunnelHandshake.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    using multipart::internal::TunnelHandshake;
+    using Proxy::TunnelHandshake;
     if (size == 0)
         return 0;
     const auto protocol = data[0] & 1 ? TunnelHandshake::Protocol::socks5 : TunnelHandshake::Protocol::httpConnect;

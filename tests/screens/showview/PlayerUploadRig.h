@@ -57,8 +57,9 @@ struct PlayerUploadRig
     }
 
     // The file bar's upload, the dialog's Upload under the title, and every
-    // box shown until its end, the last one telling the end.
-    std::vector<QString> Upload(const QString& title)
+    // box shown until its end, the last one telling the end. `atEnd` runs as
+    // soon as that box is there, for what must be seen at that moment.
+    std::vector<QString> Upload(const QString& title, const std::function<void()>& atEnd = {})
     {
         VexaShowView view{ModeDialogInfo{}};
         view.OpenSession(12, MakeTransmittedSessionContainer(session));
@@ -73,6 +74,8 @@ struct PlayerUploadRig
         view.StartUpload();
         EXPECT_EQ(dialog.StepsRun(), 1);
         EXPECT_TRUE(WaitInEventLoop([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+        if (atEnd)
+            atEnd();
         return boxes->Texts();
     }
 

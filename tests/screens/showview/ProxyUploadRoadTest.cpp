@@ -14,6 +14,7 @@
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/showview/VexaShowView.h"
 
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/Model3DView/Uploading.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Module/Cloud/Common/Proxy.h"
@@ -38,9 +39,13 @@
 #include "tests/support/TempDir.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/waiting/VexaWaitingDialog.h"
+#include "widgets/waiting/WaitingDialogPresenter.h"
+#include "widgets/waiting/WaitingDialogService.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,8 +53,13 @@
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTranslator>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -60,6 +70,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <set>
 
 #include <chrono>
@@ -95,17 +106,214 @@ void RecordLog(const QString& text, bool)
     g_logLines << text;
 }
 
-bool WaitFor(const std::function<bool()>& done, int seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 QByteArray Md5Hex(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+// The waiting-for-connection box as the operator meets it: each time it
+// comes up, and whether it is up when the upload's result box comes. With
+// pressCancel it presses the box's Cancel, once, the first time it is up.
+class WaitingBoxes : public QObject
+{
+public:
+    explicit WaitingBoxes(bool pressCancel = false) : m_pressCancel(pressCancel) { qApp->installEventFilter(this); }
+    ~WaitingBoxes() override { qApp->removeEventFilter(this); }
+
+    int Shown() const { return m_shown; }
+    int ShownAfterCancel() const { return m_shownAfterCancel; }
+    bool Cancelled() const { return m_cancelled; }
+    // When Cancel was pressed (milliseconds since the epoch), or 0.
+    qint64 CancelledAt() const { return m_cancelledAt; }
+    static bool IsUp()
+    {
+        const WaitingDialogPresenter* presenter = WaitingDialogPresenter::Instance();
+        return presenter && presenter->IsShown();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<VexaWaitingDialog*>(watched)) {
+            ++m_shown;
+            if (m_cancelled)
+                ++m_shownAfterCancel;
+            if (m_pressCancel && !m_cancelled) {
+                m_cancelled = true;
+                QPointer<VexaWaitingDialog> dialog(static_cast<VexaWaitingDialog*>(watched));
+                QTimer::singleShot(0, this, [this, dialog] {
+                    if (!dialog)
+                        return;
+                    m_cancelledAt = QDateTime::currentMSecsSinceEpoch();
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    const bool m_pressCancel;
+    int m_shown = 0;
+    int m_shownAfterCancel = 0;
+    bool m_cancelled = false;
+    qint64 m_cancelledAt = 0;
+};
+
+// A walk of the rows by hand, outside the suite's run: with
+// VELMORA_PROXYROAD_SHIPPED=1 every delay is the shipped one (nothing runs
+// faster), VELMORA_PROXYROAD_PROXY=tinyproxy or microsocks puts Debian's
+// proxy in the place of the suite's own, and VELMORA_PROXYROAD_LANGUAGE
+// picks the language (the regional edition's by default). Each row then
+// prints its time from the proxy's end to the result box and saves the
+// box's screenshot.
+bool ShippedDelays()
+{
+    return qEnvironmentVariableIntValue("VELMORA_PROXYROAD_SHIPPED") == 1;
+}
+QString OutsideProxyProgram()
+{
+    return qEnvironmentVariable("VELMORA_PROXYROAD_PROXY");
+}
+QString WalkLanguage()
+{
+    const QString language = qEnvironmentVariable("VELMORA_PROXYROAD_LANGUAGE");
+    return language.isEmpty() ? QStringLiteral("ru") : language;
+}
+
+// The proxy of one row, ended or turned by a signal: SIGTERM and SIGKILL
+// end it, SIGUSR1 turns it to refusing the credentials, SIGUSR2 to
+// refusing the port.
+class RowProxy
+{
+public:
+    virtual ~RowProxy() = default;
+    virtual bool Start() = 0;
+    virtual quint16 Port() const = 0;
+    virtual bool Socks5() const { return false; }
+    // Back once the signal has taken effect; false when this proxy cannot
+    // be turned so.
+    virtual bool Send(int signal) = 0;
+    // The asks it has refused since it turned; -1 when it cannot tell.
+    virtual int TurnedAwayAsks() { return -1; }
+};
+
+class OwnRowProxy : public RowProxy
+{
+public:
+    bool Start() override { return m_process.Start(VELMORA_PROXY_PROCESS, kUser, kPassword); }
+    quint16 Port() const override { return m_process.Port(); }
+    bool Send(int signal) override { return m_process.Send(signal); }
+    int TurnedAwayAsks() override { return m_process.TurnedAwayAsks(); }
+
+private:
+    velmoratest::ProxyProcess m_process;
+};
+
+// tinyproxy (HTTP CONNECT, Basic authentication) or microsocks (SOCKS5),
+// in a mount namespace of its own whose hosts file gives the cloud's
+// names this machine's address. Turned, it is restarted on its port with
+// the rule that stops the studio, as an operator restarts a proxy.
+class OutsideRowProxy : public RowProxy
+{
+public:
+    explicit OutsideRowProxy(QString program) : m_program(std::move(program)) {}
+    ~OutsideRowProxy() override { End(SIGKILL); }
+
+    bool Start() override
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        m_port = probe.serverPort();
+        probe.close();
+        QFile hosts(QString::fromStdString(m_dir.File("hosts")));
+        if (!hosts.open(QIODevice::WriteOnly))
+            return false;
+        hosts.write("127.0.0.1 localhost " + velmoratest::ProxiedApiHost().toUtf8() + ' ' +
+                    velmoratest::ProxiedStorageHost().toUtf8() + '\n');
+        hosts.close();
+        return Spawn(QString::fromLatin1(kPassword), false);
+    }
+    quint16 Port() const override { return m_port; }
+    bool Socks5() const override { return m_program == QLatin1String("microsocks"); }
+    bool Send(int signal) override
+    {
+        if (signal == SIGTERM || signal == SIGKILL)
+            return End(signal);
+        if (signal == SIGUSR2 && Socks5())
+            return false; // microsocks has no rules for ports
+        End(SIGTERM);
+        return Spawn(signal == SIGUSR1 ? QStringLiteral("not-the-studios") : QString::fromLatin1(kPassword),
+                     signal == SIGUSR2);
+    }
+
+private:
+    bool Spawn(const QString& password, bool refusePorts)
+    {
+        QStringList arguments;
+        if (Socks5()) {
+            arguments << QStringLiteral("-i") << QStringLiteral("127.0.0.1") << QStringLiteral("-p")
+                      << QString::number(m_port) << QStringLiteral("-u") << QString::fromLatin1(kUser)
+                      << QStringLiteral("-P") << password;
+        } else {
+            const QString config = QString::fromStdString(m_dir.File("tinyproxy.conf"));
+            QFile file(config);
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write("Port " + QByteArray::number(m_port) +
+                       "\nListen 127.0.0.1\nTimeout 600\nMaxClients 100\nLogLevel Critical\nBasicAuth " +
+                       QByteArray(kUser) + ' ' + password.toUtf8() + '\n' +
+                       (refusePorts ? QByteArray("ConnectPort 1\n") : QByteArray()));
+            file.close();
+            arguments << QStringLiteral("-d") << QStringLiteral("-c") << config;
+        }
+        const QString command = QStringLiteral("mount --bind %1 /etc/hosts && exec %2 %3")
+                                    .arg(QString::fromStdString(m_dir.File("hosts")), m_program, arguments.join(' '));
+        std::string shell = command.toStdString();
+        char unshare[] = "unshare";
+        char mount[] = "-m";
+        char sh[] = "sh";
+        char dashC[] = "-c";
+        char* argv[] = {unshare, mount, sh, dashC, &shell[0], nullptr};
+        if (::posix_spawnp(&m_pid, "unshare", nullptr, nullptr, argv, environ) != 0) {
+            m_pid = -1;
+            return false;
+        }
+        // Ready once it accepts a connection (a restart may wait for its port).
+        for (int i = 0; i < 500; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(100))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    bool End(int signal)
+    {
+        if (m_pid <= 0)
+            return false;
+        ::kill(m_pid, signal);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+        return true;
+    }
+
+    const QString m_program;
+    velmoratest::TempDir m_dir;
+    quint16 m_port = 0;
+    pid_t m_pid = -1;
+};
+
+std::shared_ptr<RowProxy> MakeRowProxy()
+{
+    const QString program = OutsideProxyProgram();
+    if (program.isEmpty())
+        return std::make_shared<OwnRowProxy>();
+    return std::make_shared<OutsideRowProxy>(program);
 }
 
 class ProxiedPlayer : public KeptBuild
@@ -117,14 +325,30 @@ protected:
         if (IsSkipped())
             return;
         InstallCloudDialogs();
+        // As start-up does: the network services' waits show the waiting box.
+        WaitingDialogPresenter::Instance();
+        CloudWaitingDialog::Install([] { ShowWaitingDialog(); }, [] { HideWaitingDialog(); });
+        CloudWaitingDialog::InstallCancelRegistration(&AddWaitingDialogObserver, &RemoveWaitingDialogObserver);
         ASSERT_TRUE(kNoNativeDialogs);
         LogHub::AddLogListener(&RecordLog);
-        // The regional edition's language, in which the operator is told why an upload ended.
-        ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
-        CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+        // The regional edition's language, in which the operator is told why
+        // an upload ended; a walk in the world edition's puts its catalogue
+        // over it, as that edition's build embeds it.
+        if (WalkLanguage() == QLatin1String("en")) {
+            ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+            static QTranslator english;
+            if (english.isEmpty()) {
+                ASSERT_TRUE(english.load(QStringLiteral(VELMORA_EN_CATALOGUE)));
+                ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+            }
+        } else {
+            ASSERT_TRUE(Translator::Instance()->SetLanguage(WalkLanguage()));
+        }
+        if (!ShippedDelays())
+            CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
         // The uploads' tries follow each other at once: a row that meets a
         // proxy gone away ends in its seven tries, not in a minute.
-        Uploading::SetDefaultRetryDelayUnit(1);
+        Uploading::SetDefaultRetryDelayUnit(ShippedDelays() ? 1000 : 1);
         m_player.Prepare(m_dir);
         if (HasFatalFailure())
             return;
@@ -157,6 +381,9 @@ protected:
         Uploading::SetDefaultRetryDelayUnit(1000);
         Proxy::SetType(2);
         Proxy::ApplySettings();
+        CloudWaitingDialog::Install(nullptr, nullptr);
+        CloudWaitingDialog::InstallCancelRegistration(nullptr, nullptr);
+        HideWaitingDialog();
         {
             std::lock_guard<std::mutex> lock(g_logMutex);
             for (const QString& line : g_logLines)
@@ -193,8 +420,17 @@ protected:
     // The file bar's upload, the dialog's Upload, and the box that tells the end.
     QString Upload(const QString& title)
     {
-        m_boxes = m_player.Upload(title);
+        m_boxes = m_player.Upload(title, [this] { m_waitingUpAtResult = WaitingBoxes::IsUp(); });
         return m_boxes.empty() ? QString() : m_boxes.back();
+    }
+
+    // The files the last upload request described.
+    int StoredFileCount()
+    {
+        if (m_peer.UploadBodies().empty())
+            return 0;
+        return m_peer.UploadBodies().back().object().value("data").toObject().value("attributes").toObject()
+            .value("files").toArray().size();
     }
 
     void SaveBox(const QString& text, const QString& name)
@@ -208,6 +444,7 @@ protected:
     }
 
     std::vector<QString> m_boxes; // every box the last upload showed, in order
+    bool m_waitingUpAtResult = false;
     velmoratest::TempDir m_dir;
     velmoratest::PlayerUploadRig m_player;
     ModelUploadPeer m_peer;
@@ -321,111 +558,190 @@ TEST_F(ProxiedPlayer, AProxyThatStopsThePartsIsNamedAndTheHalfModelGoes)
     }
 }
 
+// One step of the upload, by the request the cloud sees for it.
+struct Step
+{
+    const char* name;
+    QByteArray method;
+    QByteArray path;
+    bool prefix; // the path starts so, else it is the path
+};
+const Step kSteps[] = {
+    {"CreateRequest", "POST", "/multipart/api/files", false},
+    {"Parts", "PUT", "/multipart/store/", true},
+    {"Completion", "POST", "/multipart/api/files/multipart-complete", false},
+    {"Checking", "GET", "/api/files/info/", true},
+};
+
+class ProxiedPlayerStep : public ProxiedPlayer, public ::testing::WithParamInterface<Step>
+{
+};
+
 // The proxy is turned or ended the moment the cloud sees the request of one
 // step of the upload (and the cloud leaves that request undone): it asks
 // for credentials it takes from no one, it refuses the port, or the system
-// ends it with SIGTERM or SIGKILL. Whatever the step, the upload ends with a
-// box that names the proxy by host and port in the edition's language and
-// never shows the password; and the cloud holds no half model once the
+// ends it with SIGTERM or SIGKILL. A refusal is told at its first answer,
+// with no wait; a proxy that has gone is waited for behind the waiting box
+// (one wait, never a pause without it) and then named, or the operator's
+// one Cancel on that box ends the upload and no box comes after it.
+// Whatever the step, the box names the proxy by host and port in the
+// edition's language and never shows the password, the waiting box is gone
+// when the result comes, and the cloud holds no half model once the
 // operator's next upload, through a proxy that works, has run.
-TEST_F(ProxiedPlayer, AProxyTurnedOrEndedAtAnyStepIsNamedAndLeavesNoHalfModel)
+TEST_P(ProxiedPlayerStep, AProxyTurnedOrEndedIsToldAtOnceOrWaitedForAndOneCancelEndsIt)
 {
     m_peer.KeepSkus();
-    struct Step
-    {
-        const char* name;
-        QByteArray method;
-        QByteArray path;
-        bool prefix; // the path starts so, else it is the path
-    };
-    const std::vector<Step> steps = {
-        {"create request", "POST", "/multipart/api/files", false},
-        {"parts", "PUT", "/multipart/store/", true},
-        {"completion", "POST", "/multipart/api/files/multipart-complete", false},
-        {"checking", "GET", "/api/files/info/", true},
-    };
+    const Step step = GetParam();
+    const bool parts = step.path == "/multipart/store/";
     struct Ending
     {
         const char* name;
         int signal;
+        bool pressCancel;
+        const char* key; // the sentence naming the proxy; none after a cancel
     };
     const std::vector<Ending> endings = {
-        {"credentials refused", SIGUSR1},
-        {"port refused", SIGUSR2},
-        {"SIGTERM", SIGTERM},
-        {"SIGKILL", SIGKILL},
+        {"credentials refused", SIGUSR1, false, "#ProxyAsksForCredentials"},
+        {"port refused", SIGUSR2, false, "#ProxyRefusedTheCloud"},
+        {"SIGTERM", SIGTERM, false, "#ProxyUnreachable"},
+        {"SIGKILL", SIGKILL, false, "#ProxyUnreachable"},
+        {"SIGTERM, one Cancel", SIGTERM, true, nullptr},
+        {"SIGKILL, one Cancel", SIGKILL, true, nullptr},
     };
-    for (const Step& step : steps) {
-        for (const Ending& ending : endings) {
-            SCOPED_TRACE(std::string(step.name) + ", " + ending.name);
-            const std::vector<QByteArray> held = m_peer.Models();
-            // Shared with the watch, which the peer's thread may still hold
-            // for a moment after the row.
-            const auto proxy = std::make_shared<velmoratest::ProxyProcess>();
-            ASSERT_TRUE(proxy->Start(VELMORA_PROXY_PROCESS, kUser, kPassword));
-            ChooseProxy(LoopbackProxy::Protocol::HttpConnect, proxy->Port(), QString::fromLatin1(kPassword));
-            const auto turned = std::make_shared<std::atomic<bool>>(false);
-            m_peer.SetWatch([proxy, turned, step, ending](const ModelUploadPeer::Request& request, bool done) {
-                if (done || *turned || request.method != step.method)
-                    return false;
-                const int query = request.target.indexOf('?');
-                const QByteArray path = query < 0 ? request.target : request.target.left(query);
-                if (step.prefix ? !path.startsWith(step.path) : path != step.path)
-                    return false;
-                *turned = true;
-                EXPECT_TRUE(proxy->Send(ending.signal));
-                return true;
-            });
-
-            Upload(QStringLiteral("Turned"));
-            m_peer.SetWatch(nullptr);
-            EXPECT_TRUE(*turned) << "the step's request reached the cloud";
-            const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy->Port());
-            // The failure names the proxy; a box after it may say where the
-            // stored model is.
-            QString shown;
-            for (const QString& box : m_boxes) {
-                shown += box + QLatin1Char('\n');
-                EXPECT_FALSE(box.contains(QLatin1String(kPassword)));
-            }
-            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
-            EXPECT_TRUE(shown.contains(QStringLiteral("прокси-сервер"), Qt::CaseInsensitive)) << shown.toStdString();
-            EXPECT_FALSE(QString(shown).remove(QRegularExpression(QStringLiteral("color:#[0-9a-fA-F]{6}")))
-                             .contains(QLatin1Char('#')))
-                << "every word translated: " << shown.toStdString();
-            // A proxy that takes no credentials answers every try the same:
-            // the create request, or the check, is tried once through it
-            // (Qt's ask, then its ask with the credentials), not again behind
-            // the waiting dialog.
-            if (ending.signal == SIGUSR1 && (step.path == "/multipart/api/files" || step.path == "/api/files/info/")) {
-                EXPECT_LE(proxy->TurnedAwayAsks(), 2);
-            }
-            // The model the failed upload had the cloud create, if any.
-            QByteArray failed;
-            for (const QByteArray& id : m_peer.Models())
-                if (std::find(held.begin(), held.end(), id) == held.end())
-                    failed = id;
-            const bool toldStored = !failed.isEmpty() && shown.contains(QStringLiteral("ann-scans/") + failed);
-
-            // The operator's next upload, through a proxy that works.
-            LoopbackProxy working(LoopbackProxy::Protocol::HttpConnect, kUser, kPassword);
-            ASSERT_TRUE(working.Start());
-            ChooseProxy(LoopbackProxy::Protocol::HttpConnect, working.Port(), QString::fromLatin1(kPassword));
-            const QString next = Upload(QStringLiteral("Next"));
-            std::vector<QByteArray> added;
-            for (const QByteArray& id : m_peer.Models())
-                if (std::find(held.begin(), held.end(), id) == held.end())
-                    added.push_back(id);
-            if (toldStored)
-                EXPECT_EQ(added.size(), 2u) << "the model the operator was told was stored stays";
-            else
-                EXPECT_EQ(added.size(), 1u) << "the half model " << failed.constData() << " is gone";
-            ASSERT_FALSE(added.empty());
-            EXPECT_TRUE(next.contains(QStringLiteral("ann-scans/") + QString::fromUtf8(added.back())))
-                << next.toStdString();
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(std::string(step.name) + ", " + ending.name);
+        const bool refusal = ending.signal == SIGUSR1 || ending.signal == SIGUSR2;
+        const std::vector<QByteArray> held = m_peer.Models();
+        // Shared with the watch, which the peer's thread may still hold
+        // for a moment after the row.
+        const std::shared_ptr<RowProxy> proxy = MakeRowProxy();
+        ASSERT_TRUE(proxy->Start());
+        if (ending.signal == SIGUSR2 && proxy->Socks5()) {
+            std::printf("ROW|%s|%s|n/a: no port rules\n", step.name, ending.name);
+            continue;
         }
+        ChooseProxy(proxy->Socks5() ? LoopbackProxy::Protocol::Socks5 : LoopbackProxy::Protocol::HttpConnect,
+                    proxy->Port(), QString::fromLatin1(kPassword));
+        const auto turned = std::make_shared<std::atomic<bool>>(false);
+        const auto turnedAt = std::make_shared<std::atomic<qint64>>(0);
+        m_peer.SetWatch([proxy, turned, turnedAt, step, ending](const ModelUploadPeer::Request& request, bool done) {
+            if (done || *turned || request.method != step.method)
+                return false;
+            const int query = request.target.indexOf('?');
+            const QByteArray path = query < 0 ? request.target : request.target.left(query);
+            if (step.prefix ? !path.startsWith(step.path) : path != step.path)
+                return false;
+            *turned = true;
+            *turnedAt = QDateTime::currentMSecsSinceEpoch();
+            EXPECT_TRUE(proxy->Send(ending.signal));
+            return true;
+        });
+
+        // The operator's Cancel lands while the upload waits: its tries
+        // follow each other as the shipped upload's do.
+        Uploading::SetDefaultRetryDelayUnit(ending.pressCancel || ShippedDelays() ? 1000 : 1);
+        QString shown;
+        int waits = 0;
+        qint64 cancelledAt = 0;
+        {
+            WaitingBoxes waiting(ending.pressCancel);
+            Upload(QStringLiteral("Turned"));
+            waits = waiting.Shown();
+            cancelledAt = waiting.CancelledAt();
+            if (ending.pressCancel) {
+                EXPECT_TRUE(waiting.Cancelled()) << "the upload waited behind the waiting box";
+                EXPECT_EQ(waiting.ShownAfterCancel(), 0) << "one Cancel ends every wait of the upload";
+            }
+        }
+        const qint64 resultAt = QDateTime::currentMSecsSinceEpoch();
+        Uploading::SetDefaultRetryDelayUnit(ShippedDelays() ? 1000 : 1);
+        if (ShippedDelays() || !OutsideProxyProgram().isEmpty()) {
+            std::printf("ROW|%s|%s|%.1f s from the proxy's end to the result|%s|waiting box shown %d time(s)|%s\n",
+                        step.name, ending.name, (resultAt - *turnedAt) / 1000.0,
+                        cancelledAt > 0 ? QStringLiteral("%1 s from the Cancel").arg((resultAt - cancelledAt) / 1000.0, 0, 'f', 1)
+                                              .toUtf8().constData()
+                                        : "no Cancel",
+                        waits, m_boxes.empty() ? "" : m_boxes.front().simplified().toUtf8().constData());
+            std::fflush(stdout);
+            if (!m_boxes.empty())
+                SaveBox(m_boxes.front(), QStringLiteral("row-%1-%2-%3-%4.png")
+                                             .arg(OutsideProxyProgram().isEmpty() ? QStringLiteral("own") : OutsideProxyProgram(),
+                                                  WalkLanguage(), QString::fromLatin1(step.name),
+                                                  QString::fromLatin1(ending.name).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        }
+        m_peer.SetWatch(nullptr);
+        EXPECT_TRUE(*turned) << "the step's request reached the cloud";
+        EXPECT_FALSE(m_waitingUpAtResult) << "the waiting box is gone when the result comes";
+        const QString name = QStringLiteral("127.0.0.1:%1").arg(proxy->Port());
+        // The failure names the proxy; a box after it may say where the
+        // stored model is.
+        for (const QString& box : m_boxes) {
+            shown += box + QLatin1Char('\n');
+            EXPECT_FALSE(box.contains(QLatin1String(kPassword)));
+        }
+        if (ending.key) {
+            EXPECT_TRUE(shown.contains(TranslatorMessage::Tr(QString::fromLatin1(ending.key)).arg(name)))
+                << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.contains(TranslatorStatus::Tr(QStringLiteral("Upload canceled by user"))))
+                << shown.toStdString();
+        }
+        EXPECT_FALSE(QString(shown).remove(QRegularExpression(QStringLiteral("color:#[0-9a-fA-F]{6}")))
+                         .contains(QLatin1Char('#')))
+            << "every word translated: " << shown.toStdString();
+        const bool completion = step.path == "/multipart/api/files/multipart-complete";
+        if (refusal && !parts) {
+            // A proxy that takes no credentials, or refuses the port,
+            // answers every try the same: a request is asked through it
+            // once (Qt's ask, then its ask with the credentials, or the
+            // proxy's own answer read) and told, not tried again. The step's
+            // one request, which Qt sends again on a new tunnel once the
+            // turning proxy cut its own, is not waited for at all; the
+            // completions of the other files may have been cut on their way
+            // too, and are tried again until the proxy's first answer.
+            // An outside proxy turns by a restart on its port, and is gone
+            // meanwhile: that moment may be waited for, once.
+            if (completion) {
+                EXPECT_LE(proxy->TurnedAwayAsks(), 3 * StoredFileCount());
+            } else if (OutsideProxyProgram().isEmpty()) {
+                EXPECT_EQ(waits, 0) << "a refusal is told at its first answer, not waited for";
+                EXPECT_LE(proxy->TurnedAwayAsks(), 2);
+            } else {
+                EXPECT_LE(waits, 1) << "the restart waited for once, then the refusal told at its first answer";
+            }
+        } else if (!refusal && !ending.pressCancel && !parts) {
+            // The parts' own progress may hide the box between two parts'
+            // waits; every other step waits once.
+            EXPECT_LE(waits, 1) << "one wait, then the result: no pause without the box, no second wait";
+        }
+        // The model the failed upload had the cloud create, if any.
+        QByteArray failed;
+        for (const QByteArray& id : m_peer.Models())
+            if (std::find(held.begin(), held.end(), id) == held.end())
+                failed = id;
+        const bool toldStored = !failed.isEmpty() && shown.contains(QStringLiteral("ann-scans/") + failed);
+
+        // The operator's next upload, through a proxy that works.
+        LoopbackProxy working(LoopbackProxy::Protocol::HttpConnect, kUser, kPassword);
+        ASSERT_TRUE(working.Start());
+        ChooseProxy(LoopbackProxy::Protocol::HttpConnect, working.Port(), QString::fromLatin1(kPassword));
+        const QString next = Upload(QStringLiteral("Next"));
+        std::vector<QByteArray> added;
+        for (const QByteArray& id : m_peer.Models())
+            if (std::find(held.begin(), held.end(), id) == held.end())
+                added.push_back(id);
+        if (toldStored)
+            EXPECT_EQ(added.size(), 2u) << "the model the operator was told was stored stays";
+        else
+            EXPECT_EQ(added.size(), 1u) << "the half model " << failed.constData() << " is gone";
+        ASSERT_FALSE(added.empty());
+        EXPECT_TRUE(next.contains(QStringLiteral("ann-scans/") + QString::fromUtf8(added.back())))
+            << next.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, ProxiedPlayerStep, ::testing::ValuesIn(kSteps),
+                         [](const ::testing::TestParamInfo<Step>& info) { return std::string(info.param.name); });
 
 // The proxy goes away half way through a part: the upload ends naming it,
 // and the model it leaves cannot be removed while the proxy is gone; the

@@ -237,4 +237,29 @@ TEST_F(WaitingService, CancelAfterHideStopsNothing)
     RemoveWaitingDialogObserver(observer);
 }
 
+// A worker asks for the dialog just as the operator cancels it (its ask is
+// handled after the cancel): the ask belonged to a wait the cancel ends,
+// and does not bring the dialog back; a wait that asks after the cancel
+// does.
+TEST_F(WaitingService, AShowAskedAsTheOperatorCancelsDoesNotBringTheDialogBack)
+{
+    QStringList log;
+    auto observer = std::make_shared<RecordingObserver>(log, QStringLiteral("cloud"));
+    AddWaitingDialogObserver(observer);
+    ShowWaitingDialog();
+    Pump();
+    ASSERT_TRUE(Presenter()->IsShown());
+    // The ask is on its way (queued, as from any thread) when the cancel is
+    // handled.
+    ShowWaitingDialog();
+    Presenter()->OnDialogCanceled();
+    Pump();
+    EXPECT_EQ(log, QStringList({QStringLiteral("cloud")}));
+    EXPECT_FALSE(Presenter()->IsShown());
+    RunOnWorker([] { ShowWaitingDialog(); });
+    Pump();
+    EXPECT_TRUE(Presenter()->IsShown());
+    RemoveWaitingDialogObserver(observer);
+}
+
 } // namespace

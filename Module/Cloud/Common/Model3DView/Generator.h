@@ -8,6 +8,7 @@
 #include "Module/Cloud/Common/ModelStatus/CheckModel.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -39,7 +40,10 @@ public:
     void Start(const GeneratorInput& input);
     // Any thread. Takes effect between stages (a running stage ends
     // first); also ends the checking stage's waits. Returns the previous
-    // flag.
+    // flag. While the run's stages go on, a cancel of the waiting-for-
+    // connection dialog cancels the run this way too (and the uploading
+    // stage's own transfer, see Uploading): one press ends the upload,
+    // whichever step was waiting, and no later step waits behind a new one.
     bool Cancel();
     bool IsRunning() const { return m_running.load(); }
 
@@ -93,7 +97,10 @@ private:
     PackingInput MakePackingInput(const PreparingResult& prepared, const GeneratorCargo& cargo) const;
     UploadingInput MakeUploadingInput(const PackingResult& packed, const GeneratorCargo& cargo) const;
 
+    class RunCancelObserver;
+
     const UploadPath m_uploadPath;
+    std::shared_ptr<RunCancelObserver> m_cancelObserver;
     std::thread m_thread;
     std::atomic<bool> m_cancel{true};
     std::atomic<bool> m_running{false};

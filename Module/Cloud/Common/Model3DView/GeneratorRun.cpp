@@ -1,6 +1,8 @@
 #include "Module/Cloud/Common/Model3DView/Generator.h"
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/OwnedCancelObserver.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
 #include "Module/Cloud/Common/UploadRecord/RecordSweep.h"
 #include "Module/Cloud/Common/UploadService/SweepCloudRequests.h"
@@ -36,6 +38,12 @@ void ResolveMaskSet(ViewDescription& view, orbsession::Photo3DSessionHandler& se
 
 } // namespace
 
+class Generator::RunCancelObserver : public OwnedCancelObserver<Generator>
+{
+public:
+    using OwnedCancelObserver<Generator>::OwnedCancelObserver;
+};
+
 void RegisterGeneratorResultMetaType()
 {
     qRegisterMetaType<GeneratorResult>("cloud::model3dview::GeneratorResult");
@@ -63,6 +71,10 @@ Generator::~Generator()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (m_cancelObserver) {
+        CloudWaitingDialog::UnregisterCancelObserver(m_cancelObserver);
+        m_cancelObserver->Detach();
+    }
 }
 
 bool Generator::Cancel()
@@ -120,8 +132,12 @@ void Generator::Start(const GeneratorInput& input)
     }
     cargo.progressDelegate->OnStarted(StagePreparation);
     ResolveMaskSet(polling.viewDescription, *input.sessionHandler);
+    m_cancelObserver = std::make_shared<RunCancelObserver>(this);
+    CloudWaitingDialog::RegisterCancelObserver(m_cancelObserver);
     m_thread = std::thread([this, polling = std::move(polling), cargo = std::move(cargo)]() mutable {
         Run(std::move(polling), std::move(cargo));
+        CloudWaitingDialog::UnregisterCancelObserver(m_cancelObserver);
+        m_cancelObserver->Detach();
         m_running.store(false);
     });
 }
@@ -185,6 +201,8 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     // What an earlier try left is swept before this try creates its model.
     if (cargo.user)
         uploadrecord::TellUser(uploadrecord::SweepAccount(cargo.user->id, *MakeSweepCloud(cargo.user)));
+    if (CheckCanceled(cargo))
+        return;
     uploadrecord::RecordedUpload recorded(cargo.user ? cargo.user->id : QString(),
                                           QString::fromUtf8(cargo.viewDescription.name));
     UploadingInput recordedInput = uploadingInput;
@@ -203,8 +221,14 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
         // removed, so the account never shows half a model. One the cloud
         // holds whole after all stays: a failure that stored every file
         // goes on to its check as the upload it is.
-        const uploadrecord::EndedUpload ended =
-            uploadrecord::ResolveEndedUpload(recorded, *MakeSweepCloud(cargo.user, SweepRetry::waitingForConnection));
+        // After a cancel, or once the proxy has stopped the upload (the
+        // removal would go the same way), the cloud is asked briefly with no
+        // new wait for the operator to cancel: the entry stays for the sweep
+        // before the next upload or at sign-in.
+        const bool waitForConnection =
+            uploaded.code != UploadingUserCanceled && uploaded.proxyFailure == Proxy::Failure::none;
+        const uploadrecord::EndedUpload ended = uploadrecord::ResolveEndedUpload(
+            recorded, *MakeSweepCloud(cargo.user, waitForConnection ? SweepRetry::waitingForConnection : SweepRetry::brief));
         if (ended == uploadrecord::EndedUpload::whole && uploaded.code != UploadingUserCanceled && !m_cancel.load()) {
             recorded.Clear();
             uploaded.code = UploadingOk;
@@ -220,9 +244,9 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     // The model exists from here on: a cancel keeps its id.
     if (uploaded.code == UploadingOk)
         cargo.modelId = uploaded.value.toUtf8();
+    cargo.uploadingCode = uploaded.code;
     if (CheckCanceled(cargo))
         return;
-    cargo.uploadingCode = uploaded.code;
     if (uploaded.code == UploadingUserCanceled) {
         cargo.code = static_cast<int>(GeneratorCode::canceled);
         return ReportFailure(cargo);
@@ -290,6 +314,10 @@ bool Generator::CheckCanceled(const GeneratorCargo& cargo)
     GeneratorResult result = cargo.CodesResult();
     result.code = static_cast<int>(GeneratorCode::canceled);
     result.modelId = cargo.modelId;
+    // Cancelled once every file was stored: the model stays, and the
+    // operator is told where it is.
+    if (!cargo.modelId.isEmpty() && cargo.user)
+        result.modelLink = cargo.user->MakeModelLink(cargo.modelId).toUtf8();
     Finish(cargo, result);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Cloud/Common/NetworkServiceBase.h"
+#include "Module/Cloud/Common/OwnedCancelObserver.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
@@ -115,28 +116,10 @@ UploadPath EditionUploadPath()
     return IsRegionalEdition() ? UploadPath::multiPart : UploadPath::storageLinks;
 }
 
-// The dialog may hold the observer while it tells it, after the stage has
-// unregistered it: the stage detaches itself first, and a cancel reaches it
-// only while it is attached.
-class Uploading::UploadCancelObserver : public IWaitingConnectionInteractorObserver
+class Uploading::UploadCancelObserver : public OwnedCancelObserver<Uploading>
 {
 public:
-    explicit UploadCancelObserver(Uploading* owner) : m_owner(owner) {}
-    void OnCanceled() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_owner)
-            m_owner->CancelMultiPart();
-    }
-    void Detach()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_owner = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    Uploading* m_owner;
+    using OwnedCancelObserver<Uploading>::OwnedCancelObserver;
 };
 
 void Uploading::SetDefaultRetryDelayUnit(int milliseconds)
@@ -164,7 +147,7 @@ Uploading::~Uploading()
     CloudWaitingDialog::UnregisterCancelObserver(m_observer);
     m_observer->Detach();
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_multiPart.reset();
     }
     m_resumable.reset();
@@ -172,7 +155,8 @@ Uploading::~Uploading()
 
 void Uploading::CancelMultiPart()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_cancelled = true;
     if (m_multiPart)
         m_multiPart->Cancel();
 }
@@ -181,6 +165,16 @@ void Uploading::Cancel()
 {
     CancelMultiPart();
     m_resumable->Cancel();
+}
+
+void Uploading::ShowWaitingUnlessCancelled()
+{
+    // Asked under the lock a cancel takes: a retry scheduled as the
+    // operator cancels either sees the cancel or asks before it, and the
+    // dialog drops a show asked before its cancel.
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_cancelled)
+        CloudWaitingDialog::Show();
 }
 
 void Uploading::Upload(StepResult& result, const UploadingInput& input, bool resumable)
@@ -211,7 +205,7 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
 
     multipart::MultiPartUploader* uploader = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_multiPart = std::make_unique<multipart::MultiPartUploader>();
         uploader = m_multiPart.get();
     }
@@ -222,7 +216,7 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
         CloudWaitingDialog::Hide();
         progress(fraction);
     });
-    uploader->SetRetryCallback([] { CloudWaitingDialog::Show(); });
+    uploader->SetRetryCallback([this] { ShowWaitingUnlessCancelled(); });
     uploader->SetCreatedCallback(input.modelCreated);
     uploader->SetRetryDelayUnit(m_retryDelayUnitMs);
 
@@ -230,6 +224,8 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
     // stays valid while it runs; the dialog's cancel reaches it under the
     // mutex.
     const multipart::UploadResult outcome = uploader->Upload(config);
+    // Its last retry may have shown the dialog; the result takes its place.
+    CloudWaitingDialog::Hide();
     // The id names the model the cloud created, whether or not every file
     // reached it: the pipeline removes a model left incomplete.
     result.value = outcome.uploadId;
@@ -245,6 +241,7 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
         result.error = outcome.proxyFailure != Proxy::Failure::none
                            ? ProxyStoppedTheUpload(technical, outcome.proxyFailure, outcome.proxyName)
                            : orbqApi::OrbError(-1, technical);
+        result.proxyFailure = outcome.proxyFailure;
     }
 }
 
@@ -264,6 +261,7 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
     orbqApi::OrbError error;
     if (!status.IsOk()) {
         error = StorageLinksError(reply, status);
+        result.proxyFailure = status.ProxyFailure();
         reply.clear();
     }
     if (reply.isEmpty() || !error.IsEmpty()) {
@@ -291,8 +289,8 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
             progress(fraction);
     };
     callbacks->onFileFinished = input.fileCallback;
-    callbacks->onFileStalled = [](uint64_t) { CloudWaitingDialog::Show(); };
-    callbacks->onFileRetry = [](uint64_t) { CloudWaitingDialog::Show(); };
+    callbacks->onFileStalled = [this](uint64_t) { ShowWaitingUnlessCancelled(); };
+    callbacks->onFileRetry = [this](uint64_t) { ShowWaitingUnlessCancelled(); };
     callbacks->onAllFinished = [&fileResults](std::vector<GoogleCloudAPI::ResumableUploaderResult>& results) {
         fileResults = std::move(results);
     };
@@ -315,6 +313,7 @@ void Uploading::UploadToStorageLinks(StepResult& result, const UploadingInput& i
             continue;
         result.code = UploadingFailed;
         result.error = file.reply ? StorageLinksError(QByteArray(), file.reply->GetStatus()) : orbqApi::OrbError();
+        result.proxyFailure = file.reply ? file.reply->GetStatus().ProxyFailure() : Proxy::Failure::none;
     }
 }
 

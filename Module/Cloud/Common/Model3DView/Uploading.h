@@ -47,8 +47,9 @@ constexpr int kMultiPartSize = 5242880;
 
 // The uploading stage of one run, on the pipeline thread: sends the
 // preview and the packed files and gives the new model's id. While it
-// lives, a cancel of the waiting-for-connection dialog cancels its
-// multi-part upload.
+// lives, a cancel of the waiting-for-connection dialog cancels its upload
+// on either path: the storage links' retries show that dialog too, and a
+// cancel that left them running had them show it again.
 class Uploading
 {
 public:
@@ -77,14 +78,19 @@ public:
 private:
     void UploadMultiPart(StepResult& result, const UploadingInput& input, bool resumable);
     void UploadToStorageLinks(StepResult& result, const UploadingInput& input, bool resumable);
-    // Cancels the running multi-part upload, if any (the dialog's cancel).
+    // Cancels the running multi-part upload, if any.
     void CancelMultiPart();
+    // The retries' waiting dialog, never once the stage is cancelled.
+    void ShowWaitingUnlessCancelled();
 
     const UploadPath m_path;
     int m_retryDelayUnitMs;
     std::unique_ptr<GoogleCloudAPI::ResumableUploader> m_resumable;
-    std::mutex m_mutex; // guards m_multiPart
+    // Guards m_multiPart and m_cancelled; a dialog that tells its cancel
+    // while it is being shown reaches Cancel on the same thread.
+    std::recursive_mutex m_mutex;
     std::unique_ptr<multipart::MultiPartUploader> m_multiPart;
+    bool m_cancelled = false;
     std::shared_ptr<UploadCancelObserver> m_observer;
 };
 

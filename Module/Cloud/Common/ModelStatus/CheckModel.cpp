@@ -52,9 +52,11 @@ void CheckModel(const std::map<QString, int>& table, StepResult& result, const C
         body.clear();
         network = service.RetryWithWaiting(request, false, kAttemptsBeforeWaiting);
         status = ParseModelStatus(table, body);
-        // A proxy that refuses the way answers the next round alike: the
-        // operator is told now, not after two minutes of rounds.
-        if (network.IsProxyRefusal())
+        // A proxy that refuses the way answers the next round alike, and
+        // one that has gone has been waited for through this round behind
+        // the waiting dialog: the operator is told now, naming it, not
+        // after minutes of rounds whose pauses show no word.
+        if (network.ProxyFailure() != Proxy::Failure::none || network.IsProxyRefusal())
             break;
         const bool slept = clock->SleepFor(delayMs, stop);
         if (status == ModelStatus::ok || status == ModelStatus::failed || !slept)

@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
 #include "Module/Cloud/Common/OrbError.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ struct StepResult
     int code = 0;
     orbqApi::OrbError error;
     QString value;
+    // How the application proxy stopped the step, when it did.
+    Proxy::Failure proxyFailure = Proxy::Failure::none;
 };
 
 struct CheckingInput
@@ -31,9 +34,11 @@ struct CheckingInput
 
 // The checking stage after an upload: asks for the model's status up to
 // seven times, sleeping 1, 2, 4 ... 64 s after each request, until the
-// model is processed or failed. The result's code is the last status; on
-// success its value is the model's page link. Blocks the calling thread;
-// a raised `stop` ends the sleeps and the stage with the status so far.
+// model is processed or failed, or a round's request was stopped by the
+// application proxy (refused, or gone through the round's wait). The
+// result's code is the last status; on success its value is the model's
+// page link. Blocks the calling thread; a raised `stop` ends the sleeps and
+// the stage with the status so far.
 void CheckModel(const std::map<QString, int>& table, StepResult& result, const CheckingInput& input,
                 const StopToken* stop = nullptr);
 

@@ -80,6 +80,9 @@ bool ModelStatusChecker::IsTimeForNextAttempt() const
 
 bool ModelStatusChecker::IsRetryable() const
 {
+    // It answers every try alike until the operator changes the settings.
+    if (m_status.IsProxyRefusal())
+        return false;
     const int code = m_status.HttpCode();
     return code == 0 || code == 408 || code == 429 || code >= 500;
 }
@@ -128,6 +131,7 @@ ModelCheckingResult ModelStatusChecker::MakeErrorResult(orbqApi::OrbError error,
 {
     ModelCheckingResult result = MakeStatusResult(ModelStatus::unknown, std::move(error), false);
     result.outOfAttempts = outOfAttempts;
+    result.stoppedByProxy = m_status.ProxyFailure() != Proxy::Failure::none;
     return result;
 }
 

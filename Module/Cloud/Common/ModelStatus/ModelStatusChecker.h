@@ -24,13 +24,16 @@ struct ModelCheckingResult
     orbqApi::OrbError error;
     bool checkingFinished = false; // the cloud answered processed or failed
     bool outOfAttempts = false;
+    // The application proxy stopped the last request: the error names it.
+    bool stoppedByProxy = false;
 };
 
 // Polls one model's status for a batch run: each Check sends at most one
 // request, and only when the next attempt is due, so a batch thread can
 // step many checkers in turn. Five attempts (1, 2, 4, 8 s apart), then
 // "out of attempts" (its error the common phrase, or the proxy named when
-// the proxy stopped the last attempt). Used by one thread; not copied.
+// the proxy stopped the last attempt). A proxy that refuses the way is told
+// at its first answer, not tried again. Used by one thread; not copied.
 class ModelStatusChecker
 {
 public:

@@ -1,12 +1,5 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
 
-#include "Module/Cloud/Common/TransferLinks.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
-
 namespace multipart {
 namespace internal {
 
@@ -42,22 +35,6 @@ bool IsJsonContentType(const QString& contentType)
         || lower.contains(QLatin1String("text/json"));
 }
 
-HttpResponse ResponseHead(QNetworkReply& reply)
-{
-    HttpResponse response;
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    response.statusCode = status.isValid() ? status.toInt() : 0;
-    response.networkError = static_cast<int>(reply.error());
-    if (response.networkError != 0)
-        response.errorString = cloudlinks::WithoutLinkSecrets(reply.errorString(), reply.url());
-    const Proxy::RequestFailure proxy = Proxy::FailureOfRequest(reply.url(), response.networkError, response.statusCode);
-    response.proxyFailure = proxy.failure;
-    response.proxyName = proxy.shownName;
-    for (const QNetworkReply::RawHeaderPair& pair : reply.rawHeaderPairs())
-        response.headers.insert(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
-    return response;
-}
-
 HttpResponse WithBody(HttpResponse response, QByteArray bytes, const ReplyFilter& filter)
 {
     if (filter)
@@ -69,48 +46,6 @@ HttpResponse WithBody(HttpResponse response, QByteArray bytes, const ReplyFilter
             response.text = QString::fromUtf8(bytes);
     }
     return response;
-}
-
-HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter)
-{
-    return WithBody(ResponseHead(reply), reply.readAll(), filter);
-}
-
-QNetworkReply* StartRequest(QNetworkAccessManager& manager, const HttpRequest& request)
-{
-    // Part addresses come from the server's reply: a "file:" one would make
-    // Qt write the part into a local file, a plain-http one send it in the clear.
-    const QUrl url(request.url, QUrl::TolerantMode);
-    if (!url.isValid() || !cloudlinks::IsUsableLink(url))
-        return nullptr;
-    QNetworkRequest networkRequest(url);
-    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
-        networkRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-    if (request.jsonFlag && !request.headers.contains(QStringLiteral("Content-Type")))
-        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-
-    switch (request.method) {
-    case HttpMethod::Get: return manager.get(networkRequest);
-    case HttpMethod::Put: return manager.put(networkRequest, request.body);
-    case HttpMethod::Post: return manager.post(networkRequest, request.body);
-    }
-    return nullptr;
-}
-
-QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
-                           ReplyHandler onReply, ReplyFilter filter)
-{
-    QNetworkReply* reply = StartRequest(manager, request);
-    if (!reply)
-        return nullptr;
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, onReply = std::move(onReply), filter = std::move(filter)]() {
-                         HttpResponse response = ResponseOf(*reply, filter);
-                         if (onReply)
-                             onReply(std::move(response));
-                         reply->deleteLater();
-                     });
-    return reply;
 }
 
 } // namespace internal

@@ -10,9 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace multipart {
 namespace internal {
 
@@ -52,24 +49,10 @@ struct HttpResponse
 
 // Bytes of a finished reply may pass a filter (for example an inflater).
 using ReplyFilter = std::function<QByteArray(const QByteArray&)>;
-using ReplyHandler = std::function<void(HttpResponse)>;
 
 // True when the Content-Type (any case, any parameters) names a JSON type.
 bool IsJsonContentType(const QString& contentType);
 
-// Starts the request on manager (the caller's thread owns it) and returns the
-// reply, already wired to call onReply once it finishes; the reply deletes
-// itself afterwards. Returns nullptr for a URL that does not parse or is not
-// https (or http to this machine).
-QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
-                           ReplyHandler onReply, ReplyFilter filter = ReplyFilter());
-// The same start with nothing wired to the reply.
-QNetworkReply* StartRequest(QNetworkAccessManager& manager, const HttpRequest& request);
-
-// The record of a finished reply.
-HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter = ReplyFilter());
-// Its status, error and headers, without the body.
-HttpResponse ResponseHead(QNetworkReply& reply);
 // The record with the reply's bytes, passed through filter first when one is given.
 HttpResponse WithBody(HttpResponse response, QByteArray bytes, const ReplyFilter& filter = ReplyFilter());
 

@@ -20,7 +20,17 @@ namespace internal {
 namespace {
 
 constexpr int kMaxRetries = 6;           // so a request is sent at most 7 times
+// A proxy that has gone is waited for behind the waiting dialog only so
+// long that the operator is told within a minute: the waits add up to 31
+// delay units and at most 5 of jitter (36 s at the shipped 1 s unit),
+// where the sixth would bring them to 63.
+constexpr int kMaxRetriesThroughGoneProxy = 5;
 constexpr int kTransferTimeoutMs = 60000; // without progress
+// The create and completion requests, small and answered at once, are
+// waited for as long as the cloud API's other requests are (20 s without
+// progress): a proxy that keeps their tunnel open but stops answering is
+// named within that, not after the parts' minute.
+constexpr int kRequestTransferTimeoutMs = 20000;
 constexpr int kIdlePollMs = 100;
 // Lanes beyond this many would only add threads: more parts in flight
 // share the lanes, each PUT on a connection of its own.
@@ -40,6 +50,11 @@ bool Retryable(const HttpResponse& reply)
     if (reply.proxyFailure == Proxy::Failure::credentials || reply.proxyFailure == Proxy::Failure::refused)
         return false;
     return reply.statusCode != 404;
+}
+
+int MaxRetries(const HttpResponse& reply)
+{
+    return reply.proxyFailure == Proxy::Failure::gone ? kMaxRetriesThroughGoneProxy : kMaxRetries;
 }
 
 // For the log, which is read in English.
@@ -109,7 +124,7 @@ void MultiPartUploaderPrivate::StartUpload()
         // request to the completion, and its TLS session is the parts' to
         // resume where they go to the same host.
         m_tickets = std::make_shared<SessionTickets>();
-        m_apiLane = std::make_unique<PartLane>(kTransferTimeoutMs, m_tickets);
+        m_apiLane = std::make_unique<PartLane>(kRequestTransferTimeoutMs, m_tickets);
         m_cookies = std::make_unique<UploadCookies>();
         m_cancelWatch->start();
     }
@@ -191,7 +206,7 @@ bool MultiPartUploaderPrivate::CheckInitialReply(const HttpResponse& reply)
     }
     if (reply.Succeeded())
         return true;
-    if (Retryable(reply) && m_initialAttempts < kMaxRetries) {
+    if (Retryable(reply) && m_initialAttempts < MaxRetries(reply)) {
         QTimer::singleShot(RetryDelay(m_initialAttempts), this, &MultiPartUploaderPrivate::StartUpload);
         ++m_initialAttempts;
         Retried();
@@ -281,7 +296,7 @@ void MultiPartUploaderPrivate::OnChunkReply(int partIndex, int fileIndex, int pa
     } else {
         if (Retryable(reply))
             Log(QStringLiteral("Trying PUT chunk. Current Attempt: %1").arg(chunk.attempts + 1));
-        if (Retryable(reply) && chunk.attempts < kMaxRetries) {
+        if (Retryable(reply) && chunk.attempts < MaxRetries(reply)) {
             chunk.inFlight = false;
             chunk.done = false;
             chunk.nextAttempt = Now() + RetryDelay(chunk.attempts);
@@ -338,7 +353,7 @@ void MultiPartUploaderPrivate::OnCompleteReply(int fileIndex, const HttpResponse
     if (!reply.Succeeded()) {
         if (Retryable(reply))
             Log(QStringLiteral("Trying multipart complete request. Current Attempt: %1").arg(file.completeAttempts + 1));
-        if (Retryable(reply) && file.completeAttempts < kMaxRetries) {
+        if (Retryable(reply) && file.completeAttempts < MaxRetries(reply)) {
             file.completeInFlight = false;
             file.completed = false;
             file.nextCompleteAttempt = Now() + RetryDelay(file.completeAttempts);

@@ -4,6 +4,7 @@
 #include "Module/Cloud/Common/MultiPart/SessionTickets.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/TransferLinks.h"
+#include "Module/Cloud/Common/TunnelAnswer.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -21,6 +22,8 @@ namespace multipart {
 namespace internal {
 
 namespace {
+
+using Proxy::TunnelHandshake;
 
 // The body goes to the socket one piece of this size a turn while less
 // than kQueuedBytes wait in its buffer: large enough that the loop turns
@@ -76,19 +79,6 @@ int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
     case QAbstractSocket::ProxyAuthenticationRequiredError: return QNetworkReply::ProxyAuthenticationRequiredError;
     case QAbstractSocket::TemporaryError: return QNetworkReply::TemporaryNetworkFailureError;
     default: return QNetworkReply::UnknownNetworkError;
-    }
-}
-
-// A plain socket's error on its way to the proxy, as Qt's proxy layer
-// tells it: the proxy, not the cloud, refused, was not found or went.
-QAbstractSocket::SocketError ProxyErrorOf(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return QAbstractSocket::ProxyConnectionRefusedError;
-    case QAbstractSocket::HostNotFoundError: return QAbstractSocket::ProxyNotFoundError;
-    case QAbstractSocket::RemoteHostClosedError: return QAbstractSocket::ProxyConnectionClosedError;
-    case QAbstractSocket::SocketTimeoutError: return QAbstractSocket::ProxyConnectionTimeoutError;
-    default: return error;
     }
 }
 
@@ -245,6 +235,7 @@ void PartPut::Connect()
 
 void PartPut::OpenConnection()
 {
+    m_openingSinceMs = NowMs();
     m_kept = false;
     m_tunnelOpen = false;
     m_ownTunnel = false;
@@ -323,8 +314,7 @@ void PartPut::FeedTunnel()
         m_socket = nullptr;
         return OpenConnection();
     }
-    const QAbstractSocket::SocketError error = m_handshake->Error();
-    Fail(NetworkErrorOfSocket(error), m_handshake->ErrorText(), Proxy::FailureOfTunnel(error));
+    Fail(NetworkErrorOfSocket(m_handshake->Error()), m_handshake->ErrorText(), Proxy::FailureOfHandshake(*m_handshake));
 }
 
 void PartPut::OnTunnelOpen()
@@ -439,10 +429,21 @@ void PartPut::Adopt(QAbstractSocket* socket)
     connect(m_socket, &QAbstractSocket::disconnected, this, &PartPut::OnClosed);
 }
 
-bool PartPut::ReconnectAfterKeptFailure()
+bool PartPut::ReconnectBeforeAnswer(int networkError)
 {
-    if (!m_kept || m_reader.Started())
+    if (m_reader.Started())
         return false;
+    // A proxy that is turned or ends cuts the tunnels it carries before it
+    // answers anew: the request is asked through it once more, as the
+    // access manager asks, so that its own answer (a refusal, or no
+    // listener) is what the upload learns, at once and not after a retry's
+    // wait behind the waiting dialog.
+    const bool cutTunnel = !m_kept && !m_proxyName.isEmpty() && m_tunnelOpen && !m_askedProxyAgain
+                        && networkError == QNetworkReply::RemoteHostClosedError;
+    if (!m_kept && !cutTunnel)
+        return false;
+    if (cutTunnel)
+        m_askedProxyAgain = true;
     m_socket->disconnect(this);
     m_socket->abort();
     m_socket->deleteLater();
@@ -459,6 +460,7 @@ void PartPut::OnConnected()
 {
     if (m_done)
         return;
+    m_openingSinceMs = 0;
     Progressed();
     if (m_leads && !m_kept && !m_sessionCame) {
         // The connections waiting on this one want its session, which the
@@ -541,7 +543,7 @@ void PartPut::OnSocketError()
     if (error == QAbstractSocket::RemoteHostClosedError)
         return OnClosed();
     if (m_ownTunnel && !m_tunnelOpen)
-        error = ProxyErrorOf(error);
+        error = Proxy::ErrorAtProxy(error);
     Fail(NetworkErrorOfSocket(error), m_socket->errorString(), Proxy::FailureOfTunnel(error));
 }
 
@@ -563,7 +565,19 @@ void PartPut::OnClosed()
 
 void PartPut::CheckProgress()
 {
-    if (!m_done && NowMs() - m_lastProgressMs >= m_transferTimeoutMs)
+    if (m_done)
+        return;
+    const qint64 now = NowMs();
+    // Each byte of a proxy's answer (or of a TLS handshake) is progress:
+    // one that trickles its answer would hold the part for as long as its
+    // answer's bound lets it, so the opening has the part's limit overall.
+    if (m_openingSinceMs > 0 && now - m_openingSinceMs >= m_transferTimeoutMs) {
+        if (m_ownTunnel && !m_tunnelOpen)
+            return Fail(NetworkErrorOfSocket(QAbstractSocket::ProxyConnectionTimeoutError),
+                        QStringLiteral("Proxy connection timed out"), Proxy::Failure::gone);
+        return Fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"), Proxy::Failure::gone);
+    }
+    if (now - m_lastProgressMs >= m_transferTimeoutMs)
         Fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"), Proxy::Failure::gone);
 }
 
@@ -598,7 +612,7 @@ void PartPut::Fail(int networkError, const QString& text, Proxy::Failure atProxy
 {
     // The server may end a kept connection as the part set out on it; the
     // watch's timeout is the part's own failure.
-    if (!m_done && networkError != QNetworkReply::OperationCanceledError && ReconnectAfterKeptFailure())
+    if (!m_done && networkError != QNetworkReply::OperationCanceledError && ReconnectBeforeAnswer(networkError))
         return;
     HttpResponse head;
     head.networkError = networkError;

@@ -2,7 +2,7 @@
 
 #include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
 #include "Module/Cloud/Common/MultiPart/PartReplyReader.h"
-#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
+#include "Module/Cloud/Common/TunnelHandshake.h"
 #include "Module/Cloud/Common/ProxyFailure.h"
 
 #include <QNetworkProxy>
@@ -50,7 +50,10 @@ class SessionTickets;
 // on the one that leads.
 //
 // A PUT that makes no progress for the transfer timeout is aborted
-// (OperationCanceledError). Deleting the object aborts the PUT unanswered.
+// (OperationCanceledError), and so is one whose connection is not open
+// (the proxy's tunnel and the TLS handshake included) within it, however
+// its peer trickles (ProxyTimeoutError while the proxy's tunnel is not
+// open). Deleting the object aborts the PUT unanswered.
 class PartPut : public QObject
 {
 public:
@@ -96,8 +99,10 @@ private:
     void OnTunnelOpen();
     void Adopt(QAbstractSocket* socket);
     // The connection failed before any byte of the answer: true when it
-    // was a kept one, and the PUT goes again on a new connection.
-    bool ReconnectAfterKeptFailure();
+    // was a kept one, or the first tunnel a proxy cut (networkError
+    // RemoteHostClosedError), and the request goes again on a new
+    // connection.
+    bool ReconnectBeforeAnswer(int networkError);
     void OnConnected();
     // The request's head and body go out.
     void SendRequest();
@@ -123,15 +128,17 @@ private:
     PartReplyReader m_reader;
     int m_transferTimeoutMs = 0;
     qint64 m_lastProgressMs = 0;
+    qint64 m_openingSinceMs = 0; // while the connection opens (proxy, tunnel, TLS); 0 once open
     QString m_proxyName; // empty when the part goes direct
     QNetworkProxy m_proxy; // the application proxy for m_url
-    std::unique_ptr<TunnelHandshake> m_handshake; // while the own tunnel opens
+    std::unique_ptr<Proxy::TunnelHandshake> m_handshake; // while the own tunnel opens
     bool m_ownTunnel = false; // this connection opens its tunnel itself
     bool m_qtProxyLayer = false; // the proxy wants what only Qt's layer speaks
     int m_written = 0; // of the body, handed to the socket
     bool m_sending = false;
     bool m_tunnelOpen = false;
     bool m_kept = false; // the connection came from the lane's keeping
+    bool m_askedProxyAgain = false; // after the proxy cut the first tunnel unanswered
     bool m_done = false;
     bool m_waitingTurn = false; // for the leading connection's session
     bool m_turnReleased = false; // the answer has begun: no session to wait for

@@ -3,11 +3,15 @@
 // credentials or anything that could fake a line, and the sentence of each
 // way it can stop a request in the edition's language.
 #include "Module/Cloud/Common/ProxyFailure.h"
+#include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
+#include "tests/support/LoopbackProxy.h"
+#include "tests/support/LoopbackWebServer.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -100,6 +104,39 @@ TEST(ProxyFailureMessages, EachWayNamesTheProxyInTheEditionsLanguages)
         EXPECT_TRUE(Proxy::FailureMessage(Proxy::Failure::none, QStringLiteral("proxy.lan:3128")).isEmpty());
     }
     EXPECT_GE(languages, 1);
+}
+
+// A request through the proxy gets no answer (the cloud holds it; Qt's
+// access manager does not always tell a tunnel the proxy closed either):
+// while the proxy stays, the wait runs to its limit and the proxy, which
+// opens the same tunnel again, is not blamed for the silence; once the
+// proxy no longer takes connections the wait ends, even one without a
+// limit, and the proxy is named as gone.
+TEST_F(ProxyFailureNames, AnUnansweredRequestBlamesOnlyAProxyThatHasGoneMeanwhile)
+{
+    for (const bool goes : {false, true}) {
+        SCOPED_TRACE(goes ? "the proxy stops listening meanwhile" : "the proxy stays");
+        velmoratest::LoopbackProxy proxy(velmoratest::LoopbackProxy::Protocol::Socks5);
+        ASSERT_TRUE(proxy.Start());
+        velmoratest::LoopbackWebServer cloud([&proxy, goes](const velmoratest::LoopbackWebServer::Request&) {
+            if (goes)
+                proxy.StopListening();
+            velmoratest::LoopbackWebServer::Response held;
+            held.never = true;
+            return held;
+        });
+        ASSERT_TRUE(cloud.Start(QStringLiteral("127.0.0.1"), velmoratest::ProxiedApiHost()));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), proxy.Port()));
+        const VexaNetworkStatus status =
+            VexaNetworkManager(goes ? 0 : 1000).Get(QNetworkRequest(QUrl(cloud.Url(QStringLiteral("/held")))))->GetStatus();
+        EXPECT_EQ(cloud.Requests().size(), 1u) << "the request reached the cloud";
+        EXPECT_EQ(status.HttpCode(), 0);
+        EXPECT_EQ(status.NetworkError(), 0) << "cut off by its limit, no error";
+        EXPECT_EQ(status.ProxyFailure(), goes ? Proxy::Failure::gone : Proxy::Failure::none);
+        EXPECT_EQ(status.ProxyName(), goes ? QStringLiteral("127.0.0.1:%1").arg(proxy.Port()) : QString());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
 }
 
 } // namespace

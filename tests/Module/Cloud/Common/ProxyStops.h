@@ -6,7 +6,9 @@
 // before the step, or going away once the step has sent some bytes). The
 // step's host is one only the proxy reaches ("*.proxied.test"), so the
 // other steps of the same road pass it.
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "tests/support/LoopbackProxy.h"
+#include "tests/support/ProxiedRequests.h"
 #include "tests/support/LoopbackWebServer.h"
 
 #include <QNetworkProxy>
@@ -94,6 +96,30 @@ private:
     LoopbackProxy m_proxy;
     bool m_started = false;
 };
+
+// How the studio tells the stop: the way it refused, or gone.
+inline Proxy::Failure ExpectedFailure(const ProxyStop& stop)
+{
+    switch (stop.way) {
+    case ProxyStop::credentials: return Proxy::Failure::credentials;
+    case ProxyStop::refused: return Proxy::Failure::refused;
+    case ProxyStop::gone: break;
+    }
+    return Proxy::Failure::gone;
+}
+
+// The proxy's refusals of tunnels to host (its first challenge to a try
+// without credentials not counted): one for each try through it, and one
+// more where the studio read the proxy's own answer again. Judged once the
+// proxy has served every connection (LoopbackProxy::WaitUntilServed).
+inline int RefusalsTo(const LoopbackProxy& proxy, const std::string& host)
+{
+    int refusals = 0;
+    for (const LoopbackProxy::Connection& c : proxy.Log())
+        if (c.target.rfind(host + ':', 0) == 0 && OutcomeOf(c) == ProxyOutcome::refusal)
+            ++refusals;
+    return refusals;
+}
 
 // The operator's text names the proxy by host and port, in the edition's
 // words (no untranslated key), and never holds the proxy's password.

@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/ConnectionChecks/ProbeFailureText.h"
 #include "Module/Cloud/Common/ConnectionChecks/ProxyChecks.h"
+#include "Module/Cloud/Common/ProxyFailure.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -105,11 +106,13 @@ TEST_F(ProbeMessage, TheUploadsCheckNamesTheProxyThatStoppedIt)
         std::function<void(LoopbackProxy&)> arrange;
         const char* password;
         bool stopped;
+        Proxy::Failure told; // each way in its own sentence
     };
     const std::vector<Case> cases = {
-        {"credentials refused", [](LoopbackProxy&) {}, "wrong", false},
-        {"port refused", [](LoopbackProxy& p) { p.Refuse("proxied.test", 403, "Port not allowed"); }, "probe-s3cret", false},
-        {"stopped", [](LoopbackProxy&) {}, "probe-s3cret", true},
+        {"credentials refused", [](LoopbackProxy&) {}, "wrong", false, Proxy::Failure::credentials},
+        {"port refused", [](LoopbackProxy& p) { p.Refuse("proxied.test", 403, "Port not allowed"); }, "probe-s3cret",
+         false, Proxy::Failure::refused},
+        {"stopped", [](LoopbackProxy&) {}, "probe-s3cret", true, Proxy::Failure::gone},
     };
     const QString probe = QStringLiteral("https://probe.proxied.test:9/probe");
     PointProbeAt(probe);
@@ -128,6 +131,7 @@ TEST_F(ProbeMessage, TheUploadsCheckNamesTheProxyThatStoppedIt)
         const QString text = NetworkCheck::ProbeFailureText(probe, status);
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         EXPECT_TRUE(text.contains(QStringLiteral("127.0.0.1:%1").arg(proxy.Port()))) << text.toStdString();
+        EXPECT_EQ(text, Proxy::FailureMessage(c.told, QStringLiteral("127.0.0.1:%1").arg(proxy.Port())));
         EXPECT_TRUE(text.contains(QStringLiteral("прокси-сервер"), Qt::CaseInsensitive)) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("probe-s3cret")));

@@ -781,6 +781,15 @@ TEST_F(BatchUploadRunTest, CheckingResultsSetTheFinalStatus)
     EXPECT_EQ(item(2)->status, int32_t(BatchItemStatus::Warning));
     EXPECT_EQ(item(2)->statusInfo, proxied.error.GetUserMessage());
 
+    // Refused by the proxy at the first answer: told at once, as the row's words.
+    cloud::ModelCheckingResult refused = proxied;
+    refused.itemIndex = 1;
+    refused.outOfAttempts = false;
+    refused.stoppedByProxy = true;
+    presenter->SetModelCheckingStatus(refused);
+    EXPECT_EQ(item(1)->status, int32_t(BatchItemStatus::Warning));
+    EXPECT_EQ(item(1)->statusInfo, refused.error.GetUserMessage());
+
     // Nobody signed in: a processed model stays a warning.
     RegService::Instance().SetCurrentUser(nullptr);
     presenter->GetUserTokensPresenter()->OnLogIn(SharedUserInfo());

@@ -399,7 +399,8 @@ TEST_F(GeneratorTest, CancelWhileCheckingEndsTheWaitsAndKeepsTheModelId)
     EXPECT_EQ(result.uploadingCode, 0);
     EXPECT_EQ(result.checkingCode, 0);
     EXPECT_EQ(result.modelId, QByteArray("model-9"));
-    EXPECT_TRUE(result.modelLink.isEmpty());
+    // Every file is stored: the operator is told where the model is.
+    EXPECT_EQ(result.modelLink, MakeUser()->MakeModelLink(QByteArray("model-9")).toUtf8());
     EXPECT_EQ(StatusRequests(), 1u);
 }
 

@@ -19,6 +19,7 @@
 
 using namespace uploadtest;
 using velmoratest::CloudPeer;
+using velmoratest::ExpectedFailure;
 using velmoratest::NamesTheProxy;
 using velmoratest::ProxyStop;
 using velmoratest::ScopedProxyStop;
@@ -76,6 +77,9 @@ TEST_F(ProxyStorageLinks, TheUploadRequestNamesTheProxyThatStoppedIt)
         EXPECT_EQ(result.code, UploadingCantGetCDNLinks);
         EXPECT_TRUE(result.value.isEmpty()) << "no model was created";
         EXPECT_TRUE(NamesTheProxy(result.error.GetUserMessage(), proxy));
+        EXPECT_TRUE(result.error.GetUserMessage().contains(Proxy::FailureMessage(ExpectedFailure(stop), proxy.Name())))
+            << result.error.GetUserMessage().toStdString();
+        EXPECT_EQ(result.proxyFailure, ExpectedFailure(stop));
         // The step's own words, as the part path's: the result's report
         // shows them and not a bare "no connection".
         EXPECT_NE(result.error.Kind(), 0);
@@ -99,6 +103,16 @@ TEST_F(ProxyStorageLinks, TheFilesNameTheProxyThatStoppedThemOnTheirWayToTheStor
         EXPECT_EQ(result.code, UploadingFailed);
         EXPECT_EQ(result.value, QString::fromLatin1(id)) << "the pipeline removes the model it names";
         EXPECT_TRUE(NamesTheProxy(result.error.GetUserMessage(), proxy));
+        EXPECT_TRUE(result.error.GetUserMessage().contains(Proxy::FailureMessage(ExpectedFailure(stop), proxy.Name())))
+            << result.error.GetUserMessage().toStdString();
+        EXPECT_EQ(result.proxyFailure, ExpectedFailure(stop));
+        // A refusal is told at its first answer: each file asked the proxy
+        // once (and its answer was read once more), not again behind the
+        // waiting dialog.
+        ASSERT_TRUE(proxy.Proxy().WaitUntilServed(10000));
+        if (stop.way != ProxyStop::gone) {
+            EXPECT_LE(velmoratest::RefusalsTo(proxy.Proxy(), stop.host), 2 * int(m_input.fileProviders.size()));
+        }
         EXPECT_NE(result.error.Kind(), 0);
         EXPECT_FALSE(m_peer.Storage().IsStored(object + QStringLiteral("-pack")));
     }

@@ -18,6 +18,7 @@
 
 using namespace cloud;
 using velmoratest::CloudPeer;
+using velmoratest::ExpectedFailure;
 using velmoratest::NamesTheProxy;
 using velmoratest::ProxyStop;
 using velmoratest::ScopedProxyStop;
@@ -70,14 +71,23 @@ TEST_F(ProxyChecking, ThePlayersCheckingStepNamesTheProxyThatStoppedIt)
         model3dview::CheckModel(table, result, {model, MakeUser()});
         EXPECT_EQ(result.code, static_cast<int>(ModelStatus::unknown));
         EXPECT_TRUE(NamesTheProxy(result.error.GetUserMessage(), proxy));
+        EXPECT_TRUE(result.error.GetUserMessage().contains(Proxy::FailureMessage(ExpectedFailure(stop), proxy.Name())))
+            << result.error.GetUserMessage().toStdString();
+        // Each request of the step asked the proxy once (and its answer
+        // was read once more), not again for each round.
+        ASSERT_TRUE(proxy.Proxy().WaitUntilServed(10000));
+        if (stop.way != ProxyStop::gone) {
+            EXPECT_LE(velmoratest::RefusalsTo(proxy.Proxy(), stop.host), 2);
+        }
         EXPECT_TRUE(m_peer.RequestsTo("GET", CloudPeer::InfoPath(kUser, model)).empty()) << "nothing passed the proxy";
     }
 }
 
 // The batch's checker tries again after a failure with no answer and, out
 // of attempts, names the proxy instead of the common "Error" phrase (which
-// still ends a cloud that kept answering 503: the checker suite's cases).
-TEST_F(ProxyChecking, TheBatchsCheckerNamesTheProxyOnceOutOfAttempts)
+// still ends a cloud that kept answering 503: the checker suite's cases); a
+// proxy that refuses is named at its first answer, not tried again.
+TEST_F(ProxyChecking, TheBatchsCheckerNamesTheProxyAtItsRefusalOrOnceOutOfAttempts)
 {
     int number = 0;
     for (const ProxyStop& stop : velmoratest::ProxyStopsAt(velmoratest::ProxiedApiHost().toStdString())) {
@@ -90,9 +100,12 @@ TEST_F(ProxyChecking, TheBatchsCheckerNamesTheProxyOnceOutOfAttempts)
         std::optional<ModelCheckingResult> result;
         while (!(result = checker.Check()))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(result->outOfAttempts);
+        EXPECT_EQ(result->outOfAttempts, stop.way == ProxyStop::gone);
         EXPECT_FALSE(result->checkingFinished);
+        EXPECT_TRUE(result->stoppedByProxy);
         EXPECT_TRUE(NamesTheProxy(result->error.GetUserMessage(), proxy));
+        EXPECT_TRUE(result->error.GetUserMessage().contains(Proxy::FailureMessage(ExpectedFailure(stop), proxy.Name())))
+            << result->error.GetUserMessage().toStdString();
         EXPECT_TRUE(m_peer.RequestsTo("GET", CloudPeer::InfoPath(kUser, model)).empty()) << "nothing passed the proxy";
     }
 }

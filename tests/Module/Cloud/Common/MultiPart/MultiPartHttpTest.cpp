@@ -1,12 +1,11 @@
-// The sender and reply records against a real loopback HTTP server.
+// The reply records, as the uploader's sender fills them, against a real
+// loopback HTTP server.
 #include "Module/Cloud/Common/MultiPart/MultiPartExchanges.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
+#include "tests/Module/Cloud/Common/MultiPart/PartPutRuns.h"
 #include "tests/support/LoopbackWebServer.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,29 +20,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.Start());
-        m_manager.setProxy(QNetworkProxy::NoProxy);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
-    // Sends and waits for the reply record (an empty record after 30 s).
+    // Sends as the uploader sends (a part's sender) and waits for the
+    // reply record.
     HttpResponse Exchange(const HttpRequest& request)
     {
-        HttpResponse result;
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        guard.start(30000);
-        bool done = false;
-        QNetworkReply* reply = SendRequest(m_manager, request, [&](HttpResponse response) {
-            result = std::move(response);
-            done = true;
-            loop.quit();
-        });
-        EXPECT_NE(reply, nullptr);
-        if (reply && !done)
-            loop.exec();
-        EXPECT_TRUE(done) << "no reply";
-        return result;
+        multiparttest::Answered answered = multiparttest::Put(request);
+        return WithBody(std::move(answered.head), std::move(answered.bytes));
     }
 
     LoopbackWebServer::Response Answer(int status, QByteArray contentType, QByteArray body)
@@ -56,7 +41,6 @@ protected:
     }
 
     LoopbackWebServer m_server;
-    QNetworkAccessManager m_manager;
 };
 
 TEST_F(MultiPartSender, ContentTypeDecidesWhetherABodyIsJsonText)
@@ -110,21 +94,6 @@ TEST_F(MultiPartSender, AConnectionFailureHasNoStatusAndAnErrorText)
     EXPECT_FALSE(response.errorString.isEmpty());
     EXPECT_FALSE(response.Succeeded());
     EXPECT_FALSE(response.body.has_value());
-}
-
-// The last guard for addresses from a reply: nothing is sent to them.
-TEST_F(MultiPartSender, AddressesThatAreNotHttpsAreNotSent)
-{
-    for (const char* url : {"file:///tmp/velmora-part", "http://example.org/u", "ftp://h/u", ""}) {
-        HttpRequest request;
-        request.method = HttpMethod::Put;
-        request.url = QString::fromLatin1(url);
-        request.body = "part";
-        bool called = false;
-        EXPECT_EQ(SendRequest(m_manager, request, [&](HttpResponse) { called = true; }), nullptr) << url;
-        EXPECT_FALSE(called);
-    }
-    EXPECT_TRUE(m_server.Requests().empty());
 }
 
 TEST_F(MultiPartSender, A200WithANetworkErrorFails)

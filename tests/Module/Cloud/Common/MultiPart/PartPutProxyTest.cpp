@@ -15,7 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +45,19 @@ QNetworkProxy ApplicationProxy(LoopbackProxy::Protocol protocol, quint16 port, c
                          QStringLiteral("127.0.0.1"), port, user, password);
 }
 
+
+// Reads a client's ask to the proxy up to the end of its head.
+void ReadAsk(int client)
+{
+    char head[4096];
+    std::string asked;
+    while (asked.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t got = ::recv(client, head, sizeof head, 0);
+        if (got <= 0)
+            return;
+        asked.append(head, size_t(got));
+    }
+}
 
 class PartPutProxy : public ::testing::TestWithParam<LoopbackProxy::Protocol>
 {
@@ -131,8 +151,9 @@ TEST_P(PartPutProxy, RefusalsAreToldWithTheAccessManagersCodesAndAsTheProxys)
         // The part knows the proxy stopped it before its tunnel was open.
         EXPECT_EQ(ours.head.proxyFailure, c.expected);
         EXPECT_EQ(ours.head.proxyName, name);
-        // The access manager's reply says only its code: the proxy is named all the same.
-        EXPECT_NE(qts.head.proxyFailure, Proxy::Failure::none);
+        // The access manager's reply says only its code, the same for a
+        // refused tunnel and a proxy gone: what the proxy answered tells.
+        EXPECT_EQ(qts.head.proxyFailure, c.expected);
         EXPECT_EQ(qts.head.proxyName, name);
         EXPECT_EQ(m_peer.Requests().size(), before) << "nothing passed the proxy";
     }
@@ -178,6 +199,87 @@ TEST(PartPutLoopback, ALoopbackPeerIsReachedDirectlyAsTheAccessManagerReachesIt)
     }
     EXPECT_TRUE(proxy.Log().empty());
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+// A proxy that answers CONNECT one byte every 300 ms, each byte progress
+// to a watch on silence: the part is cut within its limit, long before the
+// answer would end, and the proxy is named.
+TEST_F(PartPutProxy, AProxyThatTricklesItsAnswerIsCutWithinThePartsLimit)
+{
+    const std::string answer = "HTTP/1.1 200 Connection established\r\nX-Pad: " + std::string(160, 'a') + "\r\n\r\n";
+    uint16_t port = 0;
+    const int listener = velmoratest::ListenOnLoopback(port);
+    ASSERT_GE(listener, 0);
+    std::atomic<size_t> sent{0};
+    std::atomic<bool> stop{false};
+    std::thread proxy([&] {
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        ReadAsk(client);
+        for (char c : answer) {
+            if (stop || ::send(client, &c, 1, MSG_NOSIGNAL) != 1)
+                break;
+            ++sent;
+            for (int i = 0; i < 30 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(client);
+    });
+    QNetworkProxy::setApplicationProxy(ApplicationProxy(LoopbackProxy::Protocol::HttpConnect, port));
+    const Answered answered = Put(Part("bytes"), 1000);
+    // Read before the proxy is stopped: what it had sent when the part gave up.
+    const size_t sentWhenCut = sent;
+    stop = true;
+    ::shutdown(listener, SHUT_RDWR);
+    proxy.join();
+    ::close(listener);
+    EXPECT_EQ(answered.head.networkError, QNetworkReply::ProxyTimeoutError) << answered.head.errorString.toStdString();
+    EXPECT_EQ(answered.head.proxyFailure, Proxy::Failure::gone);
+    EXPECT_EQ(answered.head.proxyName, QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_LT(sentWhenCut, answer.size()) << "the part waited for the whole answer";
+    EXPECT_TRUE(m_peer.Requests().empty());
+}
+
+// A proxy turned to refuse cuts the tunnel it was carrying before it
+// answers anew: the part is asked once more and learns the refusal, as
+// the access manager does, not a cut connection to be tried again later.
+TEST_F(PartPutProxy, ATunnelCutUnansweredIsAskedOnceMoreAndTheProxysRefusalTold)
+{
+    uint16_t port = 0;
+    const int listener = velmoratest::ListenOnLoopback(port);
+    ASSERT_GE(listener, 0);
+    std::atomic<int> connections{0};
+    std::thread proxy([&] {
+        for (int k = 0; k < 3; ++k) {
+            const int client = ::accept(listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            ++connections;
+            ReadAsk(client);
+            // The first tunnel opens and is cut once the part has begun on
+            // it; every later ask is refused.
+            const std::string answer = k == 0 ? "HTTP/1.1 200 Connection established\r\n\r\n"
+                                              : "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                                "Proxy-Authenticate: Basic realm=\"turned\"\r\nContent-Length: 0\r\n\r\n";
+            ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            char hello[4096];
+            if (k == 0)
+                ::recv(client, hello, sizeof hello, 0);
+            ::close(client);
+        }
+    });
+    QNetworkProxy::setApplicationProxy(ApplicationProxy(LoopbackProxy::Protocol::HttpConnect, port));
+    const Answered answered = Put(Part("bytes"));
+    ::shutdown(listener, SHUT_RDWR);
+    proxy.join();
+    ::close(listener);
+    EXPECT_EQ(answered.head.networkError, QNetworkReply::ProxyAuthenticationRequiredError)
+        << answered.head.errorString.toStdString();
+    EXPECT_EQ(answered.head.proxyFailure, Proxy::Failure::credentials);
+    EXPECT_EQ(answered.head.proxyName, QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_EQ(connections.load(), 2) << "asked once more, and not again once refused";
+    EXPECT_TRUE(m_peer.Requests().empty());
 }
 
 } // namespace

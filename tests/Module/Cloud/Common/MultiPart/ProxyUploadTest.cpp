@@ -238,6 +238,55 @@ TEST_P(ProxyUpload, EachLaneKeepsItsTunnelAcrossItsParts)
     m_peer.SetCloseAfterEveryNthPart(0);
 }
 
+// A proxy that has gone answers no try of the upload: a request it stops is
+// tried again behind the waiting dialog only so long that the operator is
+// told within a minute at the shipped delay unit of 1 s (each wait 2^n units
+// and less than one of jitter), whether it went before the create request
+// or half way through a part; and the upload names it.
+TEST_P(ProxyUpload, AProxyThatHasGoneIsWaitedForUnderAMinuteAtTheShippedUnit)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(LoopbackProxy&)> arrange;
+        QString tryLine; // the log's line for a try of the request, with its number
+        int notRetried;  // of those lines, the ones for a try that was not given
+    };
+    const std::vector<Case> cases = {
+        {"gone before the create request", [](LoopbackProxy& p) { p.Stop(); },
+         QStringLiteral("Trying request to initial upload. Current Attempt: "), 0},
+        {"gone half way through a part", [](LoopbackProxy& p) { p.GoAwayAfter(900, "storage.proxied.test"); },
+         QStringLiteral("Trying PUT chunk. Current Attempt: "), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto proxy = StartProxy();
+        UseSettingsFor(*proxy);
+        c.arrange(*proxy);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_log.clear();
+        }
+        const UploadResult result = m_uploader.Upload(FourInFlight({Pattern(2500, 3), Pattern(2500, 4)}));
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.proxyFailure, Proxy::Failure::gone) << result.errorMessage.toStdString();
+        EXPECT_EQ(result.proxyName, ProxyName(*proxy));
+        // The most tries one request made: the one whose last try ended
+        // the upload.
+        int lastTry = 0;
+        QMutexLocker lock(&m_mutex);
+        for (const QString& line : m_log)
+            if (line.startsWith(c.tryLine))
+                lastTry = std::max(lastTry, line.mid(c.tryLine.size()).toInt());
+        const int retries = lastTry - c.notRetried;
+        EXPECT_GE(retries, 1) << "the proxy was waited for";
+        int waitedUnits = 0;
+        for (int n = 0; n < retries; ++n)
+            waitedUnits += (1 << n) + 1;
+        EXPECT_LT(waitedUnits, 60) << retries << " retries";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, ProxyUpload,
                          ::testing::Values(Route{LoopbackProxy::Protocol::HttpConnect, false},
                                            Route{LoopbackProxy::Protocol::HttpConnect, true},

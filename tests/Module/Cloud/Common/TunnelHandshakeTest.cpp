@@ -1,7 +1,7 @@
 // The tunnel's opening through a proxy, byte for byte: what goes to a SOCKS5
 // or HTTP proxy, and how its answers, whole or in single bytes, open the
 // tunnel or fail with the socket error Qt's proxy layer gives.
-#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
+#include "Module/Cloud/Common/TunnelHandshake.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using multipart::internal::TunnelHandshake;
+using Proxy::TunnelHandshake;
 using State = TunnelHandshake::State;
 
 QByteArray Bytes(const std::string& text)
@@ -110,6 +110,7 @@ TEST(TunnelHandshakeSocks5, RefusalsAndNonsenseFailAsQtsProxyLayerSaysThem)
         EXPECT_EQ(handshake.Error(), c.error);
         EXPECT_FALSE(handshake.ErrorText().isEmpty());
         EXPECT_FALSE(handshake.ErrorText().contains(QLatin1String("pw")));
+        EXPECT_EQ(handshake.AsksForCredentials(), c.error == QAbstractSocket::ProxyAuthenticationRequiredError);
     }
 }
 
@@ -137,21 +138,28 @@ TEST(TunnelHandshakeHttp, StatusesFailAsQtsProxyLayerSaysThem)
         const char* answer;
         QAbstractSocket::SocketError error;
         bool otherAuthentication;
+        bool asksForCredentials;
     };
     const std::vector<Case> cases = {
-        {"HTTP/1.1 403 Forbidden\r\n\r\n", QAbstractSocket::SocketAccessError, false},
-        {"HTTP/1.1 405 Not Allowed\r\n\r\n", QAbstractSocket::SocketAccessError, false},
-        {"HTTP/1.1 404 Not Found\r\n\r\n", QAbstractSocket::HostNotFoundError, false},
-        {"HTTP/1.1 503 Unavailable\r\n\r\n", QAbstractSocket::ConnectionRefusedError, false},
-        {"HTTP/1.1 500 Trouble\r\n\r\n", QAbstractSocket::ProxyProtocolError, false},
+        {"HTTP/1.1 403 Forbidden\r\n\r\n", QAbstractSocket::SocketAccessError, false, false},
+        {"HTTP/1.1 405 Not Allowed\r\n\r\n", QAbstractSocket::SocketAccessError, false, false},
+        {"HTTP/1.1 404 Not Found\r\n\r\n", QAbstractSocket::HostNotFoundError, false, false},
+        {"HTTP/1.1 503 Unavailable\r\n\r\n", QAbstractSocket::ConnectionRefusedError, false, false},
+        {"HTTP/1.1 500 Trouble\r\n\r\n", QAbstractSocket::ProxyProtocolError, false, false},
         {"HTTP/1.1 407 Auth\r\nProxy-Authenticate: Basic realm=\"p\"\r\n\r\n",
-         QAbstractSocket::ProxyAuthenticationRequiredError, false},
+         QAbstractSocket::ProxyAuthenticationRequiredError, false, true},
         // Only Qt's own proxy layer speaks these.
         {"HTTP/1.1 407 Auth\r\nProxy-Authenticate: NTLM\r\nProxy-Authenticate: Negotiate\r\n\r\n",
-         QAbstractSocket::ProxyAuthenticationRequiredError, true},
-        {"SSH-2.0-OpenSSH\r\n\r\n", QAbstractSocket::ProxyProtocolError, false},
-        {"HTTP/1.1 abc Odd\r\n\r\n", QAbstractSocket::ProxyProtocolError, false},
-        {"HTTP/1.1 200 OK\r\n\r\nearly", QAbstractSocket::ProxyProtocolError, false},
+         QAbstractSocket::ProxyAuthenticationRequiredError, true, true},
+        // tinyproxy's answer to CONNECT with a wrong password: a protocol
+        // error to Qt, a proxy asking for credentials all the same.
+        {"HTTP/1.0 401 Unauthorized\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\n"
+         "WWW-Authenticate: Basic realm=\"Tinyproxy\"\r\nConnection: close\r\n\r\n<html>",
+         QAbstractSocket::ProxyProtocolError, false, true},
+        {"HTTP/1.1 401 Unauthorized\r\n\r\n", QAbstractSocket::ProxyProtocolError, false, false},
+        {"SSH-2.0-OpenSSH\r\n\r\n", QAbstractSocket::ProxyProtocolError, false, false},
+        {"HTTP/1.1 abc Odd\r\n\r\n", QAbstractSocket::ProxyProtocolError, false, false},
+        {"HTTP/1.1 200 OK\r\n\r\nearly", QAbstractSocket::ProxyProtocolError, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -162,6 +170,7 @@ TEST(TunnelHandshakeHttp, StatusesFailAsQtsProxyLayerSaysThem)
         EXPECT_EQ(handshake.Feed(c.answer, qint64(strlen(c.answer)), replies), State::failed);
         EXPECT_EQ(handshake.Error(), c.error);
         EXPECT_EQ(handshake.WantsOtherAuthentication(), c.otherAuthentication);
+        EXPECT_EQ(handshake.AsksForCredentials(), c.asksForCredentials);
     }
     // An answer that never ends is cut at the bound.
     TunnelHandshake endless(TunnelHandshake::Protocol::httpConnect, QStringLiteral("storage.example"), 443,

@@ -4,8 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace multipart {
-namespace internal {
+namespace Proxy {
 
 // The opening of a tunnel through a proxy, as bytes only: a SOCKS5
 // CONNECT (RFC 1928, with the user name and password of RFC 1929 where the
@@ -55,9 +54,17 @@ public:
     // An HTTP proxy asked for credentials in a scheme other than Basic
     // (Digest, NTLM, Negotiate): Qt's own proxy layer speaks those.
     bool WantsOtherAuthentication() const { return m_otherAuthentication; }
+    // The proxy refused for want of the right user name and password, by
+    // what it answered: a SOCKS5 proxy took none of them, or an HTTP proxy
+    // answered 407, or 401 with a challenge as some proxies answer CONNECT
+    // (tinyproxy's is "401 Unauthorized" with "WWW-Authenticate: Basic").
+    // Qt's proxy layer tells that 401 as a protocol error (Error()), so the
+    // two are told apart here and not by the socket error.
+    bool AsksForCredentials() const { return m_asksForCredentials; }
 
 private:
     State Fail(QAbstractSocket::SocketError error, const QString& text);
+    State FailForCredentials();
     State FeedSocks(QByteArray& reply);
     State FeedHttp();
     QByteArray SocksConnectRequest() const;
@@ -81,7 +88,7 @@ private:
     QAbstractSocket::SocketError m_error = QAbstractSocket::UnknownSocketError;
     QString m_errorText;
     bool m_otherAuthentication = false;
+    bool m_asksForCredentials = false;
 };
 
-} // namespace internal
-} // namespace multipart
+} // namespace Proxy

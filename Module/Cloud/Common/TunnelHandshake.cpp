@@ -1,10 +1,9 @@
-#include "Module/Cloud/Common/MultiPart/TunnelHandshake.h"
+#include "Module/Cloud/Common/TunnelHandshake.h"
 
 #include <QHostAddress>
 #include <QUrl>
 
-namespace multipart {
-namespace internal {
+namespace Proxy {
 
 namespace {
 
@@ -110,6 +109,12 @@ TunnelHandshake::State TunnelHandshake::Fail(QAbstractSocket::SocketError error,
     return m_state;
 }
 
+TunnelHandshake::State TunnelHandshake::FailForCredentials()
+{
+    m_asksForCredentials = true;
+    return Fail(QAbstractSocket::ProxyAuthenticationRequiredError, QStringLiteral("Proxy authentication failed"));
+}
+
 QByteArray TunnelHandshake::SocksConnectRequest() const
 {
     QByteArray request("\x05\x01\x00", 3);
@@ -155,8 +160,7 @@ TunnelHandshake::State TunnelHandshake::FeedSocks(QByteArray& reply)
                 const QByteArray user = m_user.toUtf8();
                 const QByteArray password = m_password.toUtf8();
                 if (user.size() > kMaxSocksField || password.size() > kMaxSocksField)
-                    return Fail(QAbstractSocket::ProxyAuthenticationRequiredError,
-                                QStringLiteral("Proxy authentication failed"));
+                    return FailForCredentials();
                 m_step = Step::socksCredentials;
                 reply += char(0x01);
                 reply += char(user.size());
@@ -164,8 +168,7 @@ TunnelHandshake::State TunnelHandshake::FeedSocks(QByteArray& reply)
                 reply += char(password.size());
                 reply += password;
             } else if (method == kUserPassword || method == kNoAcceptableMethod) {
-                return Fail(QAbstractSocket::ProxyAuthenticationRequiredError,
-                            QStringLiteral("Proxy authentication failed"));
+                return FailForCredentials();
             } else {
                 return Fail(QAbstractSocket::ProxyProtocolError, QStringLiteral("SOCKS version 5 protocol error"));
             }
@@ -177,8 +180,7 @@ TunnelHandshake::State TunnelHandshake::FeedSocks(QByteArray& reply)
             // RFC 1929's version byte is 1; some proxies answer 5: the
             // status alone decides.
             if (byte(1) != 0x00)
-                return Fail(QAbstractSocket::ProxyAuthenticationRequiredError,
-                            QStringLiteral("Proxy authentication failed"));
+                return FailForCredentials();
             m_pending.remove(0, 2);
             if (HostBytes(m_host).size() > kMaxSocksField)
                 return Fail(QAbstractSocket::HostNotFoundError, QStringLiteral("Host not found"));
@@ -240,24 +242,24 @@ TunnelHandshake::State TunnelHandshake::FeedHttp()
         m_state = State::open;
         return m_state;
     }
-    if (status == 407 && !m_user.isEmpty()) {
-        // Basic was offered with the request: a challenge without it asks
-        // for a scheme of its own.
-        bool challenged = false;
-        bool basic = false;
-        for (const QByteArray& line : head.split('\n')) {
-            const QByteArray lower = line.trimmed().toLower();
-            if (!lower.startsWith("proxy-authenticate:"))
-                continue;
-            challenged = true;
-            basic = basic || lower.mid(19).trimmed().startsWith("basic");
-        }
-        m_otherAuthentication = challenged && !basic;
+    bool challenged = false;
+    bool basic = false;
+    for (const QByteArray& line : head.split('\n')) {
+        const QByteArray lower = line.trimmed().toLower();
+        const int name = lower.startsWith("proxy-authenticate:") ? 19 : lower.startsWith("www-authenticate:") ? 17 : 0;
+        if (name == 0)
+            continue;
+        challenged = true;
+        basic = basic || lower.mid(name).trimmed().startsWith("basic");
     }
+    // Basic was offered with the request: a challenge without it asks for
+    // a scheme of its own.
+    if (status == 407 && !m_user.isEmpty())
+        m_otherAuthentication = challenged && !basic;
+    m_asksForCredentials = status == 407 || (status == 401 && challenged);
     QString text;
     const QAbstractSocket::SocketError error = ErrorOfConnectStatus(status, text);
     return Fail(error, text);
 }
 
-} // namespace internal
-} // namespace multipart
+} // namespace Proxy
