@@ -82,7 +82,7 @@ bool RoundMeshPatch::MapBoundaryToCircle()
     const size_t m = loop.size();
     if (m == 0)
         return false;
-    const auto position = [&](uint64_t local) { return At(m_mesh->GetPosition(m_vertices[local])); };
+    const auto position = [&](uint64_t local) { return At(HostPosition(m_vertices[local])); };
     const auto edge = [&](size_t k) { return Length(Minus(position(loop[(k + 1) % m]), position(loop[k]))); };
     float total = 0.0f;
     for (size_t k = 0; k < m; ++k)
@@ -103,10 +103,10 @@ bool RoundMeshPatch::BuildInteriorSystem(std::vector<Triplet>& triplets, std::ve
 {
     thread_local std::vector<float> weights;
     for (int32_t i = 0; i < n; ++i) {
-        const Vec centre = At(m_mesh->GetPosition(m_vertices[i]));
+        const Vec centre = At(HostPosition(m_vertices[i]));
         const uint64_t begin = m_ringRange[i].first;
         const size_t r = static_cast<size_t>(m_ringRange[i].second - begin);
-        const auto neighbour = [&](size_t k) { return At(m_mesh->GetPosition(m_ring[begin + k])); };
+        const auto neighbour = [&](size_t k) { return At(HostPosition(m_ring[begin + k])); };
         weights.assign(r, 0.0f);
         float total = 0.0f;
         for (size_t k = 0; k < r; ++k) {
