@@ -5,9 +5,11 @@
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 
@@ -106,50 +108,72 @@ bool FuhrmannRemeshing::BuildInitialMesh()
 
 void FuhrmannRemeshing::TriangulateFaces()
 {
+    // Each face is triangulated on its own, from its corners and its own
+    // samples, so the faces go to the pool in blocks; their triangles join
+    // the working mesh afterwards in face order, as one by one.
     const int offset = InputVertexOffset();
     auto position = [this](int w) { return PositionOf(workingMesh, w); };
-    for (std::size_t f = 0; f < inputMesh.Faces.size(); ++f) {
-        if (cancelled)
-            return;
-        const int* c = inputMesh.Faces[f].vertex;
-        const int corner[3] = {offset + c[0], offset + c[1], offset + c[2]};
-        const SampleRange range = f < faceSampleRanges.size() ? faceSampleRanges[f] : SampleRange{};
-        if (range.end <= range.begin) {
-            workingMesh.AddFace(corner[0], corner[1], corner[2], false);
-            continue;
-        }
-        const Float3 p0 = position(corner[0]);
-        const Float3 e1 = Sub(position(corner[1]), p0);
-        const Float3 e2 = Sub(position(corner[2]), p0);
-        const Float3 x = Scale(e1, 1.0 / Norm(e1));
-        Float3 y = Cross(Cross(x, e2), x);
-        y = Scale(y, 1.0 / Norm(y));
-        triangulator::DelaunayTriangulator triangulator;
-        // A face holds a handful of samples: one thread, and no asking the
-        // system for its core count once per face.
-        triangulator.SetConstructionThreads(1);
-        triangulator.ReserveVertices(3 + range.end - range.begin);
-        auto add = [&](int w) {
-            const Float3 d = Sub(position(w), p0);
-            return triangulator.AddVertex(triangulator::Point2{static_cast<float>(Dot(x, d)), static_cast<float>(Dot(y, d))}, w);
-        };
-        bool ok = add(corner[0]) && add(corner[1]) && add(corner[2]);
-        for (int s = range.begin; ok && s < range.end; ++s)
-            ok = add(s);
-        ok = ok && triangulator.Run();
-        if (!ok) {
-            for (int s = range.begin; s < range.end; ++s)
-                workingMesh.Vertices[static_cast<std::size_t>(s)].deleted = true;
-            workingMesh.AddFace(corner[0], corner[1], corner[2], false);
-            continue;
-        }
-        for (int t = 0; t < triangulator.TriangleCount(); ++t) {
-            if (triangulator.IsTriangleDeleted(t))
+    const std::size_t faceCount = inputMesh.Faces.size();
+    constexpr std::size_t kFacesPerBlock = 512;
+    const std::size_t blocks = (faceCount + kFacesPerBlock - 1) / kFacesPerBlock;
+    std::vector<std::vector<std::array<int, 3>>> blockTriangles(blocks);
+    std::vector<std::uint8_t> blockDone(blocks, 0);
+    vexathread::MeshWorkers().ParallelFor(blocks, 1, [&](std::size_t block, std::size_t) {
+        std::vector<std::array<int, 3>>& triangles = blockTriangles[block];
+        const std::size_t last = std::min(faceCount, (block + 1) * kFacesPerBlock);
+        for (std::size_t f = block * kFacesPerBlock; f < last; ++f) {
+            if (cancelled)
+                return;
+            const int* c = inputMesh.Faces[f].vertex;
+            const std::array<int, 3> corner{offset + c[0], offset + c[1], offset + c[2]};
+            const SampleRange range = f < faceSampleRanges.size() ? faceSampleRanges[f] : SampleRange{};
+            if (range.end <= range.begin) {
+                triangles.push_back(corner);
                 continue;
-            workingMesh.AddFace(triangulator.GetTriangleVertexTag(t, 0), triangulator.GetTriangleVertexTag(t, 1),
-                                triangulator.GetTriangleVertexTag(t, 2), false);
+            }
+            const Float3 p0 = position(corner[0]);
+            const Float3 e1 = Sub(position(corner[1]), p0);
+            const Float3 e2 = Sub(position(corner[2]), p0);
+            const Float3 x = Scale(e1, 1.0 / Norm(e1));
+            Float3 y = Cross(Cross(x, e2), x);
+            y = Scale(y, 1.0 / Norm(y));
+            triangulator::DelaunayTriangulator triangulator;
+            // A face holds a handful of samples: one thread, and no asking the
+            // system for its core count once per face.
+            triangulator.SetConstructionThreads(1);
+            triangulator.ReserveVertices(3 + range.end - range.begin);
+            auto add = [&](int w) {
+                const Float3 d = Sub(position(w), p0);
+                return triangulator.AddVertex(
+                    triangulator::Point2{static_cast<float>(Dot(x, d)), static_cast<float>(Dot(y, d))}, w);
+            };
+            bool ok = add(corner[0]) && add(corner[1]) && add(corner[2]);
+            for (int s = range.begin; ok && s < range.end; ++s)
+                ok = add(s);
+            ok = ok && triangulator.Run();
+            if (!ok) {
+                // The samples are this face's alone: no other block writes them.
+                for (int s = range.begin; s < range.end; ++s)
+                    workingMesh.Vertices[static_cast<std::size_t>(s)].deleted = true;
+                triangles.push_back(corner);
+                continue;
+            }
+            for (int t = 0; t < triangulator.TriangleCount(); ++t) {
+                if (triangulator.IsTriangleDeleted(t))
+                    continue;
+                triangles.push_back({triangulator.GetTriangleVertexTag(t, 0), triangulator.GetTriangleVertexTag(t, 1),
+                                     triangulator.GetTriangleVertexTag(t, 2)});
+            }
         }
-    }
+        blockDone[block] = 1;
+    });
+    std::size_t total = 0;
+    for (const auto& triangles : blockTriangles)
+        total += triangles.size();
+    workingMesh.Faces.reserve(workingMesh.Faces.size() + total);
+    for (std::size_t block = 0; block < blocks && blockDone[block]; ++block)
+        for (const auto& t : blockTriangles[block])
+            workingMesh.AddFace(t[0], t[1], t[2], false);
 }
 
 void FuhrmannRemeshing::InsertFeatureSamples()
