@@ -241,16 +241,46 @@ void FuhrmannRemeshing::FlipToDelaunay()
 
 void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel)
 {
+    // The flip test but for its look at the apices' edge reads only the
+    // edge's two faces. It is taken for every queued edge at once on the
+    // pool, and taken again only where a flip replaced an edge's faces: at
+    // the four edges around it, and at edges the flips make. The answers are
+    // those the test gives at each edge's turn, so the flips are the same.
+    enum : std::uint8_t { Unknown = 0, Holds = 1, Fails = 2 };
+    const std::size_t known = workingMesh.Edges.size();
+    std::vector<std::uint8_t> geometry(known, Unknown);
+    {
+        const std::vector<int> first(queue.begin(), queue.end());
+        vexathread::MeshWorkers().ParallelFor(first.size(), 2048, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                int apex[2];
+                geometry[static_cast<std::size_t>(first[i])] = FlipGeometryHolds(first[i], apex) ? Holds : Fails;
+            }
+        });
+    }
     while (!queue.empty() && !(stopOnCancel && cancelled)) {
         const int e = queue.front();
-        if (ShouldFlip(e)) {
+        bool flip = false;
+        const std::uint8_t answer = static_cast<std::size_t>(e) < known ? geometry[static_cast<std::size_t>(e)] : Unknown;
+        if (answer == Unknown || workingMesh.Edges[static_cast<std::size_t>(e)].deleted) {
+            flip = ShouldFlip(e);
+        } else if (answer == Holds) {
+            int apex[2];
+            ApicesOf(e, apex);
+            flip = !ApicesJoined(apex);
+        }
+        if (flip) {
             const int flipped = workingMesh.FlipEdge(e);
             queued.resize(workingMesh.Edges.size(), false);
             if (flipped >= 0)
                 for (int q : workingMesh.QuadEdges(flipped))
-                    if (q >= 0 && !queued[static_cast<std::size_t>(q)]) {
-                        queued[static_cast<std::size_t>(q)] = true;
-                        queue.push_back(q);
+                    if (q >= 0) {
+                        if (static_cast<std::size_t>(q) < known)
+                            geometry[static_cast<std::size_t>(q)] = Unknown;
+                        if (!queued[static_cast<std::size_t>(q)]) {
+                            queued[static_cast<std::size_t>(q)] = true;
+                            queue.push_back(q);
+                        }
                     }
         }
         queue.pop_front();
@@ -258,13 +288,30 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
     }
 }
 
+void FuhrmannRemeshing::ApicesOf(int e, int apex[2]) const
+{
+    const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
+    for (int s = 0; s < 2; ++s)
+        apex[s] = workingMesh.Faces[static_cast<std::size_t>(links.face[s])].Corner((links.corner[s] + 2) % 3);
+}
+
+bool FuhrmannRemeshing::ApicesJoined(const int apex[2]) const
+{
+    return workingMesh.VertexLinksTable[static_cast<std::size_t>(apex[0])].neighbours.count(apex[1]) != 0;
+}
+
 bool FuhrmannRemeshing::ShouldFlip(int e) const
+{
+    int apex[2];
+    return FlipGeometryHolds(e, apex) && !ApicesJoined(apex);
+}
+
+bool FuhrmannRemeshing::FlipGeometryHolds(int e, int apex[2]) const
 {
     if (workingMesh.Edges[static_cast<std::size_t>(e)].deleted)
         return false;
     const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
     double cosine[2];
-    int apex[2];
     for (int s = 0; s < 2; ++s) {
         const int f = links.face[s];
         if (f < 0 || workingMesh.Faces[static_cast<std::size_t>(f)].deleted)
@@ -283,8 +330,6 @@ bool FuhrmannRemeshing::ShouldFlip(int e) const
             return false;
         cosine[s] = std::max(-1.0, std::min(1.0, Dot(u, v) / length));
     }
-    if (workingMesh.VertexLinksTable[static_cast<std::size_t>(apex[0])].neighbours.count(apex[1]))
-        return false;
     const double sine0 = std::sqrt(1.0 - cosine[0] * cosine[0]);
     const double sine1 = std::sqrt(1.0 - cosine[1] * cosine[1]);
     if (!(sine0 * cosine[1] + cosine[0] * sine1 < 0.0))

@@ -89,6 +89,11 @@ public:
     void InsertFeatureSamples();
     void FlipToDelaunay();
     bool ShouldFlip(int edge) const;
+    // The flip test but for whether the apices are already joined; it reads
+    // only the edge and its two faces, whose apices it gives.
+    bool FlipGeometryHolds(int edge, int apex[2]) const;
+    void ApicesOf(int edge, int apex[2]) const;
+    bool ApicesJoined(const int apex[2]) const;
     // False when flipping the edge would build a degenerate face or one
     // turned against the pair it replaces.
     bool FlipKeepsOrientation(int edge, const int apex[2]) const;
