@@ -405,16 +405,21 @@ void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
     if (count == 0)
         return;
     const float step = (to - from) / static_cast<float>(count);
+    // Lists kept from vertex to vertex: a mesh has as many vertices to remove
+    // as its input has, each with a ring of a handful.
+    std::vector<int> ring;
+    std::vector<int> fan;
+    std::vector<std::array<int, 3>> newFaces;
     for (int i = 0; i < count && !cancelled; ++i) {
         const int g = offset + i;
         if (static_cast<std::size_t>(g) < workingMesh.Vertices.size() && !workingMesh.Vertices[static_cast<std::size_t>(g)].deleted) {
-            const std::vector<int> ring = workingMesh.OneRing(g);
+            workingMesh.OneRing(g, ring);
             if (!ring.empty()) {
                 const auto& links = workingMesh.VertexLinksTable[static_cast<std::size_t>(g)].faces;
-                const std::vector<int> fan(links.begin(), links.end());
+                fan.assign(links.begin(), links.end());
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
-                std::vector<std::array<int, 3>> newFaces;
+                newFaces.clear();
                 const bool filled =
                     FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0}) && FillKeepsOrientation(fan, newFaces);
                 for (int f : fan)
@@ -434,7 +439,8 @@ void FuhrmannRemeshing::ReplaceVertexByFaces(int g, const std::vector<int>& fan,
                                              const std::vector<std::array<int, 3>>& newFaces)
 {
     auto& mesh = workingMesh;
-    std::vector<int> freeEdges;
+    thread_local std::vector<int> freeEdges;
+    freeEdges.clear();
     for (const auto& entry : mesh.VertexLinksTable[static_cast<std::size_t>(g)].neighbours)
         freeEdges.push_back(entry.second.edge);
     mesh.RemoveVertex(g, true);
@@ -534,8 +540,22 @@ bool FuhrmannRemeshing::FillHole(const std::vector<int>& ring, std::vector<std::
         }
     if (bestI < 0 || best < 0.0)
         return false;
-    std::vector<int> first(ring.begin() + bestI, ring.begin() + bestJ + 1);
-    std::vector<int> second(ring.begin() + bestJ, ring.end());
+    // The two halves of each split live in lists kept per depth of the
+    // recursion, so a filling allocates nothing once they have grown (a
+    // deque: growing it leaves the shallower levels' lists where they are).
+    thread_local std::deque<std::vector<int>> halves;
+    thread_local std::size_t depth = 0;
+    struct Deeper {
+        std::size_t& depth;
+        explicit Deeper(std::size_t& d) : depth(d) { ++depth; }
+        ~Deeper() { --depth; }
+    } deeper(depth);
+    if (halves.size() < 2 * depth)
+        halves.resize(2 * depth);
+    std::vector<int>& first = halves[2 * depth - 2];
+    std::vector<int>& second = halves[2 * depth - 1];
+    first.assign(ring.begin() + bestI, ring.begin() + bestJ + 1);
+    second.assign(ring.begin() + bestJ, ring.end());
     second.insert(second.end(), ring.begin(), ring.begin() + bestI + 1);
     if (!FillHole(first, faces, n))
         return false;

@@ -346,11 +346,19 @@ std::vector<int> RemeshingWorkingMesh::QuadEdges(int e) const
 
 std::vector<int> RemeshingWorkingMesh::OneRing(int v) const
 {
+    std::vector<int> ring;
+    OneRing(v, ring);
+    return ring;
+}
+
+void RemeshingWorkingMesh::OneRing(int v, std::vector<int>& ring) const
+{
+    ring.clear();
     if (static_cast<std::size_t>(v) >= VertexLinksTable.size())
-        return {};
+        return;
     const VertexLinks& vl = VertexLinksTable[v];
     if (vl.neighbours.empty())
-        return {};
+        return;
     // The outgoing side of an edge at v is the side whose face walks it away from v.
     auto outgoingFace = [&](const EdgeRef& ref) { return EdgeLinksTable[ref.edge].face[ref.end]; };
     int startEdge = -1;
@@ -368,15 +376,16 @@ std::vector<int> RemeshingWorkingMesh::OneRing(int v) const
         if (boundary)
             break;
     }
-    std::vector<int> ring;
     if (startEdge < 0)
-        return ring;
+        return;
     int edge = startEdge;
     int end = startEnd;
     for (;;) {
         ring.push_back(Edges[edge].End(1 - end));
-        if (ring.size() > vl.neighbours.size())
-            return {};
+        if (ring.size() > vl.neighbours.size()) {
+            ring.clear();
+            return;
+        }
         const int f = EdgeLinksTable[edge].face[end];
         const int c = EdgeLinksTable[edge].corner[end];
         // In f the edge leaving v starts at corner c; the edge entering v is c + 2.
@@ -392,8 +401,7 @@ std::vector<int> RemeshingWorkingMesh::OneRing(int v) const
         }
     }
     if (ring.size() != vl.neighbours.size())
-        return {};
-    return ring;
+        ring.clear();
 }
 
 bool RemeshingWorkingMesh::HasLiveEdge(int a, int b) const

@@ -81,6 +81,8 @@ public:
     int FlipEdge(int edge);
     std::vector<int> QuadEdges(int edge) const;
     std::vector<int> OneRing(int vertex) const;
+    // The same into a list the caller keeps (emptied first).
+    void OneRing(int vertex, std::vector<int>& ring) const;
     bool HasLiveEdge(int a, int b) const;
     bool IsHalfEdgeTaken(int a, int b) const;
     void ReplaceVertex(int oldVertex, int newVertex);
