@@ -1,10 +1,12 @@
 #include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -100,22 +102,43 @@ void RemeshingWorkingMesh::LinkFace(int f)
 
 bool RemeshingWorkingMesh::BuildTopology()
 {
-    ClearLinks();
-    if (Vertices.empty() || Faces.empty())
+    Edges.clear();
+    FaceLinksTable.clear();
+    EdgeLinksTable.clear();
+    if (Vertices.empty() || Faces.empty()) {
+        VertexLinksTable.clear();
         return true;
-    VertexLinksTable.resize(Vertices.size());
-    FaceLinksTable.resize(Faces.size());
-    std::vector<int> counts(Vertices.size(), 0);
-    for (const Face& face : Faces)
-        if (!face.deleted)
-            for (int k = 0; k < 3; ++k)
-                ++counts[face.Corner(k)];
-    for (std::size_t v = 0; v < Vertices.size(); ++v) {
-        if (Vertices[v].deleted)
-            continue;
-        VertexLinksTable[v].faces.reserve(counts[v]);
-        VertexLinksTable[v].corners.reserve(counts[v]);
     }
+    const std::size_t vertexCount = Vertices.size();
+    const std::size_t faceCount = Faces.size();
+    vexathread::WorkerPool& pool = vexathread::MeshWorkers();
+    // The work is cut into ranges of vertices. Each range's part walks every
+    // face (and later every edge) in order but writes only the records of
+    // its own vertices, so a vertex meets its faces, half-edges and
+    // neighbours in the order one pass over the faces gives them, and the
+    // links are those of that pass, whatever the number of parts.
+    constexpr std::size_t kVerticesPerPart = 2048;
+    const std::size_t parts = std::max<std::size_t>(
+        1, std::min<std::size_t>(static_cast<std::size_t>(pool.ThreadsFor()), vertexCount / kVerticesPerPart));
+    const auto rangeOf = [&](std::size_t part) {
+        return std::pair<std::size_t, std::size_t>{vertexCount * part / parts, vertexCount * (part + 1) / parts};
+    };
+    // A rebuild over as many vertices keeps the vertices' link records (and
+    // the room of their lists); they are emptied on the pool.
+    if (VertexLinksTable.size() == vertexCount) {
+        pool.ParallelFor(vertexCount, 4096, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t v = begin; v < end; ++v) {
+                VertexLinksTable[v].faces.clear();
+                VertexLinksTable[v].corners.clear();
+                VertexLinksTable[v].neighbours.clear();
+            }
+        });
+    } else {
+        VertexLinksTable.clear();
+        VertexLinksTable.resize(vertexCount);
+    }
+    FaceLinksTable.resize(faceCount);
+
     struct HalfEdge {
         int from, to, face, corner;
     };
@@ -123,88 +146,148 @@ bool RemeshingWorkingMesh::BuildTopology()
     // sort on the lower end (faces are walked in order, so each bucket starts
     // in face and corner order), then a sort of each bucket, which holds
     // about six entries, on the upper end.
-    std::vector<int> bucketStart(Vertices.size() + 1, 0);
-    for (const Face& face : Faces)
-        if (!face.deleted)
-            for (int k = 0; k < 3; ++k)
-                ++bucketStart[static_cast<std::size_t>(std::min(face.Corner(k), face.Corner((k + 1) % 3))) + 1];
-    for (std::size_t v = 0; v < Vertices.size(); ++v)
-        bucketStart[v + 1] += bucketStart[v];
-    std::vector<HalfEdge> halfEdges(static_cast<std::size_t>(bucketStart.back()));
-    {
-        std::vector<int> next(bucketStart.begin(), bucketStart.end() - 1);
-        for (std::size_t f = 0; f < Faces.size(); ++f) {
+    std::vector<int> bucketStart(vertexCount + 1, 0);
+    std::vector<int> counts(vertexCount, 0);
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        const auto own = [first = first, last = last](int v) {
+            return static_cast<std::size_t>(v) >= first && static_cast<std::size_t>(v) < last;
+        };
+        for (const Face& face : Faces)
+            if (!face.deleted)
+                for (int k = 0; k < 3; ++k) {
+                    if (own(face.Corner(k)))
+                        ++counts[static_cast<std::size_t>(face.Corner(k))];
+                    const int lower = std::min(face.Corner(k), face.Corner((k + 1) % 3));
+                    if (own(lower))
+                        ++bucketStart[static_cast<std::size_t>(lower) + 1];
+                }
+        for (std::size_t v = first; v < last; ++v) {
+            if (Vertices[v].deleted)
+                continue;
+            VertexLinksTable[v].faces.reserve(static_cast<std::size_t>(counts[v]));
+            VertexLinksTable[v].corners.reserve(static_cast<std::size_t>(counts[v]));
+        }
+        for (std::size_t f = 0; f < faceCount; ++f) {
             if (Faces[f].deleted)
                 continue;
             for (int k = 0; k < 3; ++k) {
-                VertexLinks& links = VertexLinksTable[Faces[f].Corner(k)];
+                const int v = Faces[f].Corner(k);
+                if (!own(v))
+                    continue;
+                VertexLinks& links = VertexLinksTable[static_cast<std::size_t>(v)];
                 FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
                 links.faces.push_back(static_cast<int>(f));
                 links.corners.push_back(k);
-                const HalfEdge half{Faces[f].Corner(k), Faces[f].Corner((k + 1) % 3), static_cast<int>(f), k};
-                halfEdges[static_cast<std::size_t>(next[static_cast<std::size_t>(std::min(half.from, half.to))]++)] = half;
             }
         }
-    }
-    // Insertion sort: stable, and without the buffer a library stable sort
-    // allocates per call.
-    auto upper = [](const HalfEdge& h) { return std::max(h.from, h.to); };
-    for (std::size_t v = 0; v < Vertices.size(); ++v)
-        for (int i = bucketStart[v] + 1; i < bucketStart[v + 1]; ++i) {
-            const HalfEdge moving = halfEdges[static_cast<std::size_t>(i)];
-            int j = i;
-            for (; j > bucketStart[v] && upper(halfEdges[static_cast<std::size_t>(j - 1)]) > upper(moving); --j)
-                halfEdges[static_cast<std::size_t>(j)] = halfEdges[static_cast<std::size_t>(j - 1)];
-            halfEdges[static_cast<std::size_t>(j)] = moving;
-        }
-    auto samePair = [](const HalfEdge& l, const HalfEdge& r) {
-        return std::min(l.from, l.to) == std::min(r.from, r.to)
-               && std::max(l.from, l.to) == std::max(r.from, r.to);
+    });
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        bucketStart[v + 1] += bucketStart[v];
+    std::vector<HalfEdge> halfEdges(static_cast<std::size_t>(bucketStart.back()));
+    const auto samePair = [](const HalfEdge& l, const HalfEdge& r) {
+        return std::min(l.from, l.to) == std::min(r.from, r.to) && std::max(l.from, l.to) == std::max(r.from, r.to);
     };
+    std::vector<int> partEdges(parts + 1, 0);
+    std::atomic<bool> failed{false};
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        std::vector<int> next(bucketStart.begin() + static_cast<std::ptrdiff_t>(first),
+                              bucketStart.begin() + static_cast<std::ptrdiff_t>(last));
+        for (std::size_t f = 0; f < faceCount; ++f) {
+            if (Faces[f].deleted)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const HalfEdge half{Faces[f].Corner(k), Faces[f].Corner((k + 1) % 3), static_cast<int>(f), k};
+                const std::size_t lower = static_cast<std::size_t>(std::min(half.from, half.to));
+                if (lower >= first && lower < last)
+                    halfEdges[static_cast<std::size_t>(next[lower - first]++)] = half;
+            }
+        }
+        // Insertion sort: stable, and without the buffer a library stable
+        // sort allocates per call.
+        auto upper = [](const HalfEdge& h) { return std::max(h.from, h.to); };
+        for (std::size_t v = first; v < last; ++v)
+            for (int i = bucketStart[v] + 1; i < bucketStart[v + 1]; ++i) {
+                const HalfEdge moving = halfEdges[static_cast<std::size_t>(i)];
+                int j = i;
+                for (; j > bucketStart[v] && upper(halfEdges[static_cast<std::size_t>(j - 1)]) > upper(moving); --j)
+                    halfEdges[static_cast<std::size_t>(j)] = halfEdges[static_cast<std::size_t>(j - 1)];
+                halfEdges[static_cast<std::size_t>(j)] = moving;
+            }
+        // A pair's half-edges share their lower end: no group crosses a range.
+        int groups = 0;
+        std::size_t i = static_cast<std::size_t>(bucketStart[first]);
+        const std::size_t stop = static_cast<std::size_t>(bucketStart[last]);
+        while (i < stop) {
+            std::size_t groupEnd = i + 1;
+            while (groupEnd < stop && samePair(halfEdges[groupEnd], halfEdges[i]))
+                ++groupEnd;
+            if (groupEnd - i > 2 || (groupEnd - i == 2 && halfEdges[i + 1].from == halfEdges[i].from)
+                || halfEdges[i].from == halfEdges[i].to) {
+                failed = true; // not a 2-manifold, not oriented, or a face repeating a vertex
+                return;
+            }
+            ++groups;
+            i = groupEnd;
+        }
+        partEdges[part + 1] = groups;
+    });
     auto fail = [&] {
         ClearLinks();
         return false;
     };
-    std::size_t i = 0;
-    while (i < halfEdges.size()) {
-        std::size_t groupEnd = i + 1;
-        while (groupEnd < halfEdges.size() && samePair(halfEdges[groupEnd], halfEdges[i]))
-            ++groupEnd;
-        if (groupEnd - i > 2)
-            return fail();
-        if (groupEnd - i == 2 && halfEdges[i + 1].from == halfEdges[i].from)
-            return fail();
-        if (halfEdges[i].from == halfEdges[i].to)
-            return fail(); // a face repeating a vertex has no edge there
-        const int e = static_cast<int>(Edges.size());
-        Edge edge;
-        edge.vertex0 = halfEdges[i].from;
-        edge.vertex1 = halfEdges[i].to;
-        Edges.push_back(edge);
-        EdgeLinksTable.emplace_back();
-        for (std::size_t h = i; h < groupEnd; ++h) {
-            const HalfEdge& half = halfEdges[h];
-            FaceLinks& fl = FaceLinksTable[half.face];
-            if (fl.edge[half.corner] != -1)
-                return fail();
-            fl.edge[half.corner] = e;
-            const int side = half.from == edge.vertex0 ? 0 : 1;
-            if (EdgeLinksTable[e].face[side] != -1)
-                return fail();
-            EdgeLinksTable[e].face[side] = half.face;
-            EdgeLinksTable[e].corner[side] = half.corner;
-            fl.side[half.corner] = side;
+    if (failed)
+        return fail();
+    for (std::size_t part = 0; part < parts; ++part)
+        partEdges[part + 1] += partEdges[part];
+    Edges.resize(static_cast<std::size_t>(partEdges[parts]));
+    EdgeLinksTable.resize(Edges.size());
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        int e = partEdges[part];
+        std::size_t i = static_cast<std::size_t>(bucketStart[first]);
+        const std::size_t stop = static_cast<std::size_t>(bucketStart[last]);
+        while (i < stop) {
+            std::size_t groupEnd = i + 1;
+            while (groupEnd < stop && samePair(halfEdges[groupEnd], halfEdges[i]))
+                ++groupEnd;
+            Edge& edge = Edges[static_cast<std::size_t>(e)];
+            edge.vertex0 = halfEdges[i].from;
+            edge.vertex1 = halfEdges[i].to;
+            for (std::size_t h = i; h < groupEnd; ++h) {
+                const HalfEdge& half = halfEdges[h];
+                FaceLinks& fl = FaceLinksTable[static_cast<std::size_t>(half.face)];
+                const int side = half.from == edge.vertex0 ? 0 : 1;
+                EdgeLinks& el = EdgeLinksTable[static_cast<std::size_t>(e)];
+                if (fl.edge[half.corner] != -1 || el.face[side] != -1) {
+                    failed = true;
+                    return;
+                }
+                fl.edge[half.corner] = e;
+                el.face[side] = half.face;
+                el.corner[side] = half.corner;
+                fl.side[half.corner] = side;
+            }
+            ++e;
+            i = groupEnd;
         }
-        i = groupEnd;
-    }
-    for (std::size_t e = 0; e < Edges.size(); ++e) {
-        for (int s = 0; s < 2; ++s) {
-            // Edges come in (lower end, upper end) order, so every vertex
-            // meets its neighbours in increasing order: each goes at the end.
-            auto& neighbours = VertexLinksTable[Edges[e].End(s)].neighbours;
-            neighbours.emplace_hint(neighbours.end(), Edges[e].End(1 - s), EdgeRef{static_cast<int>(e), s});
-        }
-    }
+    });
+    if (failed)
+        return fail();
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        for (std::size_t e = 0; e < Edges.size(); ++e)
+            for (int s = 0; s < 2; ++s) {
+                const std::size_t v = static_cast<std::size_t>(Edges[e].End(s));
+                if (v < first || v >= last)
+                    continue;
+                // Edges come in (lower end, upper end) order, so every vertex
+                // meets its neighbours in increasing order: each goes at the end.
+                auto& neighbours = VertexLinksTable[v].neighbours;
+                neighbours.emplace_hint(neighbours.end(), Edges[e].End(1 - s), EdgeRef{static_cast<int>(e), s});
+            }
+    });
     return true;
 }
 
