@@ -87,8 +87,12 @@ void RoundMeshPatch::BuildTopology()
             }
         }
     }
-    std::vector<uint64_t> faceCount(n, 0);
-    std::vector<FanEntry> remembered(n, FanEntry{0, 0});
+    // Working lists kept by the thread: a relaxation builds thousands of
+    // patches of a few dozen vertices, one after another.
+    thread_local std::vector<uint64_t> faceCount;
+    thread_local std::vector<FanEntry> remembered;
+    faceCount.assign(n, 0);
+    remembered.assign(n, FanEntry{0, 0});
     for (uint64_t f : m_faces) {
         for (uint64_t c = 0; c < 3; ++c) {
             const int32_t local = m_vertexLocal[HostFaceVertex(f, c)];
@@ -100,8 +104,8 @@ void RoundMeshPatch::BuildTopology()
     m_ringRange.assign(n, {0, 0});
     // Reused from vertex to vertex: a patch of some dozens of vertices walks
     // as many fans.
-    std::vector<FanEntry> forward;
-    std::vector<FanEntry> backward;
+    thread_local std::vector<FanEntry> forward;
+    thread_local std::vector<FanEntry> backward;
     for (size_t i = 0; i < n; ++i) {
         CollectFan(remembered[i].face, remembered[i].corner, forward, backward);
         if (backward.size() + forward.size() < faceCount[i])

@@ -171,7 +171,12 @@ bool RoundMeshPatch::AddPathToFace(uint64_t target, const GrowthMarks& marks)
 bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2, GrowthMarks& marks)
 {
     const uint64_t seeds[3] = {s0, s1, s2};
-    std::vector<uint64_t> front[3];
+    // The fronts and lists live with the thread, as the marks do.
+    thread_local std::vector<uint64_t> front[3];
+    thread_local std::vector<FanEntry> candidates;
+    thread_local std::vector<uint64_t> before;
+    for (std::vector<uint64_t>& f : front)
+        f.clear();
     bool done[3] = {false, false, false};
     const auto region = [&marks](int j) { return Visited{&marks, static_cast<uint8_t>(1u << j)}; };
     for (int j = 0; j < 3; ++j) {
@@ -179,8 +184,6 @@ bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2, GrowthMa
         for (uint64_t c = 0; c < 3; ++c)
             front[j].push_back(static_cast<uint64_t>(HostFaceVertex(seeds[j], c)));
     }
-    std::vector<FanEntry> candidates;
-    std::vector<uint64_t> before;
     while (!(done[0] && done[1] && done[2])) {
         const size_t facesBefore = m_faces.size();
         bool frontMoved = false;
