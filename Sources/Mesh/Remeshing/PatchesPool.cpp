@@ -26,14 +26,14 @@ std::shared_ptr<RoundMeshPatch> PatchesPool::Find(int f0, int f1, int f2)
         return {};
     auto& list = m_faceIndex[static_cast<std::size_t>(f0)];
     for (std::size_t i = list.size(); i-- > 0;) {
-        const std::shared_ptr<Entry> entry = list[i].lock();
-        if (!entry) {
+        if (!IsLive(list[i])) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (PatchHoldsFace(*entry->patch, f1) && PatchHoldsFace(*entry->patch, f2)) {
-            entry->lastUse = ++m_useCounter;
-            return entry->patch;
+        Slot& slot = m_slots[list[i].slot];
+        if (PatchHoldsFace(*slot.patch, f1) && PatchHoldsFace(*slot.patch, f2)) {
+            slot.lastUse = ++m_useCounter;
+            return slot.patch;
         }
     }
     return {};
@@ -41,15 +41,20 @@ std::shared_ptr<RoundMeshPatch> PatchesPool::Find(int f0, int f1, int f2)
 
 void PatchesPool::Evict()
 {
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (m_useCounter - (*it)->lastUse >= m_capacity) {
-            GiveSpare(std::move((*it)->patch));
-            it = m_entries.erase(it);
+    std::size_t kept = 0;
+    for (const std::uint32_t index : m_order) {
+        Slot& slot = m_slots[index];
+        if (m_useCounter - slot.lastUse >= m_capacity) {
+            GiveSpare(std::move(slot.patch));
+            slot.patch.reset();
+            ++slot.generation;
+            m_freeSlots.push_back(index);
             --m_entryCount;
         } else {
-            ++it;
+            m_order[kept++] = index;
         }
     }
+    m_order.resize(kept);
 }
 
 void PatchesPool::Add(std::shared_ptr<RoundMeshPatch> patch)
@@ -58,18 +63,27 @@ void PatchesPool::Add(std::shared_ptr<RoundMeshPatch> patch)
         return;
     if (m_entryCount >= m_capacity)
         Evict();
-    auto entry = std::make_shared<Entry>();
-    entry->patch = std::move(patch);
-    entry->lastUse = ++m_useCounter;
-    m_entries.push_back(entry);
+    std::uint32_t index;
+    if (!m_freeSlots.empty()) {
+        index = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(m_slots.size());
+        m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[index];
+    slot.patch = std::move(patch);
+    slot.lastUse = ++m_useCounter;
+    m_order.push_back(index);
     ++m_entryCount;
-    for (std::uint64_t face : entry->patch->Faces())
+    const Reference reference{index, slot.generation};
+    for (std::uint64_t face : slot.patch->Faces())
         if (face < m_faceIndex.size()) {
             auto& list = m_faceIndex[face];
             // A face lies in a few patches of an iteration: one block for them, not three.
             if (list.capacity() == 0)
                 list.reserve(4);
-            list.push_back(entry);
+            list.push_back(reference);
         }
 }
 
@@ -92,8 +106,8 @@ void PatchesPool::GiveSpare(std::shared_ptr<RoundMeshPatch> patch)
 
 bool PatchesPool::Holds(const RoundMeshPatch* patch) const
 {
-    for (const auto& entry : m_entries)
-        if (entry->patch.get() == patch)
+    for (const std::uint32_t index : m_order)
+        if (m_slots[index].patch.get() == patch)
             return true;
     return false;
 }
