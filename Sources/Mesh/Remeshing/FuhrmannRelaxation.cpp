@@ -278,6 +278,9 @@ bool FuhrmannRemeshing::Relax()
     const float increment =
         initialCount > 0 ? 1.0f / (static_cast<float>(iterations) * static_cast<float>(initialCount)) : 0.0f;
     const std::uint64_t workers = RelaxationWorkerCount(hardwareThreads, settings.maxRelaxationThreads, onInput);
+    // The patches a range's pool leaves at the end of an iteration, kept for
+    // the range's next pool to build on (each pool itself starts empty).
+    std::vector<std::vector<std::shared_ptr<RoundMeshPatch>>> sparePatches(static_cast<std::size_t>(workers));
     for (int k = 0; k < iterations; ++k) {
         if (settings.log && *settings.log)
             (*settings.log)(QStringLiteral("Relaxation: iteration %1").arg(k));
@@ -302,7 +305,9 @@ bool FuhrmannRemeshing::Relax()
                         return;
                     }
                     PatchesPool pool(inputMesh.Faces.size(), settings.patchPoolCapacity);
+                    pool.AddSpares(std::move(sparePatches[j]));
                     RelaxRange(ranges[j], increment, buffers, &pool);
+                    sparePatches[j] = pool.ReleasePatches();
                 },
                 static_cast<int>(workers));
         }

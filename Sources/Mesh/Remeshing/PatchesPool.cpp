@@ -3,6 +3,8 @@
 #include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 #include "Sources/Mesh/Remeshing/MeshPatchFuhrmannInputAdapter.h"
 
+#include <algorithm>
+
 namespace fuhrmann_remeshing_property {
 
 namespace {
@@ -102,6 +104,34 @@ void PatchesPool::GiveSpare(std::shared_ptr<RoundMeshPatch> patch)
     // A patch someone still reads is theirs; it goes when they let go.
     if (patch && patch.use_count() == 1 && m_spares.size() < m_capacity)
         m_spares.push_back(std::move(patch));
+}
+
+std::vector<std::shared_ptr<RoundMeshPatch>> PatchesPool::ReleasePatches()
+{
+    std::vector<std::shared_ptr<RoundMeshPatch>> patches = std::move(m_spares);
+    m_spares.clear();
+    const std::size_t most = static_cast<std::size_t>(2 * std::min<std::uint64_t>(m_capacity, 1u << 20));
+    for (const std::uint32_t index : m_order) {
+        Slot& slot = m_slots[index];
+        if (slot.patch.use_count() == 1 && patches.size() < most)
+            patches.push_back(std::move(slot.patch));
+        slot.patch.reset();
+        ++slot.generation;
+    }
+    m_order.clear();
+    m_freeSlots.clear();
+    m_slots.clear();
+    for (auto& list : m_faceIndex)
+        list.clear();
+    m_entryCount = 0;
+    return patches;
+}
+
+void PatchesPool::AddSpares(std::vector<std::shared_ptr<RoundMeshPatch>> spares)
+{
+    for (auto& spare : spares)
+        if (spare && spare.use_count() == 1)
+            m_spares.push_back(std::move(spare));
 }
 
 bool PatchesPool::Holds(const RoundMeshPatch* patch) const

@@ -27,6 +27,14 @@ public:
     std::shared_ptr<RoundMeshPatch> TakeSpare();
     // Takes back a patch its caller gives up on, as a spare.
     void GiveSpare(std::shared_ptr<RoundMeshPatch> patch);
+    // Every patch of the pool that nobody else holds, spares and entries
+    // alike (at most twice the capacity), for the next iteration's pool of
+    // the same range: a patch's maps span the whole input, and making them
+    // anew for every patch of every iteration cost more than the patches'
+    // own work on a small mesh. The pool is left without entries.
+    std::vector<std::shared_ptr<RoundMeshPatch>> ReleasePatches();
+    // Spares handed over from such a pool.
+    void AddSpares(std::vector<std::shared_ptr<RoundMeshPatch>> spares);
 
     std::uint64_t EntryCount() const { return m_entryCount; }
     std::uint64_t UseCounter() const { return m_useCounter; }
