@@ -165,6 +165,35 @@ TEST(PatchesPool, OldEntriesGoOnlyWhenTheFullPoolAddsAgain)
     EXPECT_FALSE(patches[0]->Faces().empty());
 }
 
+TEST(PatchesPool, ReleasedPatchesSeedTheNextPoolAsSparesOnly)
+{
+    const RemeshingInputMesh mesh = TopologyOf(PlanarGrid(8));
+    const MeshPatchFuhrmannInputAdapter adapter(&mesh);
+    PatchesPool pool(mesh.Faces.size(), 50);
+    pool.Add(CreateInputPatch(&adapter, 0, 1, 2));
+    pool.Add(CreateInputPatch(&adapter, 40, 41, 42));
+    const auto held = CreateInputPatch(&adapter, 100, 101, 102);
+    pool.Add(held);
+    // A patch someone still reads stays theirs.
+    std::vector<std::shared_ptr<RoundMeshPatch>> released = pool.ReleasePatches();
+    EXPECT_EQ(released.size(), 2u);
+    EXPECT_EQ(pool.EntryCount(), 0u);
+    EXPECT_EQ(pool.Find(0, 1, 2), nullptr);
+    EXPECT_EQ(pool.Find(100, 101, 102), nullptr);
+
+    PatchesPool next(mesh.Faces.size(), 50);
+    next.AddSpares(std::move(released));
+    EXPECT_EQ(next.EntryCount(), 0u);
+    EXPECT_EQ(next.Find(0, 1, 2), nullptr);
+    // A spare builds as a fresh patch does.
+    const auto rebuilt = CreateInputPatch(&adapter, 60, 61, 62, next.TakeSpare());
+    const auto fresh = CreateInputPatch(&adapter, 60, 61, 62);
+    EXPECT_EQ(FaceSet(*rebuilt), FaceSet(*fresh));
+    EXPECT_EQ(rebuilt->Vertices(), fresh->Vertices());
+    EXPECT_NE(next.TakeSpare(), nullptr);
+    EXPECT_EQ(next.TakeSpare(), nullptr);
+}
+
 TEST(PatchesPool, FindNeedsAllThreeFacesAndTheNewestWins)
 {
     const RemeshingInputMesh mesh = TopologyOf(PlanarGrid(8));
