@@ -527,11 +527,22 @@ bool FuhrmannRemeshing::FillHole(const std::vector<int>& ring, std::vector<std::
         return false;
     double best = -std::numeric_limits<double>::infinity();
     int bestI = -1, bestJ = -1;
+    // The ring's positions once for all its pairs. A pair whose geometric
+    // score cannot beat the best so far cannot win whatever its edge, so
+    // the edge lookup (most of a score's cost) is made only for the others:
+    // the pair chosen is the one every score in turn would choose.
+    thread_local std::vector<Float3> positions;
+    positions.resize(size);
+    for (std::size_t k = 0; k < size; ++k)
+        positions[k] = PositionOf(workingMesh, ring[k]);
     for (std::size_t i = 0; i + 2 < size; ++i)
         for (std::size_t j = i + 2; j < size; ++j) {
             if (i == 0 && j == size - 1)
                 continue;
-            const double score = DiagonalScore(ring, n, static_cast<int>(i), static_cast<int>(j));
+            const double geometric = DiagonalGeometry(positions, n, static_cast<int>(i), static_cast<int>(j));
+            if (!(geometric > best))
+                continue;
+            const double score = workingMesh.HasLiveEdge(ring[i], ring[j]) ? -1.0 : geometric;
             if (score > best) {
                 best = score;
                 bestI = static_cast<int>(i);
@@ -566,16 +577,23 @@ double FuhrmannRemeshing::DiagonalScore(const std::vector<int>& ring, Float3 n, 
 {
     if (workingMesh.HasLiveEdge(ring[static_cast<std::size_t>(i)], ring[static_cast<std::size_t>(j)]))
         return -1.0;
-    auto position = [this](int w) { return PositionOf(workingMesh, w); };
-    const Float3 origin = position(ring[static_cast<std::size_t>(i)]);
-    const Float3 d = Sub(position(ring[static_cast<std::size_t>(j)]), origin);
+    std::vector<Float3> positions(ring.size());
+    for (std::size_t k = 0; k < ring.size(); ++k)
+        positions[k] = PositionOf(workingMesh, ring[k]);
+    return DiagonalGeometry(positions, n, i, j);
+}
+
+double FuhrmannRemeshing::DiagonalGeometry(const std::vector<Float3>& positions, Float3 n, int i, int j)
+{
+    const Float3 origin = positions[static_cast<std::size_t>(i)];
+    const Float3 d = Sub(positions[static_cast<std::size_t>(j)], origin);
     const double length = Norm(d);
     Float3 m = Cross(d, n);
     const double mLength = Norm(m);
     if (!(length > 0.0) || !(mLength > 0.0))
         return -1.0;
     m = Scale(m, 1.0 / mLength);
-    const int size = static_cast<int>(ring.size());
+    const int size = static_cast<int>(positions.size());
     double smallest = std::numeric_limits<double>::infinity();
     bool firstSide = false;
     bool haveFirst = false;
@@ -585,7 +603,7 @@ double FuhrmannRemeshing::DiagonalScore(const std::vector<int>& ring, Float3 n, 
             afterJ = true;
             continue;
         }
-        const double distance = Dot(Sub(position(ring[static_cast<std::size_t>(k)]), origin), m);
+        const double distance = Dot(Sub(positions[static_cast<std::size_t>(k)], origin), m);
         const bool negative = distance < 0.0;
         if (!haveFirst) {
             firstSide = negative;

@@ -107,6 +107,9 @@ public:
     // Appends the triangles of the ring's hole to faces; the mesh is not changed.
     bool FillHole(const std::vector<int>& ring, std::vector<std::array<int, 3>>& faces, Float3 normal) const;
     double DiagonalScore(const std::vector<int>& ring, Float3 normal, int i, int j) const;
+    // The score's geometric part, over the ring's positions: -1 when the
+    // diagonal does not split the ring, else its clearance over its length.
+    static double DiagonalGeometry(const std::vector<Float3>& positions, Float3 normal, int i, int j);
     Float3 PolygonNormal(const std::vector<int>& ring) const;
 
     // ---- Self-intersections (step 4) ----
