@@ -273,7 +273,7 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
             const int flipped = workingMesh.FlipEdge(e);
             queued.resize(workingMesh.Edges.size(), false);
             if (flipped >= 0)
-                for (int q : workingMesh.QuadEdges(flipped))
+                for (int q : workingMesh.QuadEdgesOf(flipped))
                     if (q >= 0) {
                         if (static_cast<std::size_t>(q) < known)
                             geometry[static_cast<std::size_t>(q)] = Unknown;

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -412,17 +413,20 @@ int RemeshingWorkingMesh::FlipEdge(int e)
 
 std::vector<int> RemeshingWorkingMesh::QuadEdges(int e) const
 {
-    std::vector<int> result;
+    const std::array<int, 4> quad = QuadEdgesOf(e);
+    return {quad.begin(), quad.end()};
+}
+
+std::array<int, 4> RemeshingWorkingMesh::QuadEdgesOf(int e) const
+{
+    std::array<int, 4> result{-1, -1, -1, -1};
     for (int s = 0; s < 2; ++s) {
         const int f = EdgeLinksTable[e].face[s];
         const int c = EdgeLinksTable[e].corner[s];
-        if (f < 0 || c < 0) {
-            result.push_back(-1);
-            result.push_back(-1);
+        if (f < 0 || c < 0)
             continue;
-        }
-        result.push_back(FaceLinksTable[f].edge[(c + 1) % 3]);
-        result.push_back(FaceLinksTable[f].edge[(c + 2) % 3]);
+        result[2 * s] = FaceLinksTable[f].edge[(c + 1) % 3];
+        result[2 * s + 1] = FaceLinksTable[f].edge[(c + 2) % 3];
     }
     return result;
 }
