@@ -583,39 +583,48 @@ void RemeshingWorkingMesh::SplitEdgeWithVertices(int e, int fromEnd, const std::
 
 void RemeshingWorkingMesh::PermuteVertices(const std::vector<int>& order)
 {
+    // Every new record is one old record, and every face and edge is
+    // renumbered on its own: the copies and renumberings run on the pool.
+    vexathread::WorkerPool& pool = vexathread::MeshWorkers();
+    constexpr std::size_t kGrain = 8192;
     std::vector<int> newIndex(Vertices.size(), -1);
-    std::vector<Vertex> permuted;
-    permuted.reserve(order.size());
+    std::vector<Vertex> permuted(order.size());
     const bool linked = VertexLinksTable.size() == Vertices.size();
-    std::vector<VertexLinks> permutedLinks;
-    if (linked)
-        permutedLinks.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        newIndex[order[i]] = static_cast<int>(i);
-        permuted.push_back(Vertices[order[i]]);
-        if (linked)
-            permutedLinks.push_back(std::move(VertexLinksTable[order[i]]));
-    }
+    std::vector<VertexLinks> permutedLinks(linked ? order.size() : 0);
+    pool.ParallelFor(order.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            newIndex[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+            permuted[i] = Vertices[static_cast<std::size_t>(order[i])];
+            if (linked)
+                permutedLinks[i] = std::move(VertexLinksTable[static_cast<std::size_t>(order[i])]);
+        }
+    });
     Vertices.swap(permuted);
     if (linked)
         VertexLinksTable.swap(permutedLinks);
-    for (Face& face : Faces) {
-        if (face.deleted)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            face.Corner(k) = newIndex[face.Corner(k)];
-            if (face.Corner(k) < 0)
-                face.deleted = true;
+    pool.ParallelFor(Faces.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t f = begin; f < end; ++f) {
+            Face& face = Faces[f];
+            if (face.deleted)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                face.Corner(k) = newIndex[static_cast<std::size_t>(face.Corner(k))];
+                if (face.Corner(k) < 0)
+                    face.deleted = true;
+            }
         }
-    }
-    for (Edge& edge : Edges) {
-        if (edge.deleted)
-            continue;
-        edge.vertex0 = newIndex[edge.vertex0];
-        edge.vertex1 = newIndex[edge.vertex1];
-        if (edge.vertex0 < 0 || edge.vertex1 < 0)
-            edge.deleted = true;
-    }
+    });
+    pool.ParallelFor(Edges.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e) {
+            Edge& edge = Edges[e];
+            if (edge.deleted)
+                continue;
+            edge.vertex0 = newIndex[static_cast<std::size_t>(edge.vertex0)];
+            edge.vertex1 = newIndex[static_cast<std::size_t>(edge.vertex1)];
+            if (edge.vertex0 < 0 || edge.vertex1 < 0)
+                edge.deleted = true;
+        }
+    });
 }
 
 void RemeshingWorkingMesh::PermuteFaces(const std::vector<int>& order)
