@@ -189,6 +189,21 @@ bool RemeshingWorkingMesh::BuildTopology()
     const auto samePair = [](const HalfEdge& l, const HalfEdge& r) {
         return std::min(l.from, l.to) == std::min(r.from, r.to) && std::max(l.from, l.to) == std::max(r.from, r.to);
     };
+    // visit(begin, end) for the half-edges of each pair whose lower end is in
+    // the range, in order, until it answers false. A pair's half-edges share
+    // their lower end, so no pair crosses a range.
+    const auto forEachPair = [&](std::size_t first, std::size_t last, const auto& visit) {
+        std::size_t i = static_cast<std::size_t>(bucketStart[first]);
+        const std::size_t stop = static_cast<std::size_t>(bucketStart[last]);
+        while (i < stop) {
+            std::size_t pairEnd = i + 1;
+            while (pairEnd < stop && samePair(halfEdges[pairEnd], halfEdges[i]))
+                ++pairEnd;
+            if (!visit(i, pairEnd))
+                return;
+            i = pairEnd;
+        }
+    };
     std::vector<int> partEdges(parts + 1, 0);
     std::atomic<bool> failed{false};
     pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
@@ -216,23 +231,17 @@ bool RemeshingWorkingMesh::BuildTopology()
                     halfEdges[static_cast<std::size_t>(j)] = halfEdges[static_cast<std::size_t>(j - 1)];
                 halfEdges[static_cast<std::size_t>(j)] = moving;
             }
-        // A pair's half-edges share their lower end: no group crosses a range.
-        int groups = 0;
-        std::size_t i = static_cast<std::size_t>(bucketStart[first]);
-        const std::size_t stop = static_cast<std::size_t>(bucketStart[last]);
-        while (i < stop) {
-            std::size_t groupEnd = i + 1;
-            while (groupEnd < stop && samePair(halfEdges[groupEnd], halfEdges[i]))
-                ++groupEnd;
-            if (groupEnd - i > 2 || (groupEnd - i == 2 && halfEdges[i + 1].from == halfEdges[i].from)
+        int pairs = 0;
+        forEachPair(first, last, [&](std::size_t i, std::size_t end) {
+            if (end - i > 2 || (end - i == 2 && halfEdges[i + 1].from == halfEdges[i].from)
                 || halfEdges[i].from == halfEdges[i].to) {
                 failed = true; // not a 2-manifold, not oriented, or a face repeating a vertex
-                return;
+                return false;
             }
-            ++groups;
-            i = groupEnd;
-        }
-        partEdges[part + 1] = groups;
+            ++pairs;
+            return true;
+        });
+        partEdges[part + 1] = pairs;
     });
     auto fail = [&] {
         ClearLinks();
@@ -247,23 +256,18 @@ bool RemeshingWorkingMesh::BuildTopology()
     pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
         const auto [first, last] = rangeOf(part);
         int e = partEdges[part];
-        std::size_t i = static_cast<std::size_t>(bucketStart[first]);
-        const std::size_t stop = static_cast<std::size_t>(bucketStart[last]);
-        while (i < stop) {
-            std::size_t groupEnd = i + 1;
-            while (groupEnd < stop && samePair(halfEdges[groupEnd], halfEdges[i]))
-                ++groupEnd;
+        forEachPair(first, last, [&](std::size_t i, std::size_t end) {
             Edge& edge = Edges[static_cast<std::size_t>(e)];
             edge.vertex0 = halfEdges[i].from;
             edge.vertex1 = halfEdges[i].to;
-            for (std::size_t h = i; h < groupEnd; ++h) {
+            for (std::size_t h = i; h < end; ++h) {
                 const HalfEdge& half = halfEdges[h];
                 FaceLinks& fl = FaceLinksTable[static_cast<std::size_t>(half.face)];
                 const int side = half.from == edge.vertex0 ? 0 : 1;
                 EdgeLinks& el = EdgeLinksTable[static_cast<std::size_t>(e)];
                 if (fl.edge[half.corner] != -1 || el.face[side] != -1) {
                     failed = true;
-                    return;
+                    return false;
                 }
                 fl.edge[half.corner] = e;
                 el.face[side] = half.face;
@@ -271,8 +275,8 @@ bool RemeshingWorkingMesh::BuildTopology()
                 fl.side[half.corner] = side;
             }
             ++e;
-            i = groupEnd;
-        }
+            return true;
+        });
     });
     if (failed)
         return fail();
