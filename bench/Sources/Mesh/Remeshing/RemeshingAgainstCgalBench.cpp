@@ -29,6 +29,7 @@
 #include "bench/Sources/Mesh/Remeshing/RemeshQuality.h"
 #include "tests/Sources/Mesh/CgalDemoData.h"
 #include "tests/support/PeakResidentSet.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/Sources/Mesh/Remeshing/MeshFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +39,6 @@
 #include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/boost/graph/IO/polygon_mesh_io.h>
 
-#include <dirent.h>
 
 #include <algorithm>
 #include <chrono>
@@ -129,17 +129,6 @@ std::string DifferenceFromReference(const ReferenceFigures& reference, double ve
     if (off(hausdorff, reference.hausdorff, 0.01))
         why += "Hausdorff " + std::to_string(hausdorff) + " against " + std::to_string(reference.hausdorff) + "; ";
     return why;
-}
-
-int ThreadsOfThisProcess()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
 }
 
 double Median(std::vector<double> values)
@@ -342,7 +331,7 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
                    + " threads " + std::to_string(threads) + " (CGAL 1)");
     state.counters["ours_threads"] = double(threads);
     state.counters["pool_threads"] = double(vexathread::MeshWorkers().Size());
-    state.counters["process_threads"] = double(ThreadsOfThisProcess());
+    state.counters["process_threads"] = double(velmoratest::ThreadsOfThisProcess());
     state.counters["cgal_threads"] = 1;
     state.counters["ours_s"] = ours.seconds;
     state.counters["cgal_s"] = cgal.seconds;

@@ -1,9 +1,9 @@
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "Sources/Utils/Threads/Threading.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sched.h>
 
 #include <atomic>
@@ -20,17 +20,7 @@
 namespace {
 
 using vexathread::WorkerPool;
-
-int ThreadsOfThisProcess()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
-}
+using velmoratest::ThreadsOfThisProcess;
 
 // The threads that ran chunks, by their system ids: a thread started for a
 // call and ended with it leaves a new id each time.
