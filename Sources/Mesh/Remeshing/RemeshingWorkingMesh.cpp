@@ -148,38 +148,28 @@ bool RemeshingWorkingMesh::BuildTopology()
     // in face and corner order), then a sort of each bucket, which holds
     // about six entries, on the upper end.
     std::vector<int> bucketStart(vertexCount + 1, 0);
-    std::vector<int> counts(vertexCount, 0);
     pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
         const auto [first, last] = rangeOf(part);
         const auto own = [first = first, last = last](int v) {
             return static_cast<std::size_t>(v) >= first && static_cast<std::size_t>(v) < last;
         };
-        for (const Face& face : Faces)
-            if (!face.deleted)
-                for (int k = 0; k < 3; ++k) {
-                    if (own(face.Corner(k)))
-                        ++counts[static_cast<std::size_t>(face.Corner(k))];
-                    const int lower = std::min(face.Corner(k), face.Corner((k + 1) % 3));
-                    if (own(lower))
-                        ++bucketStart[static_cast<std::size_t>(lower) + 1];
-                }
-        for (std::size_t v = first; v < last; ++v) {
-            if (Vertices[v].deleted)
-                continue;
-            VertexLinksTable[v].faces.reserve(static_cast<std::size_t>(counts[v]));
-            VertexLinksTable[v].corners.reserve(static_cast<std::size_t>(counts[v]));
-        }
+        // The lists hold a vertex's usual handful inline: they are filled
+        // without counting them out first.
         for (std::size_t f = 0; f < faceCount; ++f) {
-            if (Faces[f].deleted)
+            const Face& face = Faces[f];
+            if (face.deleted)
                 continue;
             for (int k = 0; k < 3; ++k) {
-                const int v = Faces[f].Corner(k);
-                if (!own(v))
-                    continue;
-                VertexLinks& links = VertexLinksTable[static_cast<std::size_t>(v)];
-                FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
-                links.faces.push_back(static_cast<int>(f));
-                links.corners.push_back(k);
+                const int v = face.Corner(k);
+                if (own(v)) {
+                    VertexLinks& links = VertexLinksTable[static_cast<std::size_t>(v)];
+                    FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
+                    links.faces.push_back(static_cast<int>(f));
+                    links.corners.push_back(k);
+                }
+                const int lower = std::min(v, face.Corner((k + 1) % 3));
+                if (own(lower))
+                    ++bucketStart[static_cast<std::size_t>(lower) + 1];
             }
         }
     });
