@@ -261,7 +261,8 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
     while (!queue.empty() && !(stopOnCancel && cancelled)) {
         const int e = queue.front();
         bool flip = false;
-        const std::uint8_t answer = static_cast<std::size_t>(e) < known ? geometry[static_cast<std::size_t>(e)] : Unknown;
+        const std::uint8_t answer = static_cast<std::size_t>(e) < known ? geometry[static_cast<std::size_t>(e)]
+                                                                        : static_cast<std::uint8_t>(Unknown);
         if (answer == Unknown || workingMesh.Edges[static_cast<std::size_t>(e)].deleted) {
             flip = ShouldFlip(e);
         } else if (answer == Holds) {
