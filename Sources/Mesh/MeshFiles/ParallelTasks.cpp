@@ -1,18 +1,16 @@
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 
-#include "Sources/Utils/Threads/Threading.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace vmesh {
 
 unsigned WorkerCount(unsigned threads, size_t tasks)
 {
-    const unsigned count = threads != 0 ? threads : static_cast<unsigned>(Threading::ProcessorCount());
+    const unsigned count = threads != 0 ? threads : static_cast<unsigned>(vexathread::MeshWorkers().ThreadsFor());
     return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(count, tasks)));
 }
 
@@ -23,18 +21,22 @@ void RunTasks(size_t count, unsigned workers, const std::function<void(unsigned 
         for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
             task(worker, i);
     };
-    std::vector<std::thread> pool;
-    pool.reserve(workers > 0 ? workers - 1 : 0);
-    for (unsigned t = 1; t < workers; ++t) {
-        try {
-            pool.emplace_back(work, t);
-        } catch (const std::system_error&) {
-            break;
+    // One loop per worker number, each taking tasks until none is left.
+    // Worker 0 is the calling thread (callers report progress from it); the
+    // pool's threads take the numbers 1 and up, each once, so no number is
+    // used by two threads at a time. A loop a pool thread starts after the
+    // other numbers are gone finds no task left anyway.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<unsigned> nextNumber{1};
+    vexathread::MeshWorkers().ParallelFor(workers, 1, [&](size_t, size_t) {
+        if (std::this_thread::get_id() == caller) {
+            work(0);
+            return;
         }
-    }
-    work(0);
-    for (std::thread& thread : pool)
-        thread.join();
+        const unsigned number = nextNumber.fetch_add(1);
+        if (number < workers)
+            work(number);
+    });
 }
 
 } // namespace vmesh

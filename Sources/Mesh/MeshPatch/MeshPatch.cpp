@@ -1,7 +1,7 @@
 #include "Sources/Mesh/MeshPatch/MeshPatch.h"
 
 MeshPatch::MeshPatch(const MeshType* mesh)
-    : m_mesh(mesh)
+    : m_mesh(mesh), m_tables(mesh ? mesh->FlatTables() : nullptr)
 {
 }
 
@@ -46,7 +46,7 @@ void MeshPatch::CollectVertices()
     m_vertices.reserve(3 * m_faces.size());
     for (uint64_t face : m_faces) {
         for (uint64_t c = 0; c < 3; ++c) {
-            const int32_t v = m_mesh->GetFaceVertex(face, c);
+            const int32_t v = HostFaceVertex(face, c);
             if (m_vertexLocal[v] < 0) {
                 m_vertexLocal[v] = static_cast<int32_t>(m_vertices.size());
                 m_vertices.push_back(static_cast<uint64_t>(v));

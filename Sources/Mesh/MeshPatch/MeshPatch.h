@@ -35,9 +35,26 @@ public:
         virtual uint64_t GetVertexFace(uint64_t vertex, uint64_t k) const = 0;
         virtual uint64_t GetVertexFaceCorner(uint64_t vertex, uint64_t k) const = 0;
 
+        // The answers of the operations above as flat arrays, for an
+        // adapter that keeps them: a patch's build asks them millions of
+        // times, and reads the arrays then instead of calling. An adapter
+        // with tables has every edge linked and no face deleted.
+        struct Tables
+        {
+            const float* positions;           // x, y, z per vertex
+            const int32_t* faceVertices;      // 3 per face
+            const uint32_t* neighbourFaces;   // 3 per face: GetNeighbourFace
+            const uint8_t* neighbourEdges;    // 3 per face: GetNeighbourEdge
+            const uint32_t* vertexFaceStart;  // per vertex and one more: where its faces begin
+            const uint32_t* vertexFaces;      // GetVertexFace, vertex after vertex
+            const uint8_t* vertexFaceCorners; // GetVertexFaceCorner, likewise
+        };
+        const Tables* FlatTables() const { return m_tables; }
+
     protected:
         // Adapters live by value beside the patch that uses them.
         ~MeshType() = default;
+        const Tables* m_tables = nullptr;
     };
 
     explicit MeshPatch(const MeshType* mesh);
@@ -62,7 +79,44 @@ protected:
     // Local vertex numbers in order of first use by the local faces.
     void CollectVertices();
 
+    // The host's answers, from its tables when it has them.
+    const float* HostPosition(uint64_t vertex) const
+    {
+        return m_tables ? m_tables->positions + 3 * vertex : m_mesh->GetPosition(vertex);
+    }
+    int32_t HostFaceVertex(uint64_t face, uint64_t corner) const
+    {
+        return m_tables ? m_tables->faceVertices[3 * face + corner] : m_mesh->GetFaceVertex(face, corner);
+    }
+    uint64_t HostNeighbourFace(uint64_t face, uint64_t edge) const
+    {
+        return m_tables ? m_tables->neighbourFaces[3 * face + edge] : m_mesh->GetNeighbourFace(face, edge);
+    }
+    uint64_t HostNeighbourEdge(uint64_t face, uint64_t edge) const
+    {
+        return m_tables ? m_tables->neighbourEdges[3 * face + edge] : m_mesh->GetNeighbourEdge(face, edge);
+    }
+    bool HostEdgeLinked(uint64_t face, uint64_t edge) const
+    {
+        return m_tables ? true : m_mesh->IsEdgeLinked(face, edge);
+    }
+    uint64_t HostVertexFaceCount(uint64_t vertex) const
+    {
+        return m_tables ? m_tables->vertexFaceStart[vertex + 1] - m_tables->vertexFaceStart[vertex]
+                        : m_mesh->GetVertexFaceCount(vertex);
+    }
+    uint64_t HostVertexFace(uint64_t vertex, uint64_t k) const
+    {
+        return m_tables ? m_tables->vertexFaces[m_tables->vertexFaceStart[vertex] + k] : m_mesh->GetVertexFace(vertex, k);
+    }
+    uint64_t HostVertexFaceCorner(uint64_t vertex, uint64_t k) const
+    {
+        return m_tables ? m_tables->vertexFaceCorners[m_tables->vertexFaceStart[vertex] + k]
+                        : m_mesh->GetVertexFaceCorner(vertex, k);
+    }
+
     const MeshType* m_mesh;
+    const MeshType::Tables* m_tables;
     // Local number per host face / vertex; -1 outside the patch, and while
     // a patch grows around faces also -2 (rejected) and -3 (pending).
     std::vector<int32_t> m_faceLocal;

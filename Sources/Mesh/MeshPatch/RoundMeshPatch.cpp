@@ -28,7 +28,7 @@ bool RoundMeshPatch::AddFaceWithVertices(uint64_t face)
     if (!AddFace(face))
         return false;
     for (uint64_t c = 0; c < 3; ++c) {
-        const int32_t v = m_mesh->GetFaceVertex(face, c);
+        const int32_t v = HostFaceVertex(face, c);
         if (m_vertexLocal[v] < 0) {
             m_vertexLocal[v] = static_cast<int32_t>(m_vertices.size());
             m_vertices.push_back(static_cast<uint64_t>(v));
@@ -80,18 +80,22 @@ void RoundMeshPatch::BuildTopology()
     m_vertexKind.assign(n, Interior);
     for (uint64_t f : m_faces) {
         for (uint64_t e = 0; e < 3; ++e) {
-            const uint64_t g = m_mesh->GetNeighbourFace(f, e);
+            const uint64_t g = HostNeighbourFace(f, e);
             if (g == f || m_faceLocal[g] < 0) {
-                m_vertexKind[m_vertexLocal[m_mesh->GetFaceVertex(f, e)]] = Boundary;
-                m_vertexKind[m_vertexLocal[m_mesh->GetFaceVertex(f, (e + 1) % 3)]] = Boundary;
+                m_vertexKind[m_vertexLocal[HostFaceVertex(f, e)]] = Boundary;
+                m_vertexKind[m_vertexLocal[HostFaceVertex(f, (e + 1) % 3)]] = Boundary;
             }
         }
     }
-    std::vector<uint64_t> faceCount(n, 0);
-    std::vector<FanEntry> remembered(n, FanEntry{0, 0});
+    // Working lists kept by the thread: a relaxation builds thousands of
+    // patches of a few dozen vertices, one after another.
+    thread_local std::vector<uint64_t> faceCount;
+    thread_local std::vector<FanEntry> remembered;
+    faceCount.assign(n, 0);
+    remembered.assign(n, FanEntry{0, 0});
     for (uint64_t f : m_faces) {
         for (uint64_t c = 0; c < 3; ++c) {
-            const int32_t local = m_vertexLocal[m_mesh->GetFaceVertex(f, c)];
+            const int32_t local = m_vertexLocal[HostFaceVertex(f, c)];
             ++faceCount[local];
             remembered[local] = {f, c};
         }
@@ -100,8 +104,8 @@ void RoundMeshPatch::BuildTopology()
     m_ringRange.assign(n, {0, 0});
     // Reused from vertex to vertex: a patch of some dozens of vertices walks
     // as many fans.
-    std::vector<FanEntry> forward;
-    std::vector<FanEntry> backward;
+    thread_local std::vector<FanEntry> forward;
+    thread_local std::vector<FanEntry> backward;
     for (size_t i = 0; i < n; ++i) {
         CollectFan(remembered[i].face, remembered[i].corner, forward, backward);
         if (backward.size() + forward.size() < faceCount[i])
@@ -109,11 +113,11 @@ void RoundMeshPatch::BuildTopology()
         m_ringRange[i].first = m_ring.size();
         const FanEntry& first = backward.empty() ? forward.front() : backward.back();
         const FanEntry& last = forward.back();
-        const int32_t p = m_mesh->GetFaceVertex(first.face, (first.corner + 2) % 3);
-        if (p != m_mesh->GetFaceVertex(last.face, (last.corner + 1) % 3))
+        const int32_t p = HostFaceVertex(first.face, (first.corner + 2) % 3);
+        if (p != HostFaceVertex(last.face, (last.corner + 1) % 3))
             m_ring.push_back(static_cast<uint64_t>(p));
         const auto append = [&](const FanEntry& entry) {
-            m_ring.push_back(static_cast<uint64_t>(m_mesh->GetFaceVertex(entry.face, (entry.corner + 1) % 3)));
+            m_ring.push_back(static_cast<uint64_t>(HostFaceVertex(entry.face, (entry.corner + 1) % 3)));
         };
         for (auto it = backward.rbegin(); it != backward.rend(); ++it)
             append(*it);
@@ -130,13 +134,13 @@ void RoundMeshPatch::CollectFan(uint64_t s, uint64_t a, std::vector<FanEntry>& f
     backward.clear();
     // A broken adjacency must not walk forever: no fan holds more faces
     // than the vertex has.
-    const uint64_t limit = m_mesh->GetVertexFaceCount(m_mesh->GetFaceVertex(s, a)) + 2;
+    const uint64_t limit = HostVertexFaceCount(HostFaceVertex(s, a)) + 2;
 
     uint64_t reached = s;
-    if (m_mesh->IsEdgeLinked(s, a)) {
+    if (HostEdgeLinked(s, a)) {
         uint64_t left = s;
-        uint64_t g = m_mesh->GetNeighbourFace(s, a);
-        uint64_t k = m_mesh->GetNeighbourEdge(s, a);
+        uint64_t g = HostNeighbourFace(s, a);
+        uint64_t k = HostNeighbourEdge(s, a);
         for (uint64_t steps = 0; steps < limit; ++steps) {
             if (g == left) { // a border
                 reached = g;
@@ -151,20 +155,20 @@ void RoundMeshPatch::CollectFan(uint64_t s, uint64_t a, std::vector<FanEntry>& f
             if (m_faceLocal[g] < 0)
                 break;
             fan.push_back({g, c});
-            if (!m_mesh->IsEdgeLinked(g, c))
+            if (!HostEdgeLinked(g, c))
                 break;
             left = g;
-            const uint64_t next = m_mesh->GetNeighbourFace(g, c);
-            k = m_mesh->GetNeighbourEdge(g, c);
+            const uint64_t next = HostNeighbourFace(g, c);
+            k = HostNeighbourEdge(g, c);
             g = next;
         }
     }
 
     const uint64_t back = (a + 2) % 3;
-    if (!m_mesh->IsEdgeLinked(s, back))
+    if (!HostEdgeLinked(s, back))
         return;
-    uint64_t g = m_mesh->GetNeighbourFace(s, back);
-    uint64_t k = m_mesh->GetNeighbourEdge(s, back);
+    uint64_t g = HostNeighbourFace(s, back);
+    uint64_t k = HostNeighbourEdge(s, back);
     if (g == s || g == reached)
         return;
     for (uint64_t steps = 0; g != s && steps < limit; ++steps) {
@@ -172,12 +176,12 @@ void RoundMeshPatch::CollectFan(uint64_t s, uint64_t a, std::vector<FanEntry>& f
             break;
         backward.push_back({g, k});
         const uint64_t edge = (k + 2) % 3;
-        if (!m_mesh->IsEdgeLinked(g, edge))
+        if (!HostEdgeLinked(g, edge))
             break;
-        const uint64_t next = m_mesh->GetNeighbourFace(g, edge);
+        const uint64_t next = HostNeighbourFace(g, edge);
         if (next == g)
             break;
-        k = m_mesh->GetNeighbourEdge(g, edge);
+        k = HostNeighbourEdge(g, edge);
         g = next;
     }
 }

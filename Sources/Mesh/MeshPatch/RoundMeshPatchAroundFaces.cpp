@@ -126,7 +126,7 @@ bool RoundMeshPatch::FaceDistances(uint64_t start, uint64_t a, uint64_t b, Growt
     for (size_t head = 0; head < queue.size(); ++head) {
         const uint64_t f = queue[head];
         for (uint64_t e = 0; e < 3; ++e) {
-            const uint64_t g = m_mesh->GetNeighbourFace(f, e);
+            const uint64_t g = HostNeighbourFace(f, e);
             if (g == f)
                 continue;
             if (dist[g] == -1) {
@@ -151,7 +151,7 @@ bool RoundMeshPatch::AddPathToFace(uint64_t target, const GrowthMarks& marks)
         bool inPatch = false;
         uint64_t chosen = 0;
         for (uint64_t e = 0; e < 3; ++e) {
-            const uint64_t g = m_mesh->GetNeighbourFace(current, e);
+            const uint64_t g = HostNeighbourFace(current, e);
             if (dist[g] != i)
                 continue;
             if (inPatch)
@@ -171,16 +171,19 @@ bool RoundMeshPatch::AddPathToFace(uint64_t target, const GrowthMarks& marks)
 bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2, GrowthMarks& marks)
 {
     const uint64_t seeds[3] = {s0, s1, s2};
-    std::vector<uint64_t> front[3];
+    // The fronts and lists live with the thread, as the marks do.
+    thread_local std::vector<uint64_t> front[3];
+    thread_local std::vector<FanEntry> candidates;
+    thread_local std::vector<uint64_t> before;
+    for (std::vector<uint64_t>& f : front)
+        f.clear();
     bool done[3] = {false, false, false};
     const auto region = [&marks](int j) { return Visited{&marks, static_cast<uint8_t>(1u << j)}; };
     for (int j = 0; j < 3; ++j) {
         marks.Visit(region(j), seeds[j]);
         for (uint64_t c = 0; c < 3; ++c)
-            front[j].push_back(static_cast<uint64_t>(m_mesh->GetFaceVertex(seeds[j], c)));
+            front[j].push_back(static_cast<uint64_t>(HostFaceVertex(seeds[j], c)));
     }
-    std::vector<FanEntry> candidates;
-    std::vector<uint64_t> before;
     while (!(done[0] && done[1] && done[2])) {
         const size_t facesBefore = m_faces.size();
         bool frontMoved = false;
@@ -189,11 +192,11 @@ bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2, GrowthMa
                 continue;
             candidates.clear();
             for (uint64_t h : front[j]) {
-                const uint64_t count = m_mesh->GetVertexFaceCount(h);
+                const uint64_t count = HostVertexFaceCount(h);
                 for (uint64_t k = 0; k < count; ++k) {
-                    const uint64_t m = m_mesh->GetVertexFace(h, k);
+                    const uint64_t m = HostVertexFace(h, k);
                     if (!marks.IsVisited(region(j), m))
-                        candidates.push_back({m, m_mesh->GetVertexFaceCorner(h, k)});
+                        candidates.push_back({m, HostVertexFaceCorner(h, k)});
                 }
             }
             before = front[j];
@@ -222,10 +225,10 @@ void RoundMeshPatch::GrowStep(std::vector<uint64_t>& front, const std::vector<Fa
     for (const FanEntry& candidate : candidates) {
         const int32_t local = m_faceLocal[candidate.face];
         if (local == kFree || local == kRejected)
-            marks.SetDone(static_cast<uint64_t>(m_mesh->GetFaceVertex(candidate.face, candidate.corner)), false);
+            marks.SetDone(static_cast<uint64_t>(HostFaceVertex(candidate.face, candidate.corner)), false);
     }
     for (const FanEntry& candidate : candidates) {
-        if (!marks.IsDone(static_cast<uint64_t>(m_mesh->GetFaceVertex(candidate.face, candidate.corner))))
+        if (!marks.IsDone(static_cast<uint64_t>(HostFaceVertex(candidate.face, candidate.corner))))
             continue;
         if (m_faceLocal[candidate.face] < 0)
             AddFaceWithVertices(candidate.face);
@@ -235,7 +238,7 @@ void RoundMeshPatch::GrowStep(std::vector<uint64_t>& front, const std::vector<Fa
         if (m_faceLocal[candidate.face] < 0)
             m_faceLocal[candidate.face] = kFree;
         for (uint64_t c = 0; c < 3; ++c) {
-            const int32_t v = m_mesh->GetFaceVertex(candidate.face, c);
+            const int32_t v = HostFaceVertex(candidate.face, c);
             if (m_vertexLocal[v] == kPending)
                 m_vertexLocal[v] = kFree;
         }
@@ -243,7 +246,7 @@ void RoundMeshPatch::GrowStep(std::vector<uint64_t>& front, const std::vector<Fa
     front.clear();
     for (const FanEntry& candidate : candidates) {
         for (uint64_t c = 0; c < 3; ++c) {
-            const uint64_t v = static_cast<uint64_t>(m_mesh->GetFaceVertex(candidate.face, c));
+            const uint64_t v = static_cast<uint64_t>(HostFaceVertex(candidate.face, c));
             if (!marks.IsDone(v)) {
                 front.push_back(v);
                 marks.SetDone(v, true);
@@ -267,7 +270,7 @@ void RoundMeshPatch::MarkPending(uint64_t face)
 {
     m_faceLocal[face] = kPending;
     for (uint64_t c = 0; c < 3; ++c) {
-        const int32_t v = m_mesh->GetFaceVertex(face, c);
+        const int32_t v = HostFaceVertex(face, c);
         if (m_vertexLocal[v] == kFree)
             m_vertexLocal[v] = kPending;
     }
@@ -287,10 +290,10 @@ void RoundMeshPatch::ClassifyCandidates(const std::vector<FanEntry>& candidates,
             continue;
         int in = 0, near = 0, corners = 0;
         for (uint64_t e = 0; e < 3; ++e) {
-            const uint64_t g = m_mesh->GetNeighbourFace(m, e);
+            const uint64_t g = HostNeighbourFace(m, e);
             in += m_faceLocal[g] >= 0;
             near += FaceInOrPending(g);
-            corners += VertexInOrPending(m_mesh->GetFaceVertex(m, e));
+            corners += VertexInOrPending(HostFaceVertex(m, e));
         }
         if (in >= 2) {
             queue.push_back(m);
@@ -311,13 +314,13 @@ void RoundMeshPatch::ReviveRejected(std::vector<uint64_t>& queue, Visited visite
     for (size_t head = 0; head < queue.size(); ++head) {
         const uint64_t f = queue[head];
         for (uint64_t e = 0; e < 3; ++e) {
-            const uint64_t g = m_mesh->GetNeighbourFace(f, e);
+            const uint64_t g = HostNeighbourFace(f, e);
             if (m_faceLocal[g] != kRejected)
                 continue;
-            const uint64_t k = m_mesh->GetNeighbourEdge(f, e);
-            const uint64_t q1 = m_mesh->GetNeighbourFace(g, (k + 1) % 3);
-            const uint64_t q2 = m_mesh->GetNeighbourFace(g, (k + 2) % 3);
-            const int32_t o = m_mesh->GetFaceVertex(g, (k + 2) % 3);
+            const uint64_t k = HostNeighbourEdge(f, e);
+            const uint64_t q1 = HostNeighbourFace(g, (k + 1) % 3);
+            const uint64_t q2 = HostNeighbourFace(g, (k + 2) % 3);
+            const int32_t o = HostFaceVertex(g, (k + 2) % 3);
             if (VertexInOrPending(o) && !FaceInOrPending(q1) && !FaceInOrPending(q2))
                 continue;
             queue.push_back(g);

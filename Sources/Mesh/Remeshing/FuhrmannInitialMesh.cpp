@@ -5,9 +5,11 @@
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 
@@ -106,50 +108,72 @@ bool FuhrmannRemeshing::BuildInitialMesh()
 
 void FuhrmannRemeshing::TriangulateFaces()
 {
+    // Each face is triangulated on its own, from its corners and its own
+    // samples, so the faces go to the pool in blocks; their triangles join
+    // the working mesh afterwards in face order, as one by one.
     const int offset = InputVertexOffset();
     auto position = [this](int w) { return PositionOf(workingMesh, w); };
-    for (std::size_t f = 0; f < inputMesh.Faces.size(); ++f) {
-        if (cancelled)
-            return;
-        const int* c = inputMesh.Faces[f].vertex;
-        const int corner[3] = {offset + c[0], offset + c[1], offset + c[2]};
-        const SampleRange range = f < faceSampleRanges.size() ? faceSampleRanges[f] : SampleRange{};
-        if (range.end <= range.begin) {
-            workingMesh.AddFace(corner[0], corner[1], corner[2], false);
-            continue;
-        }
-        const Float3 p0 = position(corner[0]);
-        const Float3 e1 = Sub(position(corner[1]), p0);
-        const Float3 e2 = Sub(position(corner[2]), p0);
-        const Float3 x = Scale(e1, 1.0 / Norm(e1));
-        Float3 y = Cross(Cross(x, e2), x);
-        y = Scale(y, 1.0 / Norm(y));
-        triangulator::DelaunayTriangulator triangulator;
-        // A face holds a handful of samples: one thread, and no asking the
-        // system for its core count once per face.
-        triangulator.SetConstructionThreads(1);
-        triangulator.ReserveVertices(3 + range.end - range.begin);
-        auto add = [&](int w) {
-            const Float3 d = Sub(position(w), p0);
-            return triangulator.AddVertex(triangulator::Point2{static_cast<float>(Dot(x, d)), static_cast<float>(Dot(y, d))}, w);
-        };
-        bool ok = add(corner[0]) && add(corner[1]) && add(corner[2]);
-        for (int s = range.begin; ok && s < range.end; ++s)
-            ok = add(s);
-        ok = ok && triangulator.Run();
-        if (!ok) {
-            for (int s = range.begin; s < range.end; ++s)
-                workingMesh.Vertices[static_cast<std::size_t>(s)].deleted = true;
-            workingMesh.AddFace(corner[0], corner[1], corner[2], false);
-            continue;
-        }
-        for (int t = 0; t < triangulator.TriangleCount(); ++t) {
-            if (triangulator.IsTriangleDeleted(t))
+    const std::size_t faceCount = inputMesh.Faces.size();
+    constexpr std::size_t kFacesPerBlock = 512;
+    const std::size_t blocks = (faceCount + kFacesPerBlock - 1) / kFacesPerBlock;
+    std::vector<std::vector<std::array<int, 3>>> blockTriangles(blocks);
+    std::vector<std::uint8_t> blockDone(blocks, 0);
+    vexathread::MeshWorkers().ParallelFor(blocks, 1, [&](std::size_t block, std::size_t) {
+        std::vector<std::array<int, 3>>& triangles = blockTriangles[block];
+        const std::size_t last = std::min(faceCount, (block + 1) * kFacesPerBlock);
+        for (std::size_t f = block * kFacesPerBlock; f < last; ++f) {
+            if (cancelled)
+                return;
+            const int* c = inputMesh.Faces[f].vertex;
+            const std::array<int, 3> corner{offset + c[0], offset + c[1], offset + c[2]};
+            const SampleRange range = f < faceSampleRanges.size() ? faceSampleRanges[f] : SampleRange{};
+            if (range.end <= range.begin) {
+                triangles.push_back(corner);
                 continue;
-            workingMesh.AddFace(triangulator.GetTriangleVertexTag(t, 0), triangulator.GetTriangleVertexTag(t, 1),
-                                triangulator.GetTriangleVertexTag(t, 2), false);
+            }
+            const Float3 p0 = position(corner[0]);
+            const Float3 e1 = Sub(position(corner[1]), p0);
+            const Float3 e2 = Sub(position(corner[2]), p0);
+            const Float3 x = Scale(e1, 1.0 / Norm(e1));
+            Float3 y = Cross(Cross(x, e2), x);
+            y = Scale(y, 1.0 / Norm(y));
+            triangulator::DelaunayTriangulator triangulator;
+            // A face holds a handful of samples: one thread, and no asking the
+            // system for its core count once per face.
+            triangulator.SetConstructionThreads(1);
+            triangulator.ReserveVertices(3 + range.end - range.begin);
+            auto add = [&](int w) {
+                const Float3 d = Sub(position(w), p0);
+                return triangulator.AddVertex(
+                    triangulator::Point2{static_cast<float>(Dot(x, d)), static_cast<float>(Dot(y, d))}, w);
+            };
+            bool ok = add(corner[0]) && add(corner[1]) && add(corner[2]);
+            for (int s = range.begin; ok && s < range.end; ++s)
+                ok = add(s);
+            ok = ok && triangulator.Run();
+            if (!ok) {
+                // The samples are this face's alone: no other block writes them.
+                for (int s = range.begin; s < range.end; ++s)
+                    workingMesh.Vertices[static_cast<std::size_t>(s)].deleted = true;
+                triangles.push_back(corner);
+                continue;
+            }
+            for (int t = 0; t < triangulator.TriangleCount(); ++t) {
+                if (triangulator.IsTriangleDeleted(t))
+                    continue;
+                triangles.push_back({triangulator.GetTriangleVertexTag(t, 0), triangulator.GetTriangleVertexTag(t, 1),
+                                     triangulator.GetTriangleVertexTag(t, 2)});
+            }
         }
-    }
+        blockDone[block] = 1;
+    });
+    std::size_t total = 0;
+    for (const auto& triangles : blockTriangles)
+        total += triangles.size();
+    workingMesh.Faces.reserve(workingMesh.Faces.size() + total);
+    for (std::size_t block = 0; block < blocks && blockDone[block]; ++block)
+        for (const auto& t : blockTriangles[block])
+            workingMesh.AddFace(t[0], t[1], t[2], false);
 }
 
 void FuhrmannRemeshing::InsertFeatureSamples()
@@ -217,16 +241,47 @@ void FuhrmannRemeshing::FlipToDelaunay()
 
 void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel)
 {
+    // The flip test but for its look at the apices' edge reads only the
+    // edge's two faces. It is taken for every queued edge at once on the
+    // pool, and taken again only where a flip replaced an edge's faces: at
+    // the four edges around it, and at edges the flips make. The answers are
+    // those the test gives at each edge's turn, so the flips are the same.
+    enum : std::uint8_t { Unknown = 0, Holds = 1, Fails = 2 };
+    const std::size_t known = workingMesh.Edges.size();
+    std::vector<std::uint8_t> geometry(known, Unknown);
+    {
+        const std::vector<int> first(queue.begin(), queue.end());
+        vexathread::MeshWorkers().ParallelFor(first.size(), 2048, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                int apex[2];
+                geometry[static_cast<std::size_t>(first[i])] = FlipGeometryHolds(first[i], apex) ? Holds : Fails;
+            }
+        });
+    }
     while (!queue.empty() && !(stopOnCancel && cancelled)) {
         const int e = queue.front();
-        if (ShouldFlip(e)) {
+        bool flip = false;
+        const std::uint8_t answer = static_cast<std::size_t>(e) < known ? geometry[static_cast<std::size_t>(e)]
+                                                                        : static_cast<std::uint8_t>(Unknown);
+        if (answer == Unknown || workingMesh.Edges[static_cast<std::size_t>(e)].deleted) {
+            flip = ShouldFlip(e);
+        } else if (answer == Holds) {
+            int apex[2];
+            ApicesOf(e, apex);
+            flip = !ApicesJoined(apex);
+        }
+        if (flip) {
             const int flipped = workingMesh.FlipEdge(e);
             queued.resize(workingMesh.Edges.size(), false);
             if (flipped >= 0)
-                for (int q : workingMesh.QuadEdges(flipped))
-                    if (q >= 0 && !queued[static_cast<std::size_t>(q)]) {
-                        queued[static_cast<std::size_t>(q)] = true;
-                        queue.push_back(q);
+                for (int q : workingMesh.QuadEdgesOf(flipped))
+                    if (q >= 0) {
+                        if (static_cast<std::size_t>(q) < known)
+                            geometry[static_cast<std::size_t>(q)] = Unknown;
+                        if (!queued[static_cast<std::size_t>(q)]) {
+                            queued[static_cast<std::size_t>(q)] = true;
+                            queue.push_back(q);
+                        }
                     }
         }
         queue.pop_front();
@@ -234,13 +289,30 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
     }
 }
 
+void FuhrmannRemeshing::ApicesOf(int e, int apex[2]) const
+{
+    const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
+    for (int s = 0; s < 2; ++s)
+        apex[s] = workingMesh.Faces[static_cast<std::size_t>(links.face[s])].Corner((links.corner[s] + 2) % 3);
+}
+
+bool FuhrmannRemeshing::ApicesJoined(const int apex[2]) const
+{
+    return workingMesh.VertexLinksTable[static_cast<std::size_t>(apex[0])].neighbours.count(apex[1]) != 0;
+}
+
 bool FuhrmannRemeshing::ShouldFlip(int e) const
+{
+    int apex[2];
+    return FlipGeometryHolds(e, apex) && !ApicesJoined(apex);
+}
+
+bool FuhrmannRemeshing::FlipGeometryHolds(int e, int apex[2]) const
 {
     if (workingMesh.Edges[static_cast<std::size_t>(e)].deleted)
         return false;
     const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
     double cosine[2];
-    int apex[2];
     for (int s = 0; s < 2; ++s) {
         const int f = links.face[s];
         if (f < 0 || workingMesh.Faces[static_cast<std::size_t>(f)].deleted)
@@ -259,8 +331,6 @@ bool FuhrmannRemeshing::ShouldFlip(int e) const
             return false;
         cosine[s] = std::max(-1.0, std::min(1.0, Dot(u, v) / length));
     }
-    if (workingMesh.VertexLinksTable[static_cast<std::size_t>(apex[0])].neighbours.count(apex[1]))
-        return false;
     const double sine0 = std::sqrt(1.0 - cosine[0] * cosine[0]);
     const double sine1 = std::sqrt(1.0 - cosine[1] * cosine[1]);
     if (!(sine0 * cosine[1] + cosine[0] * sine1 < 0.0))
@@ -336,16 +406,21 @@ void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
     if (count == 0)
         return;
     const float step = (to - from) / static_cast<float>(count);
+    // Lists kept from vertex to vertex: a mesh has as many vertices to remove
+    // as its input has, each with a ring of a handful.
+    std::vector<int> ring;
+    std::vector<int> fan;
+    std::vector<std::array<int, 3>> newFaces;
     for (int i = 0; i < count && !cancelled; ++i) {
         const int g = offset + i;
         if (static_cast<std::size_t>(g) < workingMesh.Vertices.size() && !workingMesh.Vertices[static_cast<std::size_t>(g)].deleted) {
-            const std::vector<int> ring = workingMesh.OneRing(g);
+            workingMesh.OneRing(g, ring);
             if (!ring.empty()) {
                 const auto& links = workingMesh.VertexLinksTable[static_cast<std::size_t>(g)].faces;
-                const std::vector<int> fan(links.begin(), links.end());
+                fan.assign(links.begin(), links.end());
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
-                std::vector<std::array<int, 3>> newFaces;
+                newFaces.clear();
                 const bool filled =
                     FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0}) && FillKeepsOrientation(fan, newFaces);
                 for (int f : fan)
@@ -365,7 +440,8 @@ void FuhrmannRemeshing::ReplaceVertexByFaces(int g, const std::vector<int>& fan,
                                              const std::vector<std::array<int, 3>>& newFaces)
 {
     auto& mesh = workingMesh;
-    std::vector<int> freeEdges;
+    thread_local std::vector<int> freeEdges;
+    freeEdges.clear();
     for (const auto& entry : mesh.VertexLinksTable[static_cast<std::size_t>(g)].neighbours)
         freeEdges.push_back(entry.second.edge);
     mesh.RemoveVertex(g, true);
@@ -452,11 +528,22 @@ bool FuhrmannRemeshing::FillHole(const std::vector<int>& ring, std::vector<std::
         return false;
     double best = -std::numeric_limits<double>::infinity();
     int bestI = -1, bestJ = -1;
+    // The ring's positions once for all its pairs. A pair whose geometric
+    // score cannot beat the best so far cannot win whatever its edge, so
+    // the edge lookup (most of a score's cost) is made only for the others:
+    // the pair chosen is the one every score in turn would choose.
+    thread_local std::vector<Float3> positions;
+    positions.resize(size);
+    for (std::size_t k = 0; k < size; ++k)
+        positions[k] = PositionOf(workingMesh, ring[k]);
     for (std::size_t i = 0; i + 2 < size; ++i)
         for (std::size_t j = i + 2; j < size; ++j) {
             if (i == 0 && j == size - 1)
                 continue;
-            const double score = DiagonalScore(ring, n, static_cast<int>(i), static_cast<int>(j));
+            const double geometric = DiagonalGeometry(positions, n, static_cast<int>(i), static_cast<int>(j));
+            if (!(geometric > best))
+                continue;
+            const double score = workingMesh.HasLiveEdge(ring[i], ring[j]) ? -1.0 : geometric;
             if (score > best) {
                 best = score;
                 bestI = static_cast<int>(i);
@@ -465,8 +552,22 @@ bool FuhrmannRemeshing::FillHole(const std::vector<int>& ring, std::vector<std::
         }
     if (bestI < 0 || best < 0.0)
         return false;
-    std::vector<int> first(ring.begin() + bestI, ring.begin() + bestJ + 1);
-    std::vector<int> second(ring.begin() + bestJ, ring.end());
+    // The two halves of each split live in lists kept per depth of the
+    // recursion, so a filling allocates nothing once they have grown (a
+    // deque: growing it leaves the shallower levels' lists where they are).
+    thread_local std::deque<std::vector<int>> halves;
+    thread_local std::size_t depth = 0;
+    struct Deeper {
+        std::size_t& depth;
+        explicit Deeper(std::size_t& d) : depth(d) { ++depth; }
+        ~Deeper() { --depth; }
+    } deeper(depth);
+    if (halves.size() < 2 * depth)
+        halves.resize(2 * depth);
+    std::vector<int>& first = halves[2 * depth - 2];
+    std::vector<int>& second = halves[2 * depth - 1];
+    first.assign(ring.begin() + bestI, ring.begin() + bestJ + 1);
+    second.assign(ring.begin() + bestJ, ring.end());
     second.insert(second.end(), ring.begin(), ring.begin() + bestI + 1);
     if (!FillHole(first, faces, n))
         return false;
@@ -477,16 +578,23 @@ double FuhrmannRemeshing::DiagonalScore(const std::vector<int>& ring, Float3 n, 
 {
     if (workingMesh.HasLiveEdge(ring[static_cast<std::size_t>(i)], ring[static_cast<std::size_t>(j)]))
         return -1.0;
-    auto position = [this](int w) { return PositionOf(workingMesh, w); };
-    const Float3 origin = position(ring[static_cast<std::size_t>(i)]);
-    const Float3 d = Sub(position(ring[static_cast<std::size_t>(j)]), origin);
+    std::vector<Float3> positions(ring.size());
+    for (std::size_t k = 0; k < ring.size(); ++k)
+        positions[k] = PositionOf(workingMesh, ring[k]);
+    return DiagonalGeometry(positions, n, i, j);
+}
+
+double FuhrmannRemeshing::DiagonalGeometry(const std::vector<Float3>& positions, Float3 n, int i, int j)
+{
+    const Float3 origin = positions[static_cast<std::size_t>(i)];
+    const Float3 d = Sub(positions[static_cast<std::size_t>(j)], origin);
     const double length = Norm(d);
     Float3 m = Cross(d, n);
     const double mLength = Norm(m);
     if (!(length > 0.0) || !(mLength > 0.0))
         return -1.0;
     m = Scale(m, 1.0 / mLength);
-    const int size = static_cast<int>(ring.size());
+    const int size = static_cast<int>(positions.size());
     double smallest = std::numeric_limits<double>::infinity();
     bool firstSide = false;
     bool haveFirst = false;
@@ -496,7 +604,7 @@ double FuhrmannRemeshing::DiagonalScore(const std::vector<int>& ring, Float3 n, 
             afterJ = true;
             continue;
         }
-        const double distance = Dot(Sub(position(ring[static_cast<std::size_t>(k)]), origin), m);
+        const double distance = Dot(Sub(positions[static_cast<std::size_t>(k)], origin), m);
         const bool negative = distance < 0.0;
         if (!haveFirst) {
             firstSide = negative;

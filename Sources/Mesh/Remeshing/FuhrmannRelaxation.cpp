@@ -4,12 +4,12 @@
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 #include "Sources/Mesh/Remeshing/LocalityReordering.h"
 #include "Sources/Mesh/Remeshing/PatchesPool.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <thread>
 
 namespace fuhrmann_remeshing_property {
 
@@ -278,6 +278,9 @@ bool FuhrmannRemeshing::Relax()
     const float increment =
         initialCount > 0 ? 1.0f / (static_cast<float>(iterations) * static_cast<float>(initialCount)) : 0.0f;
     const std::uint64_t workers = RelaxationWorkerCount(hardwareThreads, settings.maxRelaxationThreads, onInput);
+    // The patches a range's pool leaves at the end of an iteration, kept for
+    // the range's next pool to build on (each pool itself starts empty).
+    std::vector<std::vector<std::shared_ptr<RoundMeshPatch>>> sparePatches(static_cast<std::size_t>(workers));
     for (int k = 0; k < iterations; ++k) {
         if (settings.log && *settings.log)
             (*settings.log)(QStringLiteral("Relaxation: iteration %1").arg(k));
@@ -290,38 +293,47 @@ bool FuhrmannRemeshing::Relax()
         RelaxationBuffers buffers(static_cast<std::size_t>(n));
         {
             const std::vector<RelaxationRange> ranges = RelaxationRanges(n, workers);
-            std::vector<std::unique_ptr<PatchesPool>> pools;
-            if (onInput)
-                for (std::size_t j = 0; j < ranges.size(); ++j)
-                    pools.push_back(std::make_unique<PatchesPool>(inputMesh.Faces.size(), settings.patchPoolCapacity));
-            auto poolOf = [&](std::size_t j) { return onInput ? pools[j].get() : nullptr; };
-            std::vector<std::thread> threads;
-            for (std::size_t j = 0; j + 1 < ranges.size(); ++j)
-                threads.emplace_back([&, j] { RelaxRange(ranges[j], increment, buffers, poolOf(j)); });
-            RelaxRange(ranges.back(), increment, buffers, poolOf(ranges.size() - 1));
-            for (auto& thread : threads)
-                thread.join();
+            // One range a chunk, each with its own patch pool, made and
+            // dropped by the thread that runs the range (a pool holds a list
+            // per input face): the targets depend on the ranges, not on
+            // which thread runs them.
+            vexathread::MeshWorkers().ParallelFor(
+                ranges.size(), 1,
+                [&](std::size_t j, std::size_t) {
+                    if (!onInput) {
+                        RelaxRange(ranges[j], increment, buffers, nullptr);
+                        return;
+                    }
+                    PatchesPool pool(inputMesh.Faces.size(), settings.patchPoolCapacity);
+                    pool.AddSpares(std::move(sparePatches[j]));
+                    RelaxRange(ranges[j], increment, buffers, &pool);
+                    sparePatches[j] = pool.ReleasePatches();
+                },
+                static_cast<int>(workers));
         }
         if (cancelled)
             return true;
-        for (int i = 0; i < n; ++i) {
-            auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
-            if (v.deleted || v.feature || !buffers.moved[static_cast<std::size_t>(i)])
-                continue;
-            const auto& p = buffers.positions[static_cast<std::size_t>(i)];
-            v.x = p[0];
-            v.y = p[1];
-            v.z = p[2];
-            if (!onInput)
-                continue;
-            const PositionInMesh& place = buffers.inputPositions[static_cast<std::size_t>(i)];
-            v.position = place;
-            const auto& face = inputMesh.Faces[static_cast<std::size_t>(place.face)];
-            double density = 0.0;
-            for (int c = 0; c < 3; ++c)
-                density += double(place.weights[c]) * inputMesh.Vertices[static_cast<std::size_t>(face.vertex[c])].density;
-            v.density = static_cast<float>(density);
-        }
+        // Each vertex takes only its own target.
+        vexathread::MeshWorkers().ParallelFor(static_cast<std::size_t>(n), 4096, [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                auto& v = workingMesh.Vertices[i];
+                if (v.deleted || v.feature || !buffers.moved[i])
+                    continue;
+                const auto& p = buffers.positions[i];
+                v.x = p[0];
+                v.y = p[1];
+                v.z = p[2];
+                if (!onInput)
+                    continue;
+                const PositionInMesh& place = buffers.inputPositions[i];
+                v.position = place;
+                const auto& face = inputMesh.Faces[static_cast<std::size_t>(place.face)];
+                double density = 0.0;
+                for (int c = 0; c < 3; ++c)
+                    density += double(place.weights[c]) * inputMesh.Vertices[static_cast<std::size_t>(face.vertex[c])].density;
+                v.density = static_cast<float>(density);
+            }
+        });
     }
     patchSource.reset();
     FlipAllToDelaunay();

@@ -89,6 +89,11 @@ public:
     void InsertFeatureSamples();
     void FlipToDelaunay();
     bool ShouldFlip(int edge) const;
+    // The flip test but for whether the apices are already joined; it reads
+    // only the edge and its two faces, whose apices it gives.
+    bool FlipGeometryHolds(int edge, int apex[2]) const;
+    void ApicesOf(int edge, int apex[2]) const;
+    bool ApicesJoined(const int apex[2]) const;
     // False when flipping the edge would build a degenerate face or one
     // turned against the pair it replaces.
     bool FlipKeepsOrientation(int edge, const int apex[2]) const;
@@ -102,6 +107,9 @@ public:
     // Appends the triangles of the ring's hole to faces; the mesh is not changed.
     bool FillHole(const std::vector<int>& ring, std::vector<std::array<int, 3>>& faces, Float3 normal) const;
     double DiagonalScore(const std::vector<int>& ring, Float3 normal, int i, int j) const;
+    // The score's geometric part, over the ring's positions: -1 when the
+    // diagonal does not split the ring, else its clearance over its length.
+    static double DiagonalGeometry(const std::vector<Float3>& positions, Float3 normal, int i, int j);
     Float3 PolygonNormal(const std::vector<int>& ring) const;
 
     // ---- Self-intersections (step 4) ----
@@ -149,7 +157,7 @@ public:
     std::vector<int> inputEdgeToWorkingEdge;
     // The input mesh as a patch source, alive while the relaxation runs.
     std::unique_ptr<MeshPatchFuhrmannInputAdapter> patchSource;
-    // The machine's thread count as the relaxation sees it; tests set their own.
+    // The cores the process may use, as the relaxation counts them; tests set their own.
     unsigned hardwareThreads;
     // Written by the manager's cancel from another thread, like cancelled.
     std::atomic<int> state{3};

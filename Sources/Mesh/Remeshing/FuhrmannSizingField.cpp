@@ -3,7 +3,10 @@
 // between samples inside faces and samples on the boundary.
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -92,21 +95,22 @@ void FuhrmannRemeshing::ComputeDensity()
 {
     auto& vertices = inputMesh.Vertices;
     const std::size_t vertexCount = vertices.size();
+    vexathread::WorkerPool& pool = vexathread::MeshWorkers();
+    // Every face's unit normal, made once on the pool: the interior vertices'
+    // curvatures below read them from many threads.
     std::vector<Vec3> normals(inputMesh.Faces.size());
-    std::vector<bool> normalKnown(inputMesh.Faces.size(), false);
-    auto faceNormal = [&](int face) -> const Vec3& {
-        if (!normalKnown[static_cast<std::size_t>(face)]) {
-            const auto& f = inputMesh.Faces[static_cast<std::size_t>(face)];
+    pool.ParallelFor(normals.size(), 4096, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t face = begin; face < end; ++face) {
+            const auto& f = inputMesh.Faces[face];
             const Vec3 p = PositionOf(inputMesh, f.vertex[0]);
             Vec3 n = Cross(PositionOf(inputMesh, f.vertex[1]) - p, PositionOf(inputMesh, f.vertex[2]) - p);
             const double l = Length(n);
             if (l > 0.0)
                 n = {n.x / l, n.y / l, n.z / l};
-            normals[static_cast<std::size_t>(face)] = n;
-            normalKnown[static_cast<std::size_t>(face)] = true;
+            normals[face] = n;
         }
-        return normals[static_cast<std::size_t>(face)];
-    };
+    });
+    auto faceNormal = [&](int face) -> const Vec3& { return normals[static_cast<std::size_t>(face)]; };
     auto hasBoundaryEdge = [&](int v) {
         for (const IntPair& entry : inputMesh.VertexEdgeRange(v))
             if (inputMesh.IsBoundaryEdge(entry.first))
@@ -115,63 +119,72 @@ void FuhrmannRemeshing::ComputeDensity()
     };
     auto finiteOrZero = [](double d) { return std::isfinite(d) ? static_cast<float>(d) : 0.0f; };
 
-    bool anyPositive = false;
+    // The interior vertices' values read only the geometry: each is made on
+    // its own, on the pool. The boundary vertices' pass below reads values
+    // of vertices before it in order, so it stays one pass.
+    std::atomic<bool> interiorPositive{false};
     const double pi = 3.14159265358979323846;
-    for (std::size_t vi = 0; vi < vertexCount; ++vi) {
-        const int v = static_cast<int>(vi);
-        if (inputMesh.VertexFaceCount(v) == 0 || hasBoundaryEdge(v))
-            continue;
-        double area = 0.0;
-        double angleSum = 0.0;
-        for (const IntPair& entry : inputMesh.VertexFaceRange(v)) {
-            const auto& f = inputMesh.Faces[static_cast<std::size_t>(entry.first)];
-            const Vec3 p = PositionOf(inputMesh, f.vertex[entry.second]);
-            const Vec3 q = PositionOf(inputMesh, f.vertex[(entry.second + 1) % 3]);
-            const Vec3 r = PositionOf(inputMesh, f.vertex[(entry.second + 2) % 3]);
-            const double b = Length(q - p), g = Length(r - p), h = Length(q - r);
-            // A face with a zero-length edge has no angles and no area.
-            if (!(b > 0.0 && g > 0.0 && h > 0.0))
+    pool.ParallelFor(vertexCount, 1024, [&](std::size_t first, std::size_t last) {
+        bool positive = false;
+        for (std::size_t vi = first; vi < last; ++vi) {
+            const int v = static_cast<int>(vi);
+            if (inputMesh.VertexFaceCount(v) == 0 || hasBoundaryEdge(v))
                 continue;
-            const double cosP = ClampCos(Dot(q - p, r - p) / (b * g));
-            const double cosR = ClampCos(Dot(p - r, q - r) / (g * h));
-            const double cosQ = ClampCos(Dot(p - q, r - q) / (b * h));
-            angleSum += std::acos(cosP);
-            const double sinP = SinOf(cosP), sinR = SinOf(cosR), sinQ = SinOf(cosQ);
-            if (cosP < 0.0 || cosR < 0.0 || cosQ < 0.0) {
-                const double tanR = cosR != 0.0 ? sinR / cosR : 0.0;
-                const double tanQ = cosQ != 0.0 ? sinQ / cosQ : 0.0;
-                area += g * b * sinP / 2.0 - g * g * tanR / 8.0 - b * b * tanQ / 8.0;
-            } else {
-                const double cotQ = sinQ > 0.0 ? cosQ / sinQ : 0.0;
-                const double cotR = sinR > 0.0 ? cosR / sinR : 0.0;
-                area += (g * g * cotQ + b * b * cotR) / 8.0;
+            double area = 0.0;
+            double angleSum = 0.0;
+            for (const IntPair& entry : inputMesh.VertexFaceRange(v)) {
+                const auto& f = inputMesh.Faces[static_cast<std::size_t>(entry.first)];
+                const Vec3 p = PositionOf(inputMesh, f.vertex[entry.second]);
+                const Vec3 q = PositionOf(inputMesh, f.vertex[(entry.second + 1) % 3]);
+                const Vec3 r = PositionOf(inputMesh, f.vertex[(entry.second + 2) % 3]);
+                const double b = Length(q - p), g = Length(r - p), h = Length(q - r);
+                // A face with a zero-length edge has no angles and no area.
+                if (!(b > 0.0 && g > 0.0 && h > 0.0))
+                    continue;
+                const double cosP = ClampCos(Dot(q - p, r - p) / (b * g));
+                const double cosR = ClampCos(Dot(p - r, q - r) / (g * h));
+                const double cosQ = ClampCos(Dot(p - q, r - q) / (b * h));
+                angleSum += std::acos(cosP);
+                const double sinP = SinOf(cosP), sinR = SinOf(cosR), sinQ = SinOf(cosQ);
+                if (cosP < 0.0 || cosR < 0.0 || cosQ < 0.0) {
+                    const double tanR = cosR != 0.0 ? sinR / cosR : 0.0;
+                    const double tanQ = cosQ != 0.0 ? sinQ / cosQ : 0.0;
+                    area += g * b * sinP / 2.0 - g * g * tanR / 8.0 - b * b * tanQ / 8.0;
+                } else {
+                    const double cotQ = sinQ > 0.0 ? cosQ / sinQ : 0.0;
+                    const double cotR = sinR > 0.0 ? cosR / sinR : 0.0;
+                    area += (g * g * cotQ + b * b * cotR) / 8.0;
+                }
             }
-        }
-        double density = 0.0;
-        if (area > 0.0) {
-            const double gauss = (2.0 * pi - angleSum) / area;
-            double bendSum = 0.0;
-            for (const IntPair& entry : inputMesh.VertexEdgeRange(v)) {
-                const auto& sides = inputMesh.EdgeFaces[static_cast<std::size_t>(entry.first)];
-                if (sides[0] < 0 || sides[1] < 0)
-                    continue;
-                const double length = EdgeLength(entry.first);
-                if (!(length > 0.0))
-                    continue;
-                const Vec3& n0 = faceNormal(sides[0]);
-                const Vec3& n1 = faceNormal(sides[1]);
-                const double l0 = Length(n0), l1 = Length(n1);
-                if (!(l0 > 0.0 && l1 > 0.0))
-                    continue;
-                bendSum += length * std::acos(ClampCos(Dot(n0, n1) / (l0 * l1)));
+            double density = 0.0;
+            if (area > 0.0) {
+                const double gauss = (2.0 * pi - angleSum) / area;
+                double bendSum = 0.0;
+                for (const IntPair& entry : inputMesh.VertexEdgeRange(v)) {
+                    const auto& sides = inputMesh.EdgeFaces[static_cast<std::size_t>(entry.first)];
+                    if (sides[0] < 0 || sides[1] < 0)
+                        continue;
+                    const double length = EdgeLength(entry.first);
+                    if (!(length > 0.0))
+                        continue;
+                    const Vec3& n0 = faceNormal(sides[0]);
+                    const Vec3& n1 = faceNormal(sides[1]);
+                    const double l0 = Length(n0), l1 = Length(n1);
+                    if (!(l0 > 0.0 && l1 > 0.0))
+                        continue;
+                    bendSum += length * std::acos(ClampCos(Dot(n0, n1) / (l0 * l1)));
+                }
+                const double mean = bendSum / (4.0 * area);
+                const double c = gauss >= 0.0 ? mean : std::sqrt(mean * mean - gauss);
+                density = std::min(2.0 * c, static_cast<double>(settings.maxCurvature));
             }
-            const double mean = bendSum / (4.0 * area);
-            const double c = gauss >= 0.0 ? mean : std::sqrt(mean * mean - gauss);
-            density = std::min(2.0 * c, static_cast<double>(settings.maxCurvature));
+            vertices[vi].density = finiteOrZero(density);
+            positive = positive || vertices[vi].density > 0.0f;
         }
-        vertices[vi].density = finiteOrZero(density);
-        anyPositive = anyPositive || vertices[vi].density > 0.0f;
-    }
+        if (positive)
+            interiorPositive = true;
+    });
+    bool anyPositive = interiorPositive;
 
     for (std::size_t vi = 0; vi < vertexCount; ++vi) {
         const int v = static_cast<int>(vi);
@@ -210,26 +223,29 @@ void FuhrmannRemeshing::SmoothDensity()
     auto& vertices = inputMesh.Vertices;
     std::vector<float> smoothed(vertices.size());
     const bool hasEdgeTable = inputMesh.VertexEdgeRanges.size() == vertices.size();
-    for (std::size_t vi = 0; vi < vertices.size(); ++vi) {
-        const double d = vertices[vi].density;
-        double value = 0.99 * d;
-        if (hasEdgeTable) {
-            double sum = 0.0;
-            double weight = 0.0;
-            for (const IntPair& entry : inputMesh.VertexEdgeRange(static_cast<int>(vi))) {
-                const double length = EdgeLength(entry.first);
-                if (!(length > 0.0))
-                    continue;
-                const auto& e = inputMesh.Edges[static_cast<std::size_t>(entry.first)];
-                const int neighbour = entry.second == 0 ? e.second : e.first;
-                sum += (vertices[static_cast<std::size_t>(neighbour)].density - d) / length;
-                weight += 1.0 / length;
+    // A simultaneous pass: every new value reads only old ones.
+    vexathread::MeshWorkers().ParallelFor(vertices.size(), 2048, [&](std::size_t first, std::size_t last) {
+        for (std::size_t vi = first; vi < last; ++vi) {
+            const double d = vertices[vi].density;
+            double value = 0.99 * d;
+            if (hasEdgeTable) {
+                double sum = 0.0;
+                double weight = 0.0;
+                for (const IntPair& entry : inputMesh.VertexEdgeRange(static_cast<int>(vi))) {
+                    const double length = EdgeLength(entry.first);
+                    if (!(length > 0.0))
+                        continue;
+                    const auto& e = inputMesh.Edges[static_cast<std::size_t>(entry.first)];
+                    const int neighbour = entry.second == 0 ? e.second : e.first;
+                    sum += (vertices[static_cast<std::size_t>(neighbour)].density - d) / length;
+                    weight += 1.0 / length;
+                }
+                if (weight > 0.0 && std::isfinite(weight))
+                    value += 0.01 * sum / weight;
             }
-            if (weight > 0.0 && std::isfinite(weight))
-                value += 0.01 * sum / weight;
+            smoothed[vi] = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
         }
-        smoothed[vi] = std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-    }
+    });
     for (std::size_t vi = 0; vi < vertices.size(); ++vi)
         vertices[vi].density = smoothed[vi];
 }

@@ -22,8 +22,9 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
         live[v] = static_cast<std::int64_t>(listSize(v));
     std::vector<int> stamp(static_cast<std::size_t>(vertexCount), 0);
     int time = kCacheSize + 1;
-    std::vector<bool> emitted(static_cast<std::size_t>(faceCount), false);
-    std::vector<bool> seen(static_cast<std::size_t>(vertexCount), false);
+    // Bytes, not bits: the walk tests and sets them at every corner.
+    std::vector<std::uint8_t> emitted(static_cast<std::size_t>(faceCount), 0);
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(vertexCount), 0);
     std::vector<int> deadEnd;
     std::vector<int> candidates;
     order.reserve(static_cast<std::size_t>(faceCount));
@@ -39,7 +40,7 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
             for (int k = 0; k < 3; ++k) {
                 const int w = corner(f, k);
                 if (!seen[w]) {
-                    seen[w] = true;
+                    seen[w] = 1;
                     deadEnd.push_back(w);
                     if (w != v)
                         candidates.push_back(w);
@@ -51,7 +52,7 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
                 }
             }
             order.push_back(f);
-            emitted[f] = true;
+            emitted[f] = 1;
         }
         int next = -1;
         int best = -1;
@@ -87,14 +88,14 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
 template <class Corner>
 std::vector<int> FirstUse(int vertexCount, const std::vector<int>& faceOrder, Corner corner)
 {
-    std::vector<bool> listed(static_cast<std::size_t>(vertexCount), false);
+    std::vector<std::uint8_t> listed(static_cast<std::size_t>(vertexCount), 0);
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(vertexCount));
     for (int f : faceOrder) {
         for (int k = 0; k < 3; ++k) {
             const int v = corner(f, k);
             if (!listed[v]) {
-                listed[v] = true;
+                listed[v] = 1;
                 order.push_back(v);
             }
         }

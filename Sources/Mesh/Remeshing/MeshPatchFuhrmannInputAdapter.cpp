@@ -4,7 +4,41 @@
 
 namespace fuhrmann_remeshing_property {
 
-MeshPatchFuhrmannInputAdapter::MeshPatchFuhrmannInputAdapter(const RemeshingInputMesh* mesh) : m_mesh(mesh) {}
+MeshPatchFuhrmannInputAdapter::MeshPatchFuhrmannInputAdapter(const RemeshingInputMesh* mesh) : m_mesh(mesh)
+{
+    if (!mesh)
+        return;
+    const std::size_t vertexCount = mesh->Vertices.size();
+    const std::size_t faceCount = mesh->Faces.size();
+    // The tables answer only for a mesh whose adjacency is built.
+    if (mesh->FaceEdges.size() != faceCount || mesh->VertexFaceRanges.size() != vertexCount)
+        return;
+    m_positions.reserve(3 * vertexCount);
+    for (const auto& v : mesh->Vertices)
+        m_positions.insert(m_positions.end(), {v.x, v.y, v.z});
+    m_faceVertices.reserve(3 * faceCount);
+    m_neighbourFaces.reserve(3 * faceCount);
+    m_neighbourEdges.reserve(3 * faceCount);
+    for (std::size_t f = 0; f < faceCount; ++f)
+        for (uint64_t k = 0; k < 3; ++k) {
+            m_faceVertices.push_back(GetFaceVertex(f, k));
+            m_neighbourFaces.push_back(static_cast<uint32_t>(GetNeighbourFace(f, k)));
+            m_neighbourEdges.push_back(static_cast<uint8_t>(GetNeighbourEdge(f, k)));
+        }
+    m_vertexFaceStart.reserve(vertexCount + 1);
+    m_vertexFaceStart.push_back(0);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        const uint64_t count = GetVertexFaceCount(v);
+        for (uint64_t k = 0; k < count; ++k) {
+            m_vertexFaces.push_back(static_cast<uint32_t>(GetVertexFace(v, k)));
+            m_vertexFaceCorners.push_back(static_cast<uint8_t>(GetVertexFaceCorner(v, k)));
+        }
+        m_vertexFaceStart.push_back(static_cast<uint32_t>(m_vertexFaces.size()));
+    }
+    m_flat = Tables{m_positions.data(),       m_faceVertices.data(), m_neighbourFaces.data(), m_neighbourEdges.data(),
+                    m_vertexFaceStart.data(), m_vertexFaces.data(),  m_vertexFaceCorners.data()};
+    m_tables = &m_flat;
+}
 
 const float* MeshPatchFuhrmannInputAdapter::GetPosition(uint64_t vertex) const
 {

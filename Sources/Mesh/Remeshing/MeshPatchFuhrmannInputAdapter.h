@@ -1,9 +1,16 @@
 #pragma once
 // Patches of the remeshing input mesh are cut through this adapter: it answers
-// the patch interface from the input mesh's own adjacency tables, so no copy
-// of the mesh is made. The input mesh's topology must be built and the mesh
-// must outlive the adapter; every answer is a read, safe from many threads.
+// the patch interface from the input mesh's own adjacency tables. For the
+// patches' builds it also keeps those answers as flat tables (positions,
+// corners, the face across each edge and the faces of each vertex), made once
+// when it is made: the relaxation builds a patch for most of its moves, and
+// each build asks thousands of questions. The input mesh's topology must be
+// built and the mesh must outlive the adapter, unchanged; every answer is a
+// read, safe from many threads.
 #include "Sources/Mesh/MeshPatch/MeshPatch.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace fuhrmann_remeshing_property {
 
@@ -12,6 +19,9 @@ class RemeshingInputMesh;
 class MeshPatchFuhrmannInputAdapter : public MeshPatch::MeshType {
 public:
     explicit MeshPatchFuhrmannInputAdapter(const RemeshingInputMesh* mesh);
+    // The tables point into the adapter's own arrays.
+    MeshPatchFuhrmannInputAdapter(const MeshPatchFuhrmannInputAdapter&) = delete;
+    MeshPatchFuhrmannInputAdapter& operator=(const MeshPatchFuhrmannInputAdapter&) = delete;
 
     const float* GetPosition(uint64_t vertex) const override;
     int32_t GetFaceVertex(uint64_t face, uint64_t corner) const override;
@@ -35,6 +45,14 @@ public:
 
 private:
     const RemeshingInputMesh* m_mesh;
+    Tables m_flat{};
+    std::vector<float> m_positions;
+    std::vector<int32_t> m_faceVertices;
+    std::vector<uint32_t> m_neighbourFaces;
+    std::vector<uint8_t> m_neighbourEdges;
+    std::vector<uint32_t> m_vertexFaceStart;
+    std::vector<uint32_t> m_vertexFaces;
+    std::vector<uint8_t> m_vertexFaceCorners;
 };
 
 } // namespace fuhrmann_remeshing_property

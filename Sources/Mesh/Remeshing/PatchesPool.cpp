@@ -3,6 +3,8 @@
 #include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 #include "Sources/Mesh/Remeshing/MeshPatchFuhrmannInputAdapter.h"
 
+#include <algorithm>
+
 namespace fuhrmann_remeshing_property {
 
 namespace {
@@ -26,14 +28,14 @@ std::shared_ptr<RoundMeshPatch> PatchesPool::Find(int f0, int f1, int f2)
         return {};
     auto& list = m_faceIndex[static_cast<std::size_t>(f0)];
     for (std::size_t i = list.size(); i-- > 0;) {
-        const std::shared_ptr<Entry> entry = list[i].lock();
-        if (!entry) {
+        if (!IsLive(list[i])) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (PatchHoldsFace(*entry->patch, f1) && PatchHoldsFace(*entry->patch, f2)) {
-            entry->lastUse = ++m_useCounter;
-            return entry->patch;
+        Slot& slot = m_slots[list[i].slot];
+        if (PatchHoldsFace(*slot.patch, f1) && PatchHoldsFace(*slot.patch, f2)) {
+            slot.lastUse = ++m_useCounter;
+            return slot.patch;
         }
     }
     return {};
@@ -41,15 +43,20 @@ std::shared_ptr<RoundMeshPatch> PatchesPool::Find(int f0, int f1, int f2)
 
 void PatchesPool::Evict()
 {
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (m_useCounter - (*it)->lastUse >= m_capacity) {
-            GiveSpare(std::move((*it)->patch));
-            it = m_entries.erase(it);
+    std::size_t kept = 0;
+    for (const std::uint32_t index : m_order) {
+        Slot& slot = m_slots[index];
+        if (m_useCounter - slot.lastUse >= m_capacity) {
+            GiveSpare(std::move(slot.patch));
+            slot.patch.reset();
+            ++slot.generation;
+            m_freeSlots.push_back(index);
             --m_entryCount;
         } else {
-            ++it;
+            m_order[kept++] = index;
         }
     }
+    m_order.resize(kept);
 }
 
 void PatchesPool::Add(std::shared_ptr<RoundMeshPatch> patch)
@@ -58,18 +65,27 @@ void PatchesPool::Add(std::shared_ptr<RoundMeshPatch> patch)
         return;
     if (m_entryCount >= m_capacity)
         Evict();
-    auto entry = std::make_shared<Entry>();
-    entry->patch = std::move(patch);
-    entry->lastUse = ++m_useCounter;
-    m_entries.push_back(entry);
+    std::uint32_t index;
+    if (!m_freeSlots.empty()) {
+        index = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(m_slots.size());
+        m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[index];
+    slot.patch = std::move(patch);
+    slot.lastUse = ++m_useCounter;
+    m_order.push_back(index);
     ++m_entryCount;
-    for (std::uint64_t face : entry->patch->Faces())
+    const Reference reference{index, slot.generation};
+    for (std::uint64_t face : slot.patch->Faces())
         if (face < m_faceIndex.size()) {
             auto& list = m_faceIndex[face];
             // A face lies in a few patches of an iteration: one block for them, not three.
             if (list.capacity() == 0)
                 list.reserve(4);
-            list.push_back(entry);
+            list.push_back(reference);
         }
 }
 
@@ -90,10 +106,38 @@ void PatchesPool::GiveSpare(std::shared_ptr<RoundMeshPatch> patch)
         m_spares.push_back(std::move(patch));
 }
 
+std::vector<std::shared_ptr<RoundMeshPatch>> PatchesPool::ReleasePatches()
+{
+    std::vector<std::shared_ptr<RoundMeshPatch>> patches = std::move(m_spares);
+    m_spares.clear();
+    const std::size_t most = static_cast<std::size_t>(2 * std::min<std::uint64_t>(m_capacity, 1u << 20));
+    for (const std::uint32_t index : m_order) {
+        Slot& slot = m_slots[index];
+        if (slot.patch.use_count() == 1 && patches.size() < most)
+            patches.push_back(std::move(slot.patch));
+        slot.patch.reset();
+        ++slot.generation;
+    }
+    m_order.clear();
+    m_freeSlots.clear();
+    m_slots.clear();
+    for (auto& list : m_faceIndex)
+        list.clear();
+    m_entryCount = 0;
+    return patches;
+}
+
+void PatchesPool::AddSpares(std::vector<std::shared_ptr<RoundMeshPatch>> spares)
+{
+    for (auto& spare : spares)
+        if (spare && spare.use_count() == 1)
+            m_spares.push_back(std::move(spare));
+}
+
 bool PatchesPool::Holds(const RoundMeshPatch* patch) const
 {
-    for (const auto& entry : m_entries)
-        if (entry->patch.get() == patch)
+    for (const std::uint32_t index : m_order)
+        if (m_slots[index].patch.get() == patch)
             return true;
     return false;
 }

@@ -4,7 +4,6 @@
 // their first face; a full pool drops every entry that has gone unused for as
 // many uses as its capacity, and grows beyond the capacity when none has.
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -28,23 +27,49 @@ public:
     std::shared_ptr<RoundMeshPatch> TakeSpare();
     // Takes back a patch its caller gives up on, as a spare.
     void GiveSpare(std::shared_ptr<RoundMeshPatch> patch);
+    // Every patch of the pool that nobody else holds, spares and entries
+    // alike (at most twice the capacity), for the next iteration's pool of
+    // the same range: a patch's maps span the whole input, and making them
+    // anew for every patch of every iteration cost more than the patches'
+    // own work on a small mesh. The pool is left without entries.
+    std::vector<std::shared_ptr<RoundMeshPatch>> ReleasePatches();
+    // Spares handed over from such a pool.
+    void AddSpares(std::vector<std::shared_ptr<RoundMeshPatch>> spares);
 
     std::uint64_t EntryCount() const { return m_entryCount; }
     std::uint64_t UseCounter() const { return m_useCounter; }
     bool Holds(const RoundMeshPatch* patch) const;
 
 private:
-    struct Entry {
+    // An entry lives in a slot; a slot freed by eviction is taken again by
+    // a later entry with the next generation, so a face's reference to the
+    // entry that was there before no longer matches and counts as gone.
+    // (The pool belongs to one thread: no reference count is needed to
+    // know that an entry went.)
+    struct Slot {
         std::shared_ptr<RoundMeshPatch> patch;
         std::uint64_t lastUse = 0;
+        std::uint32_t generation = 0;
+    };
+    struct Reference {
+        std::uint32_t slot;
+        std::uint32_t generation;
     };
     void Evict();
+    bool IsLive(Reference reference) const
+    {
+        const Slot& slot = m_slots[reference.slot];
+        return slot.generation == reference.generation && slot.patch;
+    }
 
     std::uint64_t m_useCounter = 0;
     std::uint64_t m_capacity;
-    std::list<std::shared_ptr<Entry>> m_entries;
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_freeSlots;
+    // The live entries' slots in insertion order.
+    std::vector<std::uint32_t> m_order;
     // Newest reference last; references of evicted entries expire in place.
-    std::vector<std::vector<std::weak_ptr<Entry>>> m_faceIndex;
+    std::vector<std::vector<Reference>> m_faceIndex;
     std::uint64_t m_entryCount = 0;
     // Dropped patches kept for their host-sized maps, at most as many as the capacity.
     std::vector<std::shared_ptr<RoundMeshPatch>> m_spares;

@@ -1,7 +1,6 @@
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace fuhrmann_remeshing_property {
 
@@ -110,26 +109,48 @@ void RemeshingInputMesh::ClearFaceEdges()
 
 std::vector<RemeshingInputMesh::CornerRecord> RemeshingInputMesh::MakeCornerRecords() const
 {
-    std::vector<CornerRecord> records;
-    records.reserve(Faces.size() * 3);
-    for (std::size_t f = 0; f < Faces.size(); ++f) {
+    // Records ordered by (lower vertex, upper vertex, face, corner), a total
+    // order: a counting sort on the lower vertex, whose buckets fill in face
+    // and corner order, then an insertion sort of each bucket (a vertex's
+    // handful) on the upper vertex, which keeps that order among equal keys.
+    // A comparison sort of all 3F records took as long as the rest of the
+    // tables together.
+    const std::size_t vertexCount = Vertices.size();
+    std::vector<std::size_t> start(vertexCount + 1, 0);
+    for (const auto& face : Faces)
+        for (int k = 0; k < 3; ++k) {
+            const int a = face.vertex[k], b = face.vertex[(k + 1) % 3];
+            if (a == b)
+                return {};
+            // The loaders give only indices of vertices the mesh has; a
+            // bucket needs one.
+            const int lower = std::min(a, b);
+            if (lower < 0 || static_cast<std::size_t>(std::max(a, b)) >= vertexCount)
+                return {};
+            ++start[static_cast<std::size_t>(lower) + 1];
+        }
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        start[v + 1] += start[v];
+    std::vector<CornerRecord> records(start.back());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t f = 0; f < Faces.size(); ++f)
         for (int k = 0; k < 3; ++k) {
             CornerRecord record;
             record.a = Faces[f].vertex[k];
             record.b = Faces[f].vertex[(k + 1) % 3];
             record.face = static_cast<int>(f);
             record.corner = k;
-            if (record.a == record.b)
-                return {};
-            records.push_back(record);
+            records[next[static_cast<std::size_t>(std::min(record.a, record.b))]++] = record;
         }
-    }
-    // Ties on the edge key keep face-then-corner order, so the numbering does
-    // not depend on the sort.
-    std::sort(records.begin(), records.end(), [](const CornerRecord& l, const CornerRecord& r) {
-        return std::make_tuple(std::min(l.a, l.b), std::max(l.a, l.b), l.face, l.corner)
-               < std::make_tuple(std::min(r.a, r.b), std::max(r.a, r.b), r.face, r.corner);
-    });
+    const auto upper = [](const CornerRecord& r) { return std::max(r.a, r.b); };
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        for (std::size_t i = start[v] + 1; i < start[v + 1]; ++i) {
+            const CornerRecord moving = records[i];
+            std::size_t j = i;
+            for (; j > start[v] && upper(records[j - 1]) > upper(moving); --j)
+                records[j] = records[j - 1];
+            records[j] = moving;
+        }
     return records;
 }
 

@@ -110,7 +110,8 @@ public:
     // Removed vertices leave -1 in the faces that used them.
     void RemoveMarkedVertices(const std::vector<bool>& marks);
 
-    // Sorted corner records; empty when a face repeats a vertex.
+    // Sorted corner records; empty when a face repeats a vertex or names one
+    // the mesh lacks.
     std::vector<CornerRecord> MakeCornerRecords() const;
     bool BuildEdges(const std::vector<CornerRecord>& records);
 

@@ -1,10 +1,13 @@
 #include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -100,22 +103,43 @@ void RemeshingWorkingMesh::LinkFace(int f)
 
 bool RemeshingWorkingMesh::BuildTopology()
 {
-    ClearLinks();
-    if (Vertices.empty() || Faces.empty())
+    Edges.clear();
+    FaceLinksTable.clear();
+    EdgeLinksTable.clear();
+    if (Vertices.empty() || Faces.empty()) {
+        VertexLinksTable.clear();
         return true;
-    VertexLinksTable.resize(Vertices.size());
-    FaceLinksTable.resize(Faces.size());
-    std::vector<int> counts(Vertices.size(), 0);
-    for (const Face& face : Faces)
-        if (!face.deleted)
-            for (int k = 0; k < 3; ++k)
-                ++counts[face.Corner(k)];
-    for (std::size_t v = 0; v < Vertices.size(); ++v) {
-        if (Vertices[v].deleted)
-            continue;
-        VertexLinksTable[v].faces.reserve(counts[v]);
-        VertexLinksTable[v].corners.reserve(counts[v]);
     }
+    const std::size_t vertexCount = Vertices.size();
+    const std::size_t faceCount = Faces.size();
+    vexathread::WorkerPool& pool = vexathread::MeshWorkers();
+    // The work is cut into ranges of vertices. Each range's part walks every
+    // face (and later every edge) in order but writes only the records of
+    // its own vertices, so a vertex meets its faces, half-edges and
+    // neighbours in the order one pass over the faces gives them, and the
+    // links are those of that pass, whatever the number of parts.
+    constexpr std::size_t kVerticesPerPart = 2048;
+    const std::size_t parts = std::max<std::size_t>(
+        1, std::min<std::size_t>(static_cast<std::size_t>(pool.ThreadsFor()), vertexCount / kVerticesPerPart));
+    const auto rangeOf = [&](std::size_t part) {
+        return std::pair<std::size_t, std::size_t>{vertexCount * part / parts, vertexCount * (part + 1) / parts};
+    };
+    // A rebuild over as many vertices keeps the vertices' link records (and
+    // the room of their lists); they are emptied on the pool.
+    if (VertexLinksTable.size() == vertexCount) {
+        pool.ParallelFor(vertexCount, 4096, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t v = begin; v < end; ++v) {
+                VertexLinksTable[v].faces.clear();
+                VertexLinksTable[v].corners.clear();
+                VertexLinksTable[v].neighbours.clear();
+            }
+        });
+    } else {
+        VertexLinksTable.clear();
+        VertexLinksTable.resize(vertexCount);
+    }
+    FaceLinksTable.resize(faceCount);
+
     struct HalfEdge {
         int from, to, face, corner;
     };
@@ -123,88 +147,142 @@ bool RemeshingWorkingMesh::BuildTopology()
     // sort on the lower end (faces are walked in order, so each bucket starts
     // in face and corner order), then a sort of each bucket, which holds
     // about six entries, on the upper end.
-    std::vector<int> bucketStart(Vertices.size() + 1, 0);
-    for (const Face& face : Faces)
-        if (!face.deleted)
-            for (int k = 0; k < 3; ++k)
-                ++bucketStart[static_cast<std::size_t>(std::min(face.Corner(k), face.Corner((k + 1) % 3))) + 1];
-    for (std::size_t v = 0; v < Vertices.size(); ++v)
+    std::vector<int> bucketStart(vertexCount + 1, 0);
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        const auto own = [first = first, last = last](int v) {
+            return static_cast<std::size_t>(v) >= first && static_cast<std::size_t>(v) < last;
+        };
+        // The lists hold a vertex's usual handful inline: they are filled
+        // without counting them out first.
+        for (std::size_t f = 0; f < faceCount; ++f) {
+            const Face& face = Faces[f];
+            if (face.deleted)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const int v = face.Corner(k);
+                if (own(v)) {
+                    VertexLinks& links = VertexLinksTable[static_cast<std::size_t>(v)];
+                    FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
+                    links.faces.push_back(static_cast<int>(f));
+                    links.corners.push_back(k);
+                }
+                const int lower = std::min(v, face.Corner((k + 1) % 3));
+                if (own(lower))
+                    ++bucketStart[static_cast<std::size_t>(lower) + 1];
+            }
+        }
+    });
+    for (std::size_t v = 0; v < vertexCount; ++v)
         bucketStart[v + 1] += bucketStart[v];
     std::vector<HalfEdge> halfEdges(static_cast<std::size_t>(bucketStart.back()));
-    {
-        std::vector<int> next(bucketStart.begin(), bucketStart.end() - 1);
-        for (std::size_t f = 0; f < Faces.size(); ++f) {
+    const auto samePair = [](const HalfEdge& l, const HalfEdge& r) {
+        return std::min(l.from, l.to) == std::min(r.from, r.to) && std::max(l.from, l.to) == std::max(r.from, r.to);
+    };
+    // visit(begin, end) for the half-edges of each pair whose lower end is in
+    // the range, in order, until it answers false. A pair's half-edges share
+    // their lower end, so no pair crosses a range.
+    const auto forEachPair = [&](std::size_t first, std::size_t last, const auto& visit) {
+        std::size_t i = static_cast<std::size_t>(bucketStart[first]);
+        const std::size_t stop = static_cast<std::size_t>(bucketStart[last]);
+        while (i < stop) {
+            std::size_t pairEnd = i + 1;
+            while (pairEnd < stop && samePair(halfEdges[pairEnd], halfEdges[i]))
+                ++pairEnd;
+            if (!visit(i, pairEnd))
+                return;
+            i = pairEnd;
+        }
+    };
+    std::vector<int> partEdges(parts + 1, 0);
+    std::atomic<bool> failed{false};
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        std::vector<int> next(bucketStart.begin() + static_cast<std::ptrdiff_t>(first),
+                              bucketStart.begin() + static_cast<std::ptrdiff_t>(last));
+        for (std::size_t f = 0; f < faceCount; ++f) {
             if (Faces[f].deleted)
                 continue;
             for (int k = 0; k < 3; ++k) {
-                VertexLinks& links = VertexLinksTable[Faces[f].Corner(k)];
-                FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
-                links.faces.push_back(static_cast<int>(f));
-                links.corners.push_back(k);
                 const HalfEdge half{Faces[f].Corner(k), Faces[f].Corner((k + 1) % 3), static_cast<int>(f), k};
-                halfEdges[static_cast<std::size_t>(next[static_cast<std::size_t>(std::min(half.from, half.to))]++)] = half;
+                const std::size_t lower = static_cast<std::size_t>(std::min(half.from, half.to));
+                if (lower >= first && lower < last)
+                    halfEdges[static_cast<std::size_t>(next[lower - first]++)] = half;
             }
         }
-    }
-    // Insertion sort: stable, and without the buffer a library stable sort
-    // allocates per call.
-    auto upper = [](const HalfEdge& h) { return std::max(h.from, h.to); };
-    for (std::size_t v = 0; v < Vertices.size(); ++v)
-        for (int i = bucketStart[v] + 1; i < bucketStart[v + 1]; ++i) {
-            const HalfEdge moving = halfEdges[static_cast<std::size_t>(i)];
-            int j = i;
-            for (; j > bucketStart[v] && upper(halfEdges[static_cast<std::size_t>(j - 1)]) > upper(moving); --j)
-                halfEdges[static_cast<std::size_t>(j)] = halfEdges[static_cast<std::size_t>(j - 1)];
-            halfEdges[static_cast<std::size_t>(j)] = moving;
-        }
-    auto samePair = [](const HalfEdge& l, const HalfEdge& r) {
-        return std::min(l.from, l.to) == std::min(r.from, r.to)
-               && std::max(l.from, l.to) == std::max(r.from, r.to);
-    };
+        // Insertion sort: stable, and without the buffer a library stable
+        // sort allocates per call.
+        auto upper = [](const HalfEdge& h) { return std::max(h.from, h.to); };
+        for (std::size_t v = first; v < last; ++v)
+            for (int i = bucketStart[v] + 1; i < bucketStart[v + 1]; ++i) {
+                const HalfEdge moving = halfEdges[static_cast<std::size_t>(i)];
+                int j = i;
+                for (; j > bucketStart[v] && upper(halfEdges[static_cast<std::size_t>(j - 1)]) > upper(moving); --j)
+                    halfEdges[static_cast<std::size_t>(j)] = halfEdges[static_cast<std::size_t>(j - 1)];
+                halfEdges[static_cast<std::size_t>(j)] = moving;
+            }
+        int pairs = 0;
+        forEachPair(first, last, [&](std::size_t i, std::size_t end) {
+            if (end - i > 2 || (end - i == 2 && halfEdges[i + 1].from == halfEdges[i].from)
+                || halfEdges[i].from == halfEdges[i].to) {
+                failed = true; // not a 2-manifold, not oriented, or a face repeating a vertex
+                return false;
+            }
+            ++pairs;
+            return true;
+        });
+        partEdges[part + 1] = pairs;
+    });
     auto fail = [&] {
         ClearLinks();
         return false;
     };
-    std::size_t i = 0;
-    while (i < halfEdges.size()) {
-        std::size_t groupEnd = i + 1;
-        while (groupEnd < halfEdges.size() && samePair(halfEdges[groupEnd], halfEdges[i]))
-            ++groupEnd;
-        if (groupEnd - i > 2)
-            return fail();
-        if (groupEnd - i == 2 && halfEdges[i + 1].from == halfEdges[i].from)
-            return fail();
-        if (halfEdges[i].from == halfEdges[i].to)
-            return fail(); // a face repeating a vertex has no edge there
-        const int e = static_cast<int>(Edges.size());
-        Edge edge;
-        edge.vertex0 = halfEdges[i].from;
-        edge.vertex1 = halfEdges[i].to;
-        Edges.push_back(edge);
-        EdgeLinksTable.emplace_back();
-        for (std::size_t h = i; h < groupEnd; ++h) {
-            const HalfEdge& half = halfEdges[h];
-            FaceLinks& fl = FaceLinksTable[half.face];
-            if (fl.edge[half.corner] != -1)
-                return fail();
-            fl.edge[half.corner] = e;
-            const int side = half.from == edge.vertex0 ? 0 : 1;
-            if (EdgeLinksTable[e].face[side] != -1)
-                return fail();
-            EdgeLinksTable[e].face[side] = half.face;
-            EdgeLinksTable[e].corner[side] = half.corner;
-            fl.side[half.corner] = side;
-        }
-        i = groupEnd;
-    }
-    for (std::size_t e = 0; e < Edges.size(); ++e) {
-        for (int s = 0; s < 2; ++s) {
-            // Edges come in (lower end, upper end) order, so every vertex
-            // meets its neighbours in increasing order: each goes at the end.
-            auto& neighbours = VertexLinksTable[Edges[e].End(s)].neighbours;
-            neighbours.emplace_hint(neighbours.end(), Edges[e].End(1 - s), EdgeRef{static_cast<int>(e), s});
-        }
-    }
+    if (failed)
+        return fail();
+    for (std::size_t part = 0; part < parts; ++part)
+        partEdges[part + 1] += partEdges[part];
+    Edges.resize(static_cast<std::size_t>(partEdges[parts]));
+    EdgeLinksTable.resize(Edges.size());
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        int e = partEdges[part];
+        forEachPair(first, last, [&](std::size_t i, std::size_t end) {
+            Edge& edge = Edges[static_cast<std::size_t>(e)];
+            edge.vertex0 = halfEdges[i].from;
+            edge.vertex1 = halfEdges[i].to;
+            for (std::size_t h = i; h < end; ++h) {
+                const HalfEdge& half = halfEdges[h];
+                FaceLinks& fl = FaceLinksTable[static_cast<std::size_t>(half.face)];
+                const int side = half.from == edge.vertex0 ? 0 : 1;
+                EdgeLinks& el = EdgeLinksTable[static_cast<std::size_t>(e)];
+                if (fl.edge[half.corner] != -1 || el.face[side] != -1) {
+                    failed = true;
+                    return false;
+                }
+                fl.edge[half.corner] = e;
+                el.face[side] = half.face;
+                el.corner[side] = half.corner;
+                fl.side[half.corner] = side;
+            }
+            ++e;
+            return true;
+        });
+    });
+    if (failed)
+        return fail();
+    pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
+        const auto [first, last] = rangeOf(part);
+        for (std::size_t e = 0; e < Edges.size(); ++e)
+            for (int s = 0; s < 2; ++s) {
+                const std::size_t v = static_cast<std::size_t>(Edges[e].End(s));
+                if (v < first || v >= last)
+                    continue;
+                // Edges come in (lower end, upper end) order, so every vertex
+                // meets its neighbours in increasing order: each goes at the end.
+                auto& neighbours = VertexLinksTable[v].neighbours;
+                neighbours.emplace_hint(neighbours.end(), Edges[e].End(1 - s), EdgeRef{static_cast<int>(e), s});
+            }
+    });
     return true;
 }
 
@@ -329,28 +407,39 @@ int RemeshingWorkingMesh::FlipEdge(int e)
 
 std::vector<int> RemeshingWorkingMesh::QuadEdges(int e) const
 {
-    std::vector<int> result;
+    const std::array<int, 4> quad = QuadEdgesOf(e);
+    return {quad.begin(), quad.end()};
+}
+
+std::array<int, 4> RemeshingWorkingMesh::QuadEdgesOf(int e) const
+{
+    std::array<int, 4> result{-1, -1, -1, -1};
     for (int s = 0; s < 2; ++s) {
         const int f = EdgeLinksTable[e].face[s];
         const int c = EdgeLinksTable[e].corner[s];
-        if (f < 0 || c < 0) {
-            result.push_back(-1);
-            result.push_back(-1);
+        if (f < 0 || c < 0)
             continue;
-        }
-        result.push_back(FaceLinksTable[f].edge[(c + 1) % 3]);
-        result.push_back(FaceLinksTable[f].edge[(c + 2) % 3]);
+        result[2 * s] = FaceLinksTable[f].edge[(c + 1) % 3];
+        result[2 * s + 1] = FaceLinksTable[f].edge[(c + 2) % 3];
     }
     return result;
 }
 
 std::vector<int> RemeshingWorkingMesh::OneRing(int v) const
 {
+    std::vector<int> ring;
+    OneRing(v, ring);
+    return ring;
+}
+
+void RemeshingWorkingMesh::OneRing(int v, std::vector<int>& ring) const
+{
+    ring.clear();
     if (static_cast<std::size_t>(v) >= VertexLinksTable.size())
-        return {};
+        return;
     const VertexLinks& vl = VertexLinksTable[v];
     if (vl.neighbours.empty())
-        return {};
+        return;
     // The outgoing side of an edge at v is the side whose face walks it away from v.
     auto outgoingFace = [&](const EdgeRef& ref) { return EdgeLinksTable[ref.edge].face[ref.end]; };
     int startEdge = -1;
@@ -368,15 +457,16 @@ std::vector<int> RemeshingWorkingMesh::OneRing(int v) const
         if (boundary)
             break;
     }
-    std::vector<int> ring;
     if (startEdge < 0)
-        return ring;
+        return;
     int edge = startEdge;
     int end = startEnd;
     for (;;) {
         ring.push_back(Edges[edge].End(1 - end));
-        if (ring.size() > vl.neighbours.size())
-            return {};
+        if (ring.size() > vl.neighbours.size()) {
+            ring.clear();
+            return;
+        }
         const int f = EdgeLinksTable[edge].face[end];
         const int c = EdgeLinksTable[edge].corner[end];
         // In f the edge leaving v starts at corner c; the edge entering v is c + 2.
@@ -392,8 +482,7 @@ std::vector<int> RemeshingWorkingMesh::OneRing(int v) const
         }
     }
     if (ring.size() != vl.neighbours.size())
-        return {};
-    return ring;
+        ring.clear();
 }
 
 bool RemeshingWorkingMesh::HasLiveEdge(int a, int b) const
@@ -488,39 +577,48 @@ void RemeshingWorkingMesh::SplitEdgeWithVertices(int e, int fromEnd, const std::
 
 void RemeshingWorkingMesh::PermuteVertices(const std::vector<int>& order)
 {
+    // Every new record is one old record, and every face and edge is
+    // renumbered on its own: the copies and renumberings run on the pool.
+    vexathread::WorkerPool& pool = vexathread::MeshWorkers();
+    constexpr std::size_t kGrain = 8192;
     std::vector<int> newIndex(Vertices.size(), -1);
-    std::vector<Vertex> permuted;
-    permuted.reserve(order.size());
+    std::vector<Vertex> permuted(order.size());
     const bool linked = VertexLinksTable.size() == Vertices.size();
-    std::vector<VertexLinks> permutedLinks;
-    if (linked)
-        permutedLinks.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        newIndex[order[i]] = static_cast<int>(i);
-        permuted.push_back(Vertices[order[i]]);
-        if (linked)
-            permutedLinks.push_back(std::move(VertexLinksTable[order[i]]));
-    }
+    std::vector<VertexLinks> permutedLinks(linked ? order.size() : 0);
+    pool.ParallelFor(order.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            newIndex[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+            permuted[i] = Vertices[static_cast<std::size_t>(order[i])];
+            if (linked)
+                permutedLinks[i] = std::move(VertexLinksTable[static_cast<std::size_t>(order[i])]);
+        }
+    });
     Vertices.swap(permuted);
     if (linked)
         VertexLinksTable.swap(permutedLinks);
-    for (Face& face : Faces) {
-        if (face.deleted)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            face.Corner(k) = newIndex[face.Corner(k)];
-            if (face.Corner(k) < 0)
-                face.deleted = true;
+    pool.ParallelFor(Faces.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t f = begin; f < end; ++f) {
+            Face& face = Faces[f];
+            if (face.deleted)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                face.Corner(k) = newIndex[static_cast<std::size_t>(face.Corner(k))];
+                if (face.Corner(k) < 0)
+                    face.deleted = true;
+            }
         }
-    }
-    for (Edge& edge : Edges) {
-        if (edge.deleted)
-            continue;
-        edge.vertex0 = newIndex[edge.vertex0];
-        edge.vertex1 = newIndex[edge.vertex1];
-        if (edge.vertex0 < 0 || edge.vertex1 < 0)
-            edge.deleted = true;
-    }
+    });
+    pool.ParallelFor(Edges.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e) {
+            Edge& edge = Edges[e];
+            if (edge.deleted)
+                continue;
+            edge.vertex0 = newIndex[static_cast<std::size_t>(edge.vertex0)];
+            edge.vertex1 = newIndex[static_cast<std::size_t>(edge.vertex1)];
+            if (edge.vertex0 < 0 || edge.vertex1 < 0)
+                edge.deleted = true;
+        }
+    });
 }
 
 void RemeshingWorkingMesh::PermuteFaces(const std::vector<int>& order)

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace fuhrmann_remeshing_property {
@@ -80,7 +81,11 @@ public:
 
     int FlipEdge(int edge);
     std::vector<int> QuadEdges(int edge) const;
+    // The same without a list on the heap: the flip passes ask it at every flip.
+    std::array<int, 4> QuadEdgesOf(int edge) const;
     std::vector<int> OneRing(int vertex) const;
+    // The same into a list the caller keeps (emptied first).
+    void OneRing(int vertex, std::vector<int>& ring) const;
     bool HasLiveEdge(int a, int b) const;
     bool IsHalfEdgeTaken(int a, int b) const;
     void ReplaceVertex(int oldVertex, int newVertex);

@@ -4,20 +4,32 @@
 // CGAL runs as its example does: the border split to L first, constraints
 // protected, 5 iterations, one thread. Ours gets the vertex budget
 // N = 2A / (sqrt(3) L^2), 5 relaxation iterations, no self-intersection step,
-// with uniform sizing (every density 1) at 1 and 4 threads; a second family
+// with uniform sizing (every density 1); a second family
 // runs ours with its default curvature-driven sizing at the same budget. At L
 // CGAL ends with edges of about 0.92 L and 10-30% more vertices than N, and a
 // chord error falls with the vertex count, so a third family runs ours with
 // uniform sizing at a budget of CGAL's own vertex count: the Hausdorff
 // distances of that family compare meshes of one resolution.
+// Each family runs ours on 1 thread (every loop of the run held to the
+// calling thread), with 4 relaxation threads (the shipped setting, the other
+// phases on the whole pool) and with 8 (on the whole pool; run under
+// taskset -c 0-7 for eight cores). The relaxation's vertex ranges, each with
+// its own patch pool, are those its thread count gives on a machine with
+// more cores, whatever this machine has: the result depends on the ranges,
+// and the reference figures below hold for them.
 // Each case alternates 5 runs of CGAL and 5 of ours and reports each side's
 // median, the ratio ours / CGAL, the threads and peak resident set of each
-// side, and the quality figures of RemeshQuality.h.
+// side, the threads our process holds, and the quality figures of
+// RemeshQuality.h. Our vertex count, smallest angle and Hausdorff distance
+// must stay those of the reference (0.1 %, 1 %, 1 %): a speed-up must not
+// change what the remeshing computes.
 #include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "bench/Sources/Mesh/Remeshing/RemeshQuality.h"
 #include "tests/Sources/Mesh/CgalDemoData.h"
 #include "tests/support/PeakResidentSet.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/Sources/Mesh/Remeshing/MeshFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -27,10 +39,13 @@
 #include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/boost/graph/IO/polygon_mesh_io.h>
 
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -41,6 +56,80 @@ using fuhrmann_remeshing_property::RemeshingSettings;
 
 constexpr int kRuns = 5;
 const char* const kMeshes[] = {"bunny00", "mech-holes-shark", "icosphere", "torus"};
+
+// Our figures before the remeshing was made faster (main at e92a7f8a), per
+// family (range 2), mesh and relaxation threads.
+struct ReferenceFigures {
+    int family;
+    const char* mesh;
+    int threads;
+    double vertices;
+    double minAngle;
+    double hausdorff;
+};
+const ReferenceFigures kReferences[] = {
+    {1, "bunny00", 1, 41385, 23.1301, 0.0017152},
+    {1, "bunny00", 4, 41385, 23.1301, 0.00171651},
+    {1, "bunny00", 8, 41385, 23.1301, 0.00171225},
+    {1, "mech-holes-shark", 1, 4497, 12.4545, 0.0139099},
+    {1, "mech-holes-shark", 4, 4497, 12.4545, 0.0139099},
+    {1, "mech-holes-shark", 8, 4497, 12.4545, 0.0139099},
+    {1, "icosphere", 1, 10170, 28.069, 0.000184546},
+    {1, "icosphere", 4, 10170, 23.6718, 0.000186202},
+    {1, "icosphere", 8, 10170, 24.1143, 0.000186265},
+    {1, "torus", 1, 8859, 28.0055, 0.000429927},
+    {1, "torus", 4, 8859, 28.2743, 0.00043047},
+    {1, "torus", 8, 8859, 28.1178, 0.000429549},
+    {0, "bunny00", 1, 41386, 15.1202, 0.000492685},
+    {0, "bunny00", 4, 41386, 15.5149, 0.00050589},
+    {0, "bunny00", 8, 41386, 15.4562, 0.000493281},
+    {0, "mech-holes-shark", 1, 4499, 6.54694, 0.026704},
+    {0, "mech-holes-shark", 4, 4499, 6.55007, 0.026704},
+    {0, "mech-holes-shark", 8, 4499, 6.17655, 0.026704},
+    {0, "icosphere", 1, 10170, 23.3259, 0.000186378},
+    {0, "icosphere", 4, 10170, 23.1465, 0.000186528},
+    {0, "icosphere", 8, 10170, 23.2388, 0.000186148},
+    {0, "torus", 1, 8859, 26.0597, 0.00249184},
+    {0, "torus", 4, 8859, 26.6742, 0.00258886},
+    {0, "torus", 8, 8859, 26.0994, 0.00256171},
+    {2, "bunny00", 1, 48683, 24.0924, 0.00147795},
+    {2, "bunny00", 4, 48683, 24.0924, 0.00147795},
+    {2, "bunny00", 8, 48683, 24.0924, 0.00147795},
+    {2, "mech-holes-shark", 1, 5714, 12.4545, 0.0113738},
+    {2, "mech-holes-shark", 4, 5714, 12.4545, 0.0113738},
+    {2, "mech-holes-shark", 8, 5714, 12.4545, 0.0113738},
+    {2, "icosphere", 1, 10242, 25.0581, 0.000185059},
+    {2, "icosphere", 4, 10242, 24.8976, 0.000185128},
+    {2, "icosphere", 8, 10242, 24.9479, 0.000185423},
+    {2, "torus", 1, 11525, 26.7379, 0.000367428},
+    {2, "torus", 4, 11525, 27.3299, 0.000368264},
+    {2, "torus", 8, 11525, 27.2933, 0.000367966},
+};
+
+const ReferenceFigures* ReferenceOf(int family, const std::string& mesh, int threads)
+{
+    for (const ReferenceFigures& reference : kReferences)
+        if (reference.family == family && mesh == reference.mesh && reference.threads == threads)
+            return &reference;
+    return nullptr;
+}
+
+// Why the figures are not the reference's; empty when they are.
+std::string DifferenceFromReference(const ReferenceFigures& reference, double vertices, double minAngle,
+                                    double hausdorff)
+{
+    const auto off = [](double value, double expected, double share) {
+        return !(std::abs(value - expected) <= share * std::abs(expected));
+    };
+    std::string why;
+    if (off(vertices, reference.vertices, 0.001))
+        why += "vertices " + std::to_string(vertices) + " against " + std::to_string(reference.vertices) + "; ";
+    if (off(minAngle, reference.minAngle, 0.01))
+        why += "smallest angle " + std::to_string(minAngle) + " against " + std::to_string(reference.minAngle) + "; ";
+    if (off(hausdorff, reference.hausdorff, 0.01))
+        why += "Hausdorff " + std::to_string(hausdorff) + " against " + std::to_string(reference.hausdorff) + "; ";
+    return why;
+}
 
 double Median(std::vector<double> values)
 {
@@ -113,9 +202,16 @@ double CgalOnce(const SurfaceMesh& start, double target, SurfaceMesh& mesh)
 }
 
 // One run of ours; negative when it fails. The output is filled when asked.
+// With one thread every loop of the run stays on the calling thread.
 double OursOnce(const Soup& input, int budget, const RemeshingSettings& settings, Soup* output)
 {
+    std::unique_ptr<vexathread::ThreadCap> alone;
+    if (settings.maxRelaxationThreads <= 1)
+        alone = std::make_unique<vexathread::ThreadCap>(1);
     FuhrmannRemeshing engine(settings);
+    // The relaxation's ranges as the row's thread count makes them on a
+    // machine of more cores (the calling thread is one of them).
+    engine.hardwareThreads = static_cast<unsigned>(settings.maxRelaxationThreads) + 1;
     const auto begin = std::chrono::steady_clock::now();
     for (const auto& p : input.points) {
         remeshing_input_mesh_property::Vertex v;
@@ -222,9 +318,20 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
         cgal.seconds = Median(cgalTimes);
         ours.quality = Measure(output, input, target);
     }
+    const ReferenceFigures* reference = ReferenceOf(static_cast<int>(state.range(2)), name, static_cast<int>(threads));
+    if (reference) {
+        const std::string why = DifferenceFromReference(*reference, ours.quality.vertices, ours.quality.minAngle,
+                                                        ours.quality.hausdorffOverDiagonal);
+        if (!why.empty()) {
+            benchcheck::FailCheck(state, "our result is not the reference's: " + why);
+            return;
+        }
+    }
     state.SetLabel(name + (cgalCount ? " uniform at CGAL's vertex count" : uniform ? " uniform" : " curvature")
                    + " threads " + std::to_string(threads) + " (CGAL 1)");
     state.counters["ours_threads"] = double(threads);
+    state.counters["pool_threads"] = double(vexathread::MeshWorkers().Size());
+    state.counters["process_threads"] = double(velmoratest::ThreadsOfThisProcess());
     state.counters["cgal_threads"] = 1;
     state.counters["ours_s"] = ours.seconds;
     state.counters["cgal_s"] = cgal.seconds;
@@ -240,7 +347,7 @@ void Cases(benchmark::internal::Benchmark* b)
 {
     for (int uniform : {1, 0, 2})
         for (int mesh = 0; mesh < 4; ++mesh)
-            for (int threads : {1, 4})
+            for (int threads : {1, 4, 8})
                 b->Args({mesh, threads, uniform});
 }
 

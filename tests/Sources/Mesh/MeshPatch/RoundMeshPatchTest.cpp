@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -209,6 +211,54 @@ TEST(RoundMeshPatch, GridMapsWithoutFlipsOrMirroring)
     }
     for (const auto& p : uv)
         EXPECT_LE(p.u * p.u + p.v * p.v, 1.0f + 1e-5f);
+}
+
+// Each interior vertex of the chart is the mean-value average of its ring,
+// whether the patch is small enough for the dense solve or not (a grid of n
+// squares a side has (n - 1)^2 interior vertices).
+TEST(RoundMeshPatch, ChartSolvesTheMeanValueSystemAtEverySize)
+{
+    for (int n : {3, 12, 13, 14}) {
+        OrbMesh grid = FullGrid(n, 0.2f);
+        MeshPatchOrbMeshAdapter adapter(&grid);
+        RoundMeshPatch patch(&adapter);
+        patch.BuildFromAllFaces();
+        ASSERT_EQ(patch.GetStatus(), RoundMeshPatch::Ok);
+        ASSERT_TRUE(patch.Parametrize()) << n;
+        const auto& uv = patch.GetUV();
+        const size_t interior = patch.Vertices().size() - patch.BoundaryLoop().size();
+        ASSERT_EQ(interior, size_t((n - 1) * (n - 1)));
+        const auto position = [&](uint64_t host) {
+            const float* p = adapter.GetPosition(host);
+            return std::array<double, 3>{p[0], p[1], p[2]};
+        };
+        for (size_t i = 0; i < interior; ++i) {
+            const auto centre = position(patch.Vertices()[i]);
+            const auto [begin, end] = patch.RingRanges()[i];
+            const size_t r = end - begin;
+            double total = 0.0, u = 0.0, v = 0.0;
+            for (size_t k = 0; k < r; ++k) {
+                const auto unit = [&](size_t at) {
+                    auto d = position(patch.Ring()[begin + at]);
+                    for (int c = 0; c < 3; ++c)
+                        d[c] -= centre[c];
+                    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                    return std::array<double, 4>{d[0] / length, d[1] / length, d[2] / length, length};
+                };
+                const auto e = unit(k), before = unit((k + r - 1) % r), after = unit((k + 1) % r);
+                const auto halfTan = [&](const std::array<double, 4>& a) {
+                    return std::tan(std::acos(a[0] * e[0] + a[1] * e[1] + a[2] * e[2]) / 2.0);
+                };
+                const double w = (halfTan(before) + halfTan(after)) / e[3];
+                const auto& at = uv[size_t(patch.VertexLocal()[patch.Ring()[begin + k]])];
+                total += w;
+                u += w * at.u;
+                v += w * at.v;
+            }
+            EXPECT_NEAR(uv[i].u, u / total, 2e-5) << "grid " << n << " vertex " << i;
+            EXPECT_NEAR(uv[i].v, v / total, 2e-5) << "grid " << n << " vertex " << i;
+        }
+    }
 }
 
 TEST(RoundMeshPatch, ObjDumps)

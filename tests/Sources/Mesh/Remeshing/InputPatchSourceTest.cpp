@@ -78,6 +78,34 @@ TEST(InputPatchSource, BoundaryAndSharedEdgeAnswers)
         EXPECT_EQ(adapter.GetFaceVertex(adapter.GetVertexFace(0, i), adapter.GetVertexFaceCorner(0, i)), 0);
 }
 
+TEST(InputPatchSource, FlatTablesGiveTheAdaptersOwnAnswers)
+{
+    for (const TriangleSoup& soup : {Icosphere(2), OpenCone(16), PlanarGrid(6)}) {
+        const RemeshingInputMesh mesh = TopologyOf(soup);
+        const MeshPatchFuhrmannInputAdapter adapter(&mesh);
+        const MeshPatch::MeshType::Tables* tables = adapter.FlatTables();
+        ASSERT_NE(tables, nullptr);
+        for (uint64_t v = 0; v < adapter.GetVertexCount(); ++v) {
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(tables->positions[3 * v + axis], adapter.GetPosition(v)[axis]);
+            ASSERT_EQ(tables->vertexFaceStart[v + 1] - tables->vertexFaceStart[v], adapter.GetVertexFaceCount(v));
+            for (uint64_t k = 0; k < adapter.GetVertexFaceCount(v); ++k) {
+                EXPECT_EQ(tables->vertexFaces[tables->vertexFaceStart[v] + k], adapter.GetVertexFace(v, k));
+                EXPECT_EQ(tables->vertexFaceCorners[tables->vertexFaceStart[v] + k], adapter.GetVertexFaceCorner(v, k));
+            }
+        }
+        for (uint64_t f = 0; f < adapter.GetFaceCount(); ++f)
+            for (uint64_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(tables->faceVertices[3 * f + k], adapter.GetFaceVertex(f, k));
+                EXPECT_EQ(tables->neighbourFaces[3 * f + k], adapter.GetNeighbourFace(f, k)) << f << " " << k;
+                EXPECT_EQ(tables->neighbourEdges[3 * f + k], adapter.GetNeighbourEdge(f, k)) << f << " " << k;
+            }
+    }
+    // A mesh without adjacency has no tables to give.
+    const RemeshingInputMesh bare = ToInputMesh(FlatSquare(1.0f));
+    EXPECT_EQ(MeshPatchFuhrmannInputAdapter(&bare).FlatTables(), nullptr);
+}
+
 TEST(InputPatchSource, PatchesMatchThoseCutFromTheSameOrbMesh)
 {
     // The OrbMesh adapter is the patch source of the mesh repair; both must cut
@@ -135,6 +163,35 @@ TEST(PatchesPool, OldEntriesGoOnlyWhenTheFullPoolAddsAgain)
     // An evicted patch still in use lives on with its user.
     EXPECT_EQ(patches[0].use_count(), 1);
     EXPECT_FALSE(patches[0]->Faces().empty());
+}
+
+TEST(PatchesPool, ReleasedPatchesSeedTheNextPoolAsSparesOnly)
+{
+    const RemeshingInputMesh mesh = TopologyOf(PlanarGrid(8));
+    const MeshPatchFuhrmannInputAdapter adapter(&mesh);
+    PatchesPool pool(mesh.Faces.size(), 50);
+    pool.Add(CreateInputPatch(&adapter, 0, 1, 2));
+    pool.Add(CreateInputPatch(&adapter, 40, 41, 42));
+    const auto held = CreateInputPatch(&adapter, 100, 101, 102);
+    pool.Add(held);
+    // A patch someone still reads stays theirs.
+    std::vector<std::shared_ptr<RoundMeshPatch>> released = pool.ReleasePatches();
+    EXPECT_EQ(released.size(), 2u);
+    EXPECT_EQ(pool.EntryCount(), 0u);
+    EXPECT_EQ(pool.Find(0, 1, 2), nullptr);
+    EXPECT_EQ(pool.Find(100, 101, 102), nullptr);
+
+    PatchesPool next(mesh.Faces.size(), 50);
+    next.AddSpares(std::move(released));
+    EXPECT_EQ(next.EntryCount(), 0u);
+    EXPECT_EQ(next.Find(0, 1, 2), nullptr);
+    // A spare builds as a fresh patch does.
+    const auto rebuilt = CreateInputPatch(&adapter, 60, 61, 62, next.TakeSpare());
+    const auto fresh = CreateInputPatch(&adapter, 60, 61, 62);
+    EXPECT_EQ(FaceSet(*rebuilt), FaceSet(*fresh));
+    EXPECT_EQ(rebuilt->Vertices(), fresh->Vertices());
+    EXPECT_NE(next.TakeSpare(), nullptr);
+    EXPECT_EQ(next.TakeSpare(), nullptr);
 }
 
 TEST(PatchesPool, FindNeedsAllThreeFacesAndTheNewestWins)

@@ -78,6 +78,7 @@ TEST(RemeshingInputMesh, BuildTopologyAnswersPerFixture)
         {"three on one edge", ThreeOnOneEdge(), false, false, 0},
         {"bow-tie", BowTie(), false, true, 6},
         {"face (0, 0, 1)", RepeatedCorner(), false, false, 0},
+        {"face naming a vertex past the last", WithVertices(3, {{0, 1, 2}, {2, 1, 3}}), false, false, 0},
         {"no faces", VerticesOnly(), true, true, 0},
         {"icosphere", Icosphere(2), true, true, 480},
         {"torus", Torus(8, 6), true, true, 144},

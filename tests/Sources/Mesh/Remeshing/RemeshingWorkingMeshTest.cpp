@@ -1,4 +1,5 @@
 #include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "tests/Sources/Mesh/MeshFiles/FileTestSupport.h"
 #include "tests/Sources/Mesh/Remeshing/WorkingMeshSupport.h"
 #include "tests/support/TempDir.h"
@@ -51,6 +52,55 @@ TEST(RemeshingWorkingMesh, BuildTopologyAnswersPerFixture)
     const int shared = two.EdgeBetween(1, 2);
     EXPECT_GE(two.EdgeLinksTable[shared].face[0], 0);
     EXPECT_GE(two.EdgeLinksTable[shared].face[1], 0);
+}
+
+namespace {
+
+// The links of a mesh as lists of numbers, for comparing two builds.
+std::vector<int> LinksOf(const RemeshingWorkingMesh& m)
+{
+    std::vector<int> all;
+    for (const auto& e : m.Edges)
+        all.insert(all.end(), {e.vertex0, e.vertex1, e.deleted ? 1 : 0});
+    for (const auto& fl : m.FaceLinksTable)
+        for (int k = 0; k < 3; ++k)
+            all.insert(all.end(), {fl.edge[k], fl.slot[k], fl.side[k]});
+    for (const auto& el : m.EdgeLinksTable)
+        all.insert(all.end(), {el.face[0], el.face[1], el.corner[0], el.corner[1]});
+    for (const auto& vl : m.VertexLinksTable) {
+        all.push_back(-100);
+        all.insert(all.end(), vl.faces.begin(), vl.faces.end());
+        all.insert(all.end(), vl.corners.begin(), vl.corners.end());
+        for (const auto& n : vl.neighbours)
+            all.insert(all.end(), {n.first, n.second.edge, n.second.end});
+    }
+    return all;
+}
+
+} // namespace
+
+TEST(RemeshingWorkingMesh, BuildTopologyOnThePoolGivesTheOneThreadLinks)
+{
+    // Large enough to be cut into parts of vertices on the pool.
+    RemeshingWorkingMesh mesh = ToWorkingMesh(Torus(160, 64));
+    std::vector<int> alone;
+    {
+        vexathread::ThreadCap one(1);
+        ASSERT_TRUE(mesh.BuildTopology());
+        alone = LinksOf(mesh);
+    }
+    ASSERT_TRUE(mesh.BuildTopology()); // over the links of the last build
+    EXPECT_EQ(LinksOf(mesh), alone);
+    RemeshingWorkingMesh fresh = ToWorkingMesh(Torus(160, 64));
+    ASSERT_TRUE(fresh.BuildTopology());
+    EXPECT_EQ(LinksOf(fresh), alone);
+    ExpectLinkedInvariants(fresh);
+
+    // A face given twice anywhere refuses the whole mesh, and no link stays.
+    mesh.AddFace(mesh.Faces[5000].vertex0, mesh.Faces[5000].vertex1, mesh.Faces[5000].vertex2, false);
+    EXPECT_FALSE(mesh.BuildTopology());
+    EXPECT_TRUE(mesh.Edges.empty());
+    EXPECT_TRUE(mesh.VertexLinksTable.empty());
 }
 
 TEST(RemeshingWorkingMesh, CompactDropsUnusedAndDeleted)
