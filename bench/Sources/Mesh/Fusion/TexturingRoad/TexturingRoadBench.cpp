@@ -14,8 +14,9 @@
 // texture seams, and the PSNR of our held-out renders against MeshLab's
 // (results_agree_psnr_db): when the two textures disagree on the colours
 // of the held-out views (below kAgreementDb) the benchmark fails. Every
-// round runs both sides one after the other; both print the threads they
-// may use.
+// round runs both sides one after the other; both print the threads
+// they may use, and each of our steps prints its seconds and the cores it
+// kept busy.
 #include "bench/support/BenchCheck.h"
 #include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
 
@@ -39,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,13 +53,29 @@ using namespace texturingscene;
 
 namespace {
 
+// The process's CPU seconds so far, all its threads (the GL driver's too).
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The run's progress reports with their times, so that each step's share
-// of the wall time can be read beside the totals.
+// of the wall time, and the cores it kept busy, can be read beside the
+// totals.
+struct StepMark
+{
+    std::string step;
+    std::chrono::steady_clock::time_point wall;
+    double cpu = 0.0;
+};
+
 struct StepClock
 {
     std::mutex lock;
     bool listening = false;
-    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> marks;
+    std::vector<StepMark> marks;
 };
 
 StepClock& TheStepClock()
@@ -71,7 +89,7 @@ void MarkStep(float, const char* text)
     StepClock& clock = TheStepClock();
     std::lock_guard<std::mutex> hold(clock.lock);
     if (clock.listening && text)
-        clock.marks.emplace_back(text, std::chrono::steady_clock::now());
+        clock.marks.push_back({text, std::chrono::steady_clock::now(), ProcessCpuSeconds()});
 }
 
 // The labelling's energy lines split its step: before them the costs are
@@ -85,22 +103,30 @@ void MarkEnergyLine(const QString& text, bool)
 }
 
 // Each step's wall seconds summed over its reports (mode 2 repeats its
-// labelling steps per stage), printed on stderr.
+// labelling steps per stage) and the cores busy meanwhile on average (the
+// process's CPU seconds over the wall seconds), printed on stderr.
 void PrintSteps(int mode, std::chrono::steady_clock::time_point end)
 {
     StepClock& clock = TheStepClock();
+    const double endCpu = ProcessCpuSeconds();
     std::lock_guard<std::mutex> hold(clock.lock);
-    std::map<std::string, double> seconds;
+    std::map<std::string, std::pair<double, double>> seconds; // wall, CPU
     std::vector<std::string> order;
     for (size_t k = 0; k < clock.marks.size(); ++k) {
-        const auto until = k + 1 < clock.marks.size() ? clock.marks[k + 1].second : end;
-        const std::string& step = clock.marks[k].first;
-        if (!seconds.count(step))
-            order.push_back(step);
-        seconds[step] += std::chrono::duration<double>(until - clock.marks[k].second).count();
+        const bool last = k + 1 == clock.marks.size();
+        const auto until = last ? end : clock.marks[k + 1].wall;
+        const double untilCpu = last ? endCpu : clock.marks[k + 1].cpu;
+        const StepMark& mark = clock.marks[k];
+        if (!seconds.count(mark.step))
+            order.push_back(mark.step);
+        seconds[mark.step].first += std::chrono::duration<double>(until - mark.wall).count();
+        seconds[mark.step].second += untilCpu - mark.cpu;
     }
-    for (const std::string& step : order)
-        std::fprintf(stderr, "mode %d  %-28s %7.3f s\n", mode, step.c_str(), seconds[step]);
+    for (const std::string& step : order) {
+        const auto [wall, cpu] = seconds[step];
+        std::fprintf(stderr, "mode %d  %-28s %7.3f s  %5.2f cores\n", mode, step.c_str(), wall,
+                     wall > 0.0 ? cpu / wall : 0.0);
+    }
     clock.marks.clear();
     clock.listening = false;
 }
@@ -131,11 +157,13 @@ struct Result
     TexturedResult textured;
     double seconds = 0.0;      // the texturing alone
     double wholeSeconds = 0.0; // the program's whole run (MeshLab's)
+    double busyCores = 0.0;    // ours: the process's CPU seconds over the texturing's
 };
 
 // Two textures of the same scene from the same shots that agree on the
 // held-out views' colours to within an RMS of 10 % of the range.
 constexpr double kAgreementDb = 20.0;
+
 
 Result TextureOurs(int mode)
 {
@@ -152,9 +180,11 @@ Result TextureOurs(int mode)
     }
     Result result;
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = ProcessCpuSeconds();
     fusion.StartTexturing(false, nullptr);
     const auto end = std::chrono::steady_clock::now();
     result.seconds = std::chrono::duration<double>(end - start).count();
+    result.busyCores = result.seconds > 0.0 ? (ProcessCpuSeconds() - startCpu) / result.seconds : 0.0;
     PrintSteps(mode, end);
     result.textured = TakeResult(fusion);
     return result;
@@ -374,6 +404,7 @@ void TexturingBesideMeshLab(benchmark::State& state)
         const std::optional<Result> ours = TextureOurs(mode);
         state.SetIterationTime(ours->seconds);
         state.counters["ours_s"] = ours->seconds;
+        state.counters["ours_busy_cores"] = ours->busyCores;
         state.counters["ours_psnr_db"] = MeanHeldOutPsnr(ours->textured, scene);
         state.counters["ours_seam_jump"] = MeanSeamJump(ours->textured);
         QString meshLabError;
