@@ -13,8 +13,11 @@
 // held-out PSNR against the true colours and mean colour jump across
 // texture seams, and the PSNR of our held-out renders against MeshLab's
 // (results_agree_psnr_db): when the two textures disagree on the colours
-// of the held-out views (below kAgreementDb) the benchmark fails. Every
-// round runs both sides one after the other; both print the threads
+// of the held-out views (below kAgreementDb) the benchmark fails, and so
+// it does when our PSNR or seam jump leaves its reference (the figures of
+// the texturing before its phases went parallel, the same on one core and
+// on eight): the speed of the texturing is measured, not what it makes.
+// Every round runs both sides one after the other; both print the threads
 // they may use, and each of our steps prints its seconds and the cores it
 // kept busy.
 #include "bench/support/BenchCheck.h"
@@ -37,6 +40,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +168,28 @@ struct Result
 // held-out views' colours to within an RMS of 10 % of the range.
 constexpr double kAgreementDb = 20.0;
 
+// Our result per mode (1, 2): held-out PSNR and mean seam jump, with how far
+// a run may stray from them.
+struct Reference
+{
+    double psnrDb;
+    double seamJump;
+};
+constexpr Reference kReference[2] = {{26.0363, 4.01229}, {26.2431, 3.47013}};
+constexpr double kPsnrToleranceDb = 0.05;
+constexpr double kSeamJumpTolerance = 0.01; // relative
+
+// Empty when the result holds its reference, else why not.
+std::string AgainstReference(int mode, double psnrDb, double seamJump)
+{
+    const Reference& reference = kReference[mode == 2 ? 1 : 0];
+    char why[160] = "";
+    if (!(std::abs(psnrDb - reference.psnrDb) <= kPsnrToleranceDb))
+        std::snprintf(why, sizeof(why), "held-out PSNR %.4f dB, not %.4f", psnrDb, reference.psnrDb);
+    else if (!(std::abs(seamJump - reference.seamJump) <= kSeamJumpTolerance * reference.seamJump))
+        std::snprintf(why, sizeof(why), "seam jump %.5f, not %.5f", seamJump, reference.seamJump);
+    return why;
+}
 
 Result TextureOurs(int mode)
 {
@@ -405,8 +431,13 @@ void TexturingBesideMeshLab(benchmark::State& state)
         state.SetIterationTime(ours->seconds);
         state.counters["ours_s"] = ours->seconds;
         state.counters["ours_busy_cores"] = ours->busyCores;
-        state.counters["ours_psnr_db"] = MeanHeldOutPsnr(ours->textured, scene);
-        state.counters["ours_seam_jump"] = MeanSeamJump(ours->textured);
+        const double psnr = MeanHeldOutPsnr(ours->textured, scene), seamJump = MeanSeamJump(ours->textured);
+        state.counters["ours_psnr_db"] = psnr;
+        state.counters["ours_seam_jump"] = seamJump;
+        if (const std::string why = AgainstReference(mode, psnr, seamJump); !why.empty()) {
+            benchcheck::FailCheck(state, "our texture left its reference: " + why);
+            break;
+        }
         QString meshLabError;
         const std::optional<Result> meshLab = TextureWithMeshLab(meshLabError);
         if (!meshLab) {
