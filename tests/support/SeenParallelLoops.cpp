@@ -1,5 +1,7 @@
 #include "tests/support/SeenParallelLoops.h"
 
+#include "Sources/Utils/Threads/AllowedCores.h"
+
 #include <opencv2/core/parallel/parallel_backend.hpp>
 
 #include <pthread.h>
@@ -115,7 +117,7 @@ void RunOpenCvLoopsOnSeenThreads()
 {
     // A few workers are enough to put a body on threads beside its caller;
     // the pass runs many instrumented programs side by side.
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+    const int workers = std::clamp(vexathread::AllowedCores() - 1, 1, 3);
     cv::parallel::setParallelForBackend(std::make_shared<SeenThreadsLoops>(workers));
 }
 

@@ -3,6 +3,8 @@
 #include "video/converter/BandPool.h"
 #include "video/converter/ShuffledRows.h"
 
+#include "Sources/Utils/Threads/AllowedCores.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -265,7 +267,7 @@ void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, boo
     const int height = frame.GetHeight();
     const int cores = threadLimit > 0
         ? threadLimit
-        : std::min(kMaxThreads, int(std::max(1u, std::thread::hardware_concurrency())));
+        : std::min(kMaxThreads, vexathread::AllowedCores());
     const int threads = std::max(1, std::min(cores, height / kRowsPerThread));
     if (threads == 1) {
         LookUpRows(frame, table, out, alphaOut, blendOverWhite, shuffle, 0, height);

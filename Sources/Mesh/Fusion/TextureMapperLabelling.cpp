@@ -8,13 +8,13 @@
 #include "Sources/Mesh/GraphCut/EvenSlices.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 
 using vmesh::Float2;
 
@@ -400,7 +400,7 @@ void TextureMapper::FillEdgeTable()
             }
         }
     };
-    graphcut::RunInSlices(groups * static_cast<size_t>(groupSize), 1, std::thread::hardware_concurrency(), fill);
+    graphcut::RunInSlices(groups * static_cast<size_t>(groupSize), 1, static_cast<unsigned>(vexathread::AllowedCores()), fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)

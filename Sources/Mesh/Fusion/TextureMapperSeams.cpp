@@ -7,6 +7,7 @@
 #include "Sources/Mesh/Texturing/OrbPoissonBlendingRenderTask.h"
 #include "Sources/Mesh/Texturing/SeamBand.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <QString>
 
@@ -49,7 +50,7 @@ class BlendScheduler
 public:
     BlendScheduler(int width, int height, int radius)
     {
-        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned hardware = static_cast<unsigned>(vexathread::AllowedCores());
         const size_t threads = std::min<size_t>(kThreads, hardware);
         for (size_t k = 0; k < threads; ++k)
             m_bands.push_back(std::make_unique<SeamBand>(width, height, radius));

@@ -1,9 +1,9 @@
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
 #include "Sources/Mesh/GraphCut/EvenSlices.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 namespace graphcut {
 namespace {
@@ -134,7 +134,7 @@ void AlphaExpansion::FillDataCost(const std::function<void(size_t begin, size_t 
     m_dataCost.clear();
     m_dataCost.resize(static_cast<size_t>(m_sites) * labels);
     constexpr size_t kRowsPerThread = 1024;
-    RunInSlices(static_cast<size_t>(m_sites), kRowsPerThread, std::max(1u, std::thread::hardware_concurrency()),
+    RunInSlices(static_cast<size_t>(m_sites), kRowsPerThread, static_cast<unsigned>(vexathread::AllowedCores()),
                 [&](size_t begin, size_t end) {
                     if (begin < end)
                         fill(begin, end, &m_dataCost[begin * labels]);
@@ -189,7 +189,7 @@ void AlphaExpansion::SetTermsAhead(bool ahead) { m_termsAhead = ahead; }
 void AlphaExpansion::SetThreads(int threads)
 {
     if (threads <= 0)
-        threads = static_cast<int>(std::thread::hardware_concurrency());
+        threads = vexathread::AllowedCores();
     m_threads = std::max(1, threads);
 }
 
@@ -282,7 +282,7 @@ void AlphaExpansion::BuildLists()
     std::vector<uint8_t> candidate(labels * sites, 0);
     std::vector<size_t> siteCount(labels, 0), pairCount(labels, 0);
     std::vector<int64_t> reach(sites, 0);
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hardware = static_cast<unsigned>(vexathread::AllowedCores());
     RunInSlices(sites, kSitesPerThread, hardware, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const int64_t* row = &m_dataCost[i * labels];

@@ -43,7 +43,7 @@ public:
                           const std::vector<int64_t>& weights);
     void SetSmoothCost(SmoothCostFn fn, void* extra);
     // Threads that evaluate the pair terms of a move at once (1 by
-    // default; 0 or less: one per hardware thread). Only for a smooth cost
+    // default; 0 or less: one per core the process may use). Only for a smooth cost
     // that may be called from several threads at a time. The labels and
     // energies do not depend on it.
     void SetThreads(int threads);

@@ -1,6 +1,7 @@
 #include "Sources/Mesh/MeshFiles/MeshFileIo.h"
 
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <QFile>
 
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -98,6 +97,8 @@ void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
         return;
     // Workers format blocks into a ring of texts while this thread writes the
     // finished ones in order; a slot is reused once its block is written.
+    // While the next block to write is not done, this thread formats one
+    // itself, so the file is written when no worker of the pool is free.
     const unsigned workers = WorkerCount(0, blocks);
     const size_t slotCount = std::min<size_t>(blocks, size_t(workers) + 4);
     std::vector<BlockBuffer> texts(slotCount);
@@ -107,49 +108,52 @@ void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
     std::condition_variable changed;
     size_t written = 0; // blocks handed to the file
     size_t next = 0;    // next block to format
-    const auto work = [&] {
+    // Formats the next block that has a free slot; false when there is none (lock held).
+    const auto formatOne = [&](std::unique_lock<std::mutex>& lock) {
+        if (next >= blocks || next >= written + slotCount)
+            return false;
+        const size_t block = next++;
+        lock.unlock();
+        const size_t slot = block % slotCount;
+        const size_t begin = block * blockSize;
+        lengths[slot] = format(texts[slot], begin, std::min(count, begin + blockSize));
+        lock.lock();
+        done[block] = 1;
+        changed.notify_all();
+        return true;
+    };
+    const auto formatting = [&] {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return next >= blocks || next < written + slotCount; });
             if (next >= blocks)
                 return;
-            const size_t block = next++;
+            formatOne(lock);
+        }
+    };
+    const auto writing = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (written < blocks) {
+            if (!done[written]) {
+                if (!formatOne(lock))
+                    changed.wait(lock, [&] { return done[written] != 0; });
+                continue;
+            }
             lock.unlock();
-            const size_t slot = block % slotCount;
-            const size_t begin = block * blockSize;
-            lengths[slot] = format(texts[slot], begin, std::min(count, begin + blockSize));
+            file.WriteBlock(texts[written % slotCount].Data(), lengths[written % slotCount]);
             lock.lock();
-            done[block] = 1;
+            ++written;
             changed.notify_all();
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < workers; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
+    // Task 0 writes; a formatting task that finds every block taken ends.
+    vexathread::MeshWorkers().ParallelFor(size_t(workers) + 1, 1, [&](size_t task, size_t) {
+        if (task == 0) {
+            writing();
+            return;
         }
-    }
-    if (pool.empty()) {
-        for (size_t block = 0; block < blocks; ++block) {
-            const size_t length = format(texts[0], block * blockSize, std::min(count, (block + 1) * blockSize));
-            file.WriteBlock(texts[0].Data(), length);
-        }
-        return;
-    }
-    std::unique_lock<std::mutex> lock(mutex);
-    while (written < blocks) {
-        changed.wait(lock, [&] { return done[written] != 0; });
-        lock.unlock();
-        file.WriteBlock(texts[written % slotCount].Data(), lengths[written % slotCount]);
-        lock.lock();
-        ++written;
-        changed.notify_all();
-    }
-    lock.unlock();
-    for (std::thread& thread : pool)
-        thread.join();
+        formatting();
+    });
 }
 
 bool ReadFileAt(int fd, size_t offset, char* out, size_t count)

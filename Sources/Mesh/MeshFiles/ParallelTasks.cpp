@@ -1,18 +1,15 @@
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 
-#include "Sources/Utils/Threads/Threading.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace vmesh {
 
 unsigned WorkerCount(unsigned threads, size_t tasks)
 {
-    const unsigned count = threads != 0 ? threads : static_cast<unsigned>(Threading::ProcessorCount());
+    const unsigned count = threads != 0 ? threads : static_cast<unsigned>(vexathread::MeshWorkers().ThreadsFor());
     return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(count, tasks)));
 }
 
@@ -23,18 +20,9 @@ void RunTasks(size_t count, unsigned workers, const std::function<void(unsigned 
         for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
             task(worker, i);
     };
-    std::vector<std::thread> pool;
-    pool.reserve(workers > 0 ? workers - 1 : 0);
-    for (unsigned t = 1; t < workers; ++t) {
-        try {
-            pool.emplace_back(work, t);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work(0);
-    for (std::thread& thread : pool)
-        thread.join();
+    // One loop per worker number, each taking tasks until none is left: a
+    // worker's state is used by one thread at a time.
+    vexathread::MeshWorkers().ParallelFor(workers, 1, [&](size_t worker, size_t) { work(static_cast<unsigned>(worker)); });
 }
 
 } // namespace vmesh

@@ -12,7 +12,6 @@
 #include <limits>
 #include <memory>
 #include <random>
-#include <thread>
 
 using vmesh::Float3;
 
@@ -86,7 +85,12 @@ Plane FindFloorPlane(const OrbMesh& mesh, int iterations, int neighbourCount, fl
     const RecordPositions runs = PositionsOfRecords(mesh);
     // The candidates' scoring boxes are sorted while the tree is built.
     std::unique_ptr<PlaneSlabCount> counter;
-    std::thread counterBuild([&] {
+    std::unique_ptr<PointKdTree> builtTree;
+    vexathread::MeshWorkers().ParallelFor(2, 1, [&](size_t task, size_t) {
+        if (task == 1) {
+            builtTree = std::make_unique<PointKdTree>(mesh.Positions());
+            return;
+        }
         std::vector<Float3> recordPoints;
         vmesh::ReserveOnLargePages(recordPoints, vertexCount);
         recordPoints.resize(vertexCount);
@@ -94,8 +98,7 @@ Plane FindFloorPlane(const OrbMesh& mesh, int iterations, int neighbourCount, fl
             recordPoints[v] = Float3{runs.x[v], runs.y[v], runs.z[v]};
         counter = std::make_unique<PlaneSlabCount>(recordPoints);
     });
-    PointKdTree tree(mesh.Positions());
-    counterBuild.join();
+    const PointKdTree& tree = *builtTree;
     const float radiusSquared = radius * radius;
 
     std::vector<Candidate> candidates(seeds.size());
@@ -122,15 +125,8 @@ Plane FindFloorPlane(const OrbMesh& mesh, int iterations, int neighbourCount, fl
                 = neighbourhood.empty() ? 0 : counter->CountNear(plane.Normal(), plane.Offset(), tolerance);
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned workers = std::min({cores, kMaxWorkers, static_cast<unsigned>(seeds.size())});
-    std::vector<std::thread> threads;
-    threads.reserve(workers - 1);
-    for (unsigned w = 1; w < workers; ++w)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
+    const unsigned workers = std::min(kMaxWorkers, static_cast<unsigned>(seeds.size()));
+    vexathread::MeshWorkers().ParallelFor(workers, 1, [&](size_t, size_t) { work(); }, static_cast<int>(workers));
 
     // The first of the highest counts: a later candidate replaces the best
     // only with a strictly greater count.

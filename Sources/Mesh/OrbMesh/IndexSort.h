@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Sources/Mesh/OrbMesh/LargePages.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 // Sorting element indices by their values on several threads. Elements equal
@@ -30,15 +30,10 @@ struct KeyedIndex
 template <typename Item, typename Before>
 void SortRuns(std::vector<Item>& items, const std::vector<size_t>& bounds, Before before)
 {
-    std::vector<std::thread> threads;
-    for (size_t r = 0; r + 1 < bounds.size(); ++r) {
-        threads.emplace_back([&items, &bounds, before, r]() {
-            std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[r]),
-                      items.begin() + static_cast<std::ptrdiff_t>(bounds[r + 1]), before);
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    vexathread::MeshWorkers().ParallelFor(bounds.size() - 1, 1, [&items, &bounds, before](size_t r, size_t) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[r]),
+                  items.begin() + static_cast<std::ptrdiff_t>(bounds[r + 1]), before);
+    });
 }
 
 // Merges neighbouring runs pairwise until one is left.
@@ -51,22 +46,19 @@ void MergeRuns(std::vector<Item>& items, std::vector<size_t> bounds, Before befo
     GrowOnLargePages(buffer, items.size());
     while (bounds.size() > 2) {
         std::vector<size_t> merged{0};
-        std::vector<std::thread> threads;
-        for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
+        for (size_t r = 0; r + 1 < bounds.size(); r += 2)
+            merged.push_back(r + 2 < bounds.size() ? bounds[r + 2] : bounds[r + 1]);
+        vexathread::MeshWorkers().ParallelFor(merged.size() - 1, 1, [&items, &buffer, &bounds, before](size_t pair, size_t) {
+            const size_t r = 2 * pair;
             const size_t from = bounds[r];
             const size_t middle = bounds[r + 1];
             const size_t to = r + 2 < bounds.size() ? bounds[r + 2] : middle;
-            merged.push_back(to);
-            threads.emplace_back([&items, &buffer, before, from, middle, to]() {
-                std::merge(items.begin() + static_cast<std::ptrdiff_t>(from),
-                           items.begin() + static_cast<std::ptrdiff_t>(middle),
-                           items.begin() + static_cast<std::ptrdiff_t>(middle),
-                           items.begin() + static_cast<std::ptrdiff_t>(to),
-                           buffer.begin() + static_cast<std::ptrdiff_t>(from), before);
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+            std::merge(items.begin() + static_cast<std::ptrdiff_t>(from),
+                       items.begin() + static_cast<std::ptrdiff_t>(middle),
+                       items.begin() + static_cast<std::ptrdiff_t>(middle),
+                       items.begin() + static_cast<std::ptrdiff_t>(to),
+                       buffer.begin() + static_cast<std::ptrdiff_t>(from), before);
+        });
         items.swap(buffer);
         bounds.swap(merged);
     }
@@ -94,7 +86,7 @@ void SortIndicesByKey(std::vector<int32_t>& indices, KeyOf keyOf, Less less, uns
     for (size_t i = 0; i < indices.size(); ++i)
         items[i] = Item{keyOf(indices[i]), indices[i]};
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = static_cast<unsigned>(vexathread::MeshWorkers().ThreadsFor());
     const size_t byLength = std::max<size_t>(1, items.size() / kIndexSortRun);
     const size_t runs = std::min<size_t>({std::max(1u, maxThreads), cores, byLength});
     if (runs <= 1) {

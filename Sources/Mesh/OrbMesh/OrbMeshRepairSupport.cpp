@@ -4,10 +4,11 @@
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
+#include <functional>
 #include <new>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 void OrbMesh::AppendEmptyFaces(size_t count)
@@ -25,9 +26,9 @@ void OrbMesh::ReserveRoomToAppend(size_t positions, size_t texCoords, size_t ver
     constexpr size_t kThreadedBytes = size_t(1) << 20;
     m_deletedVertices.reserve(m_deletedVertices.size() + vertices);
     m_deletedFaces.reserve(m_deletedFaces.size() + faces);
-    std::vector<std::thread> threads;
-    threads.reserve(4);
-    auto grow = [&threads](auto& array, size_t more) {
+    // The large arrays move side by side on the pool, the small ones here.
+    std::vector<std::function<void()>> largeMoves;
+    auto grow = [&largeMoves](auto& array, size_t more) {
         const size_t room = array.size() + more;
         if (more == 0 || room <= array.capacity())
             return;
@@ -39,22 +40,16 @@ void OrbMesh::ReserveRoomToAppend(size_t positions, size_t texCoords, size_t ver
             } catch (const std::length_error&) {
             }
         };
-        if (array.size() * sizeof(array[0]) < kThreadedBytes) {
+        if (array.size() * sizeof(array[0]) < kThreadedBytes)
             move();
-            return;
-        }
-        try {
-            threads.emplace_back(move);
-        } catch (const std::system_error&) {
-            move();
-        }
+        else
+            largeMoves.push_back(move);
     };
     grow(m_positions, positions);
     grow(m_texCoords, texCoords);
     grow(m_vertices, vertices);
     grow(m_faces, faces);
-    for (std::thread& thread : threads)
-        thread.join();
+    vexathread::MeshWorkers().ParallelFor(largeMoves.size(), 1, [&largeMoves](size_t k, size_t) { largeMoves[k](); });
 }
 
 void OrbMesh::SetFace(size_t index, const Face& face)

@@ -1,11 +1,11 @@
 #pragma once
 
 // A loop over a scan's million elements split into a few even parts run on
-// threads; a small mesh's stays on the calling thread.
+// the mesh engines' pool; a small mesh's stays on the calling thread.
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <thread>
-#include <vector>
 
 namespace vmesh {
 
@@ -14,7 +14,7 @@ constexpr size_t kMaxChunks = 8;
 
 inline size_t ChunkCount(size_t count)
 {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = static_cast<size_t>(vexathread::MeshWorkers().ThreadsFor());
     return std::max<size_t>(1, std::min({kMaxChunks, cores, count / kChunkLength}));
 }
 
@@ -22,12 +22,8 @@ inline size_t ChunkCount(size_t count)
 template <typename Work>
 void RunChunks(size_t count, size_t chunks, Work work)
 {
-    std::vector<std::thread> threads;
-    for (size_t c = 1; c < chunks; ++c)
-        threads.emplace_back([&work, count, chunks, c] { work(c, count * c / chunks, count * (c + 1) / chunks); });
-    work(0, 0, count / chunks);
-    for (std::thread& thread : threads)
-        thread.join();
+    vexathread::MeshWorkers().ParallelFor(
+        chunks, 1, [&work, count, chunks](size_t c, size_t) { work(c, count * c / chunks, count * (c + 1) / chunks); });
 }
 
 // work(first, end) on each of ChunkCount(count) even parts of [0, count),

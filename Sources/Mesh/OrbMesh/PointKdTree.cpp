@@ -1,12 +1,11 @@
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 
 #include "Sources/Mesh/OrbMesh/LargePages.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 using vmesh::Float3;
@@ -103,16 +102,12 @@ void PointKdTree::Split(std::vector<Node>& nodes, uint32_t node, uint32_t start,
     // them.
     std::vector<Node> second(1);
     second.reserve(4 * (end - middle) / m_leafSize + 1);
-    std::thread worker;
-    try {
-        worker = std::thread([&] { MakeChild(second, 0, middle, end, depth, threadLevels - 1); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the subtree is built here instead.
-        MakeChild(second, 0, middle, end, depth, 0);
-    }
-    MakeChild(nodes, first, start, middle, depth, threadLevels - 1);
-    if (worker.joinable())
-        worker.join();
+    vexathread::MeshWorkers().ParallelFor(2, 1, [&](size_t half, size_t) {
+        if (half == 0)
+            MakeChild(nodes, first, start, middle, depth, threadLevels - 1);
+        else
+            MakeChild(second, 0, middle, end, depth, threadLevels - 1);
+    });
     const uint32_t offset = static_cast<uint32_t>(nodes.size()) - 1;
     auto placed = [offset](Node n) {
         if (n.axis >= 0)

@@ -3,6 +3,7 @@
 #include "Sources/Mesh/Poisson/PoissonBackend.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <pcl/point_cloud.h>
 #include <pcl/point_types.h>
@@ -233,7 +234,7 @@ private:
 std::unique_ptr<PoissonBackend> CreateLibraryPoissonBackend(int threads)
 {
     if (threads <= 0)
-        threads = static_cast<int>(std::thread::hardware_concurrency());
+        threads = vexathread::AllowedCores();
     return std::make_unique<LibraryPoissonBackend>(threads);
 }
 

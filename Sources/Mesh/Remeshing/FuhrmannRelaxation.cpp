@@ -4,12 +4,12 @@
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 #include "Sources/Mesh/Remeshing/LocalityReordering.h"
 #include "Sources/Mesh/Remeshing/PatchesPool.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <thread>
 
 namespace fuhrmann_remeshing_property {
 
@@ -295,12 +295,11 @@ bool FuhrmannRemeshing::Relax()
                 for (std::size_t j = 0; j < ranges.size(); ++j)
                     pools.push_back(std::make_unique<PatchesPool>(inputMesh.Faces.size(), settings.patchPoolCapacity));
             auto poolOf = [&](std::size_t j) { return onInput ? pools[j].get() : nullptr; };
-            std::vector<std::thread> threads;
-            for (std::size_t j = 0; j + 1 < ranges.size(); ++j)
-                threads.emplace_back([&, j] { RelaxRange(ranges[j], increment, buffers, poolOf(j)); });
-            RelaxRange(ranges.back(), increment, buffers, poolOf(ranges.size() - 1));
-            for (auto& thread : threads)
-                thread.join();
+            // One range a chunk, each with its own patch pool: the targets
+            // depend on the ranges, not on which thread runs them.
+            vexathread::MeshWorkers().ParallelFor(
+                ranges.size(), 1, [&](std::size_t j, std::size_t) { RelaxRange(ranges[j], increment, buffers, poolOf(j)); },
+                static_cast<int>(workers));
         }
         if (cancelled)
             return true;

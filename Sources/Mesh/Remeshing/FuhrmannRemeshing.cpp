@@ -3,13 +3,12 @@
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
-
-#include <thread>
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 namespace fuhrmann_remeshing_property {
 
 FuhrmannRemeshing::FuhrmannRemeshing(const RemeshingSettings& initialSettings)
-    : settings(initialSettings), hardwareThreads(std::thread::hardware_concurrency())
+    : settings(initialSettings), hardwareThreads(static_cast<unsigned>(vexathread::AllowedCores()))
 {
 }
 

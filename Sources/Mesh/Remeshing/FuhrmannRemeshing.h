@@ -149,7 +149,7 @@ public:
     std::vector<int> inputEdgeToWorkingEdge;
     // The input mesh as a patch source, alive while the relaxation runs.
     std::unique_ptr<MeshPatchFuhrmannInputAdapter> patchSource;
-    // The machine's thread count as the relaxation sees it; tests set their own.
+    // The cores the process may use, as the relaxation counts them; tests set their own.
     unsigned hardwareThreads;
     // Written by the manager's cancel from another thread, like cancelled.
     std::atomic<int> state{3};

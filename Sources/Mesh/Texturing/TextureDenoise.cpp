@@ -1,10 +1,9 @@
 #include "Sources/Mesh/Texturing/TextureDenoise.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -56,16 +55,5 @@ void TextureDenoise::FilterShots(const std::vector<Shot>& shots)
     for (const Shot& shot : shots)
         if (shot.kind == kCameraShotKind)
             cameraShots.push_back(&shot);
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t k = next++; k < cameraShots.size(); k = next++)
-            FilterShot(*cameraShots[k]);
-    };
-    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), cameraShots.size());
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    vexathread::MeshWorkers().ParallelFor(cameraShots.size(), 1, [&](size_t k, size_t) { FilterShot(*cameraShots[k]); });
 }

@@ -4,12 +4,12 @@
 // location and no super-triangle: only sorted index lists and hull chains.
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
 #include "Sources/Mesh/Triangulator/LargePageReserve.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 namespace triangulator {
 
@@ -290,9 +290,12 @@ void DelaunayConstruction::SplitAll(int* xList, int* yList, size_t m, int axis, 
     const size_t k = CutSize(m);
     Split(xList, yList, m, axis, k, offset);
     if (threadDepth > 0) {
-        std::thread firstHalf([=]() { SplitAll(xList, yList, k, 1 - axis, offset, threadDepth - 1); });
-        SplitAll(xList + k, yList + k, m - k, 1 - axis, offset + k, threadDepth - 1);
-        firstHalf.join();
+        vexathread::MeshWorkers().ParallelFor(2, 1, [&](size_t half, size_t) {
+            if (half == 0)
+                SplitAll(xList, yList, k, 1 - axis, offset, threadDepth - 1);
+            else
+                SplitAll(xList + k, yList + k, m - k, 1 - axis, offset + k, threadDepth - 1);
+        });
         return;
     }
     SplitAll(xList, yList, k, 1 - axis, offset, 0);
@@ -364,21 +367,20 @@ bool DelaunayConstruction::TriangulateInParts(const int* xList, size_t m, int de
 {
     std::vector<Part> parts;
     CollectParts(0, m, depth, parts);
-    std::vector<std::thread> threads;
-    threads.reserve(parts.size() + 1);
     for (Part& part : parts) {
         part.sourceStore = &m_store;
         part.xList = xList;
-        threads.emplace_back([&part]() { BuildPart(part); });
     }
     // The parts' records are copied in one after another; the pages they
-    // land on are cleared now, beside the parts, instead of then.
-    threads.emplace_back([this]() {
-        PrefaultRoom(m_store.m_triangles);
-        PrefaultRoom(m_store.m_edges);
+    // land on are cleared now, beside the parts (the last task), instead of then.
+    vexathread::MeshWorkers().ParallelFor(parts.size() + 1, 1, [&](size_t task, size_t) {
+        if (task < parts.size()) {
+            BuildPart(parts[task]);
+        } else {
+            PrefaultRoom(m_store.m_triangles);
+            PrefaultRoom(m_store.m_edges);
+        }
     });
-    for (std::thread& thread : threads)
-        thread.join();
     size_t next = 0;
     return MergeParts(m, depth, parts, next, nullptr, nullptr);
 }
@@ -634,16 +636,18 @@ bool DelaunayTriangulator::Run()
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;
     std::vector<int> yList = xList;
-    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
-                                                     : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = ConstructionCores();
     // Starting a thread costs more than sorting a few thousand points, and
     // callers that triangulate many small point sets (one per mesh face) pay
     // that cost once per set.
     constexpr size_t kSortThreadMinimum = 4096;
     if (cores > 1 && static_cast<size_t>(n) >= kSortThreadMinimum) {
-        std::thread ySort([this, &yList]() { SortByCoordinates(yList, true); });
-        SortByCoordinates(xList, false);
-        ySort.join();
+        vexathread::MeshWorkers().ParallelFor(2, 1, [&](size_t list, size_t) {
+            if (list == 0)
+                SortByCoordinates(yList, true);
+            else
+                SortByCoordinates(xList, false);
+        });
     } else {
         SortByCoordinates(yList, true);
         SortByCoordinates(xList, false);

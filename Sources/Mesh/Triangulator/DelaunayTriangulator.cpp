@@ -1,9 +1,10 @@
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
 #include "Sources/Mesh/Triangulator/LargePageReserve.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace triangulator {
 
@@ -75,6 +76,11 @@ void DelaunayTriangulator::TakeRecords(DelaunayTriangulator& built, const std::v
     OnEdgesAppended(EdgeCount());
 }
 
+unsigned DelaunayTriangulator::ConstructionCores() const
+{
+    return m_constructionThreads > 0 ? m_constructionThreads : static_cast<unsigned>(vexathread::AllowedCores());
+}
+
 void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf)
 {
     const int triangleOffset = TriangleCount();
@@ -100,35 +106,42 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
     // this one appends the triangles and edges. The records are the same.
     const size_t vertexCount = part.m_vertices.size();
     constexpr size_t kVerticesPerHelper = 16384;
-    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
-                                                     : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = ConstructionCores();
     const size_t helpers = std::min<size_t>({std::min(cores, 8u) - 1, vertexCount / kVerticesPerHelper});
-    std::vector<std::thread> workers;
-    workers.reserve(helpers);
-    for (size_t h = 0; h < helpers; ++h)
-        workers.emplace_back(absorbVertices, vertexCount * h / helpers, vertexCount * (h + 1) / helpers);
-
-    ReserveOnLargePages(m_triangles, m_triangles.size() + part.m_triangles.size());
-    for (Triangle triangle : part.m_triangles) {
-        for (int k = 0; k < 3; ++k) {
-            triangle.v[k] = vertexOf[static_cast<size_t>(triangle.v[k])];
-            if (triangle.e[k] >= 0)
-                triangle.e[k] += edgeOffset;
+    const auto appendRecords = [&] {
+        ReserveOnLargePages(m_triangles, m_triangles.size() + part.m_triangles.size());
+        for (Triangle triangle : part.m_triangles) {
+            for (int k = 0; k < 3; ++k) {
+                triangle.v[k] = vertexOf[static_cast<size_t>(triangle.v[k])];
+                if (triangle.e[k] >= 0)
+                    triangle.e[k] += edgeOffset;
+            }
+            m_triangles.push_back(triangle);
         }
-        m_triangles.push_back(triangle);
-    }
-    ReserveOnLargePages(m_edges, m_edges.size() + part.m_edges.size());
-    for (Edge edge : part.m_edges) {
-        edge.start = vertexOf[static_cast<size_t>(edge.start)];
-        edge.end = vertexOf[static_cast<size_t>(edge.end)];
-        shift(edge.firstTriangle);
-        shift(edge.secondTriangle);
-        m_edges.push_back(edge);
-    }
-    if (helpers == 0)
+        ReserveOnLargePages(m_edges, m_edges.size() + part.m_edges.size());
+        for (Edge edge : part.m_edges) {
+            edge.start = vertexOf[static_cast<size_t>(edge.start)];
+            edge.end = vertexOf[static_cast<size_t>(edge.end)];
+            shift(edge.firstTriangle);
+            shift(edge.secondTriangle);
+            m_edges.push_back(edge);
+        }
+    };
+    if (helpers == 0) {
+        appendRecords();
         absorbVertices(0, vertexCount);
-    for (std::thread& worker : workers)
-        worker.join();
+    } else {
+        // Part 0 appends, the others move their share of the vertex records.
+        vexathread::MeshWorkers().ParallelFor(
+            helpers + 1, 1,
+            [&](size_t task, size_t) {
+                if (task == 0)
+                    appendRecords();
+                else
+                    absorbVertices(vertexCount * (task - 1) / helpers, vertexCount * task / helpers);
+            },
+            static_cast<int>(cores));
+    }
     OnEdgesAppended(part.EdgeCount());
 }
 

@@ -181,8 +181,10 @@ public:
     bool Run();
     // Threads Run and the region marks may use, at most 8 (parts of 8192
     // points or more, fills of more than 8192 edges); 0, the default, is as
-    // many as the machine has. The result is the same for any.
+    // many as the process may use. The result is the same for any.
     void SetConstructionThreads(unsigned threads) { m_constructionThreads = threads; }
+    // The threads set, or else the cores the process may use.
+    unsigned ConstructionCores() const;
 
     // Predicates on vertex indices.
     bool IsLeftTurn(int i, int j, int k) const;

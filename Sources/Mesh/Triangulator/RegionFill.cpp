@@ -8,11 +8,11 @@
 // was not yet marked, so the set marked is everything reachable from the
 // queue without crossing a visited or blocked edge or a marked triangle.
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace triangulator {
 
@@ -210,9 +210,7 @@ void DelaunayTriangulator::FillRegion(std::vector<int>& queue, std::vector<uint8
     const size_t head = fillOnThisThread(0, kOneThreadSteps);
     if (head >= queue.size())
         return;
-    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
-                                                     : std::max(1u, std::thread::hardware_concurrency());
-    const size_t threadCount = std::min<size_t>(cores, 8);
+    const size_t threadCount = std::min<size_t>(ConstructionCores(), 8);
     if (threadCount <= 1) {
         fillOnThisThread(head, SIZE_MAX);
         return;
@@ -253,13 +251,10 @@ void DelaunayTriangulator::FillRegion(std::vector<int>& queue, std::vector<uint8
             }
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(threadCount - 1);
-    for (size_t i = 1; i < threadCount; ++i)
-        threads.emplace_back(fill);
-    fill();
-    for (std::thread& thread : threads)
-        thread.join();
+    // A fill that starts late finds the stock empty, or takes what the
+    // others gave back: it waits only while another fill holds a share.
+    vexathread::MeshWorkers().ParallelFor(threadCount, 1, [&](size_t, size_t) { fill(); },
+                                          static_cast<int>(threadCount));
 }
 
 } // namespace triangulator

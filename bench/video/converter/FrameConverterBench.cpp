@@ -11,6 +11,7 @@
 #include "video/converter/FrameLayouts.h"
 #include "video/converter/VideoFrameConverter.h"
 #include "video/engine/PlaneVideoFrame.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ std::vector<uint8_t> MakeTable()
 {
     std::vector<uint8_t> table(vvideo::kFrameTableBytes);
     std::vector<std::thread> workers;
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = vexathread::AllowedCores();
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&table, t, threads] {
             for (int cr = t; cr < 256; cr += threads)
@@ -194,7 +195,7 @@ void ConverterAgainstSwsScale(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = vexathread::AllowedCores();
     const int threads = state.range(2) > 0 ? int(state.range(2)) : cores;
     const vvideo::layouts::PixelLoops loops
         = state.range(3) ? vvideo::layouts::PixelLoops::OneCellAtATime : vvideo::layouts::PixelLoops::Widest;

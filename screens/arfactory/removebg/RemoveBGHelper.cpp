@@ -8,6 +8,7 @@
 #include "imageprocessing/vimagecodecs/LibJpegEncoder.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
 
 #include <QDateTime>
@@ -59,7 +60,7 @@ bool RemoveBGHelper::StartWorkers(std::shared_ptr<vimage::IImageArray> images)
         std::lock_guard<std::mutex> lock(m_resultsLock);
         m_results.assign(static_cast<size_t>(count), RemoveBGResult());
     }
-    unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hardware = static_cast<unsigned>(vexathread::AllowedCores());
     int workers = static_cast<int>(std::min(hardware, m_maxThreads));
     if (workers < 2)
         workers = 1;

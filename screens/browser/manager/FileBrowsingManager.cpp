@@ -7,6 +7,7 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 #include "viewmodes/core/ModeHistory.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ bool PreviewExists(const QString& path)
 } // namespace
 
 FileBrowsingManager::FileBrowsingManager()
-    : m_maxWorkers(std::max<uint32_t>(std::thread::hardware_concurrency(), 8u))
+    : m_maxWorkers(std::max<uint32_t>(static_cast<uint32_t>(vexathread::AllowedCores()), 8u))
 {
     RegisterItemDataMetaType();
     connect(this, &FileBrowsingManager::SignalLoadingFinishedInternal, this, &FileBrowsingManager::OnLoadingFinished);

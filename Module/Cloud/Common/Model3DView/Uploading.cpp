@@ -12,6 +12,7 @@
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,7 +156,7 @@ Uploading::Uploading(UploadPath path)
     config.maxAttempts = 6;
     config.maxDelayMs = 32000;
     config.exponential = true;
-    const int workers = std::max(QThread::idealThreadCount() - 2, 1);
+    const int workers = std::max(vexathread::AllowedCores() - 2, 1);
     m_resumable = std::make_unique<GoogleCloudAPI::ResumableUploader>(unsigned(workers), config);
 }
 

@@ -1,5 +1,7 @@
 #include "Sources/Device/RealSense/Scene/SceneRenderer.h"
 
+#include "Sources/Utils/Threads/AllowedCores.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -27,7 +29,7 @@ int ThreadCount(const RenderOptions& options, int rows)
 {
     int n = options.threads;
     if (n <= 0) {
-        n = static_cast<int>(std::thread::hardware_concurrency());
+        n = vexathread::AllowedCores();
         n = std::min(std::max(n, 1), 8);
     }
     return std::max(1, std::min(n, rows));

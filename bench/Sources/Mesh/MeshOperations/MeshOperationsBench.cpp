@@ -10,6 +10,7 @@
 #include "tests/Sources/Mesh/CgalDemoData.h"
 #include "tests/Sources/Mesh/MeshOperations/CgalMeshLoader.h"
 #include "tests/Sources/Mesh/MeshOperations/GeneratedScan.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,8 +118,8 @@ void BM_CutByFloorPlaneAgainstSegmentPlane(benchmark::State& state)
     }
     const Float3 up{s, -c, 0};
     // FindFloorPlane's workers (at most 8, fewer on fewer cores); OpenMP
-    // would otherwise take every core of the machine.
-    const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    // would otherwise take every core of the machine, allowed or not.
+    const int threads = std::min(8, vexathread::MeshWorkers().Size());
     omp_set_num_threads(threads);
     state.counters["threads"] = threads;
     open3d::geometry::PointCloud cloud;

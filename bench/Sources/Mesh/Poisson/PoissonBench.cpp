@@ -15,6 +15,7 @@
 
 #include "tests/Sources/Mesh/CgalDemoData.h"
 #include "tests/support/PeakResidentSet.h"
+#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -172,7 +173,7 @@ void BM_PoissonThreadsAgainstPcl(benchmark::State& state)
 {
     const Input input = Input(state.range(0));
     const int depth = int(state.range(1));
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = vexathread::AllowedCores();
     const std::vector<OrientedPoint>& points = Points(input);
     if (points.empty()) {
         state.SkipWithError("CGAL demo data not installed (libcgal-demo)");

@@ -29,6 +29,7 @@
 #include "render/system/RenderSystem.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -289,11 +290,12 @@ QString RasterElement(const View& view, const QString& file)
         .arg(QString::number(kFocal), Numbers(rotation));
 }
 
-// The threads each side may run: ours sizes its pools by the machine's
-// cores; meshlabserver's OpenMP loops are held to the same count.
+// The threads each side may run: ours runs its loops on the mesh engines'
+// pool, sized by the cores this process may use; meshlabserver's OpenMP
+// loops are held to the same count.
 unsigned OurThreads()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(vexathread::MeshWorkers().Size());
 }
 
 std::optional<Result> TextureWithMeshLab(QString& error)
