@@ -86,11 +86,12 @@ public:
     // Skipped without a current face-face adjacency or texture coordinates.
     void FillTextures();
     void BlendSeams();
-    // The target's faces as texture-space triangles (u, v, 0.5, 1) and its
-    // edges shared with faces of the neighbour as pairs of (u, v, 0.5, 1,
-    // u', 1 - v') vertices.
-    void CollectSeamGeometry(int target, int neighbour, std::vector<float>& triangles,
-                             std::vector<float>& edges) const;
+    // The target's faces as texture-space triangles (u, v, 0.5, 1) and, for
+    // each view n below edgesByNeighbour's size, its edges shared with faces
+    // of n as pairs of (u, v, 0.5, 1, u', 1 - v') vertices, faces and their
+    // edges in order.
+    void CollectSeamGeometry(int target, std::vector<float>& triangles,
+                             std::vector<std::vector<float>>& edgesByNeighbour) const;
 
     // ---- View labelling (the "Texture mapping" step) ----
     // Refines the tags by alpha-expansion: mode 1 over the V views, applied
