@@ -443,16 +443,10 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
         if (high < 9e15)
             optimiser->SetSmoothRange(0, static_cast<int64_t>(high));
     }
-    // A move's pair terms, mostly read from the edge colour cache, take a
-    // few milliseconds: splitting them over threads in each of the
-    // thousands of moves cost more than they save, and on a busy machine
-    // every move waits for its slowest thread. The costs are filled on all
-    // cores below.
-    optimiser->SetThreads(1);
-    // The next move's terms are evaluated during each move's cut instead,
-    // on one helper thread that lives while the expansion runs: the cut and
-    // the terms take about as long each.
-    optimiser->SetTermsAhead(true);
+    // The moves to come are built and kept up to date on every core the
+    // pool allows while one lane decides the moves in order: a move's cut
+    // and terms, one after another on one core, were most of the run.
+    optimiser->SetThreads(0);
     // Filled in place on all cores: the table (faces x labels) is tens of
     // megabytes in the staged mode.
     optimiser->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sources/Mesh/GraphCut/MaxFlow.h"
-#include "Sources/Mesh/GraphCut/SharedRangeWorker.h"
+#include "Sources/Mesh/GraphCut/MoveGraph.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,16 +42,13 @@ public:
     bool SetAllNeighbours(const std::vector<int>& counts, const std::vector<int>& neighbours,
                           const std::vector<int64_t>& weights);
     void SetSmoothCost(SmoothCostFn fn, void* extra);
-    // Threads that evaluate the pair terms of a move at once (1 by
-    // default; 0 or less: one per core the process may use). Only for a smooth cost
-    // that may be called from several threads at a time. The labels and
-    // energies do not depend on it.
+    // Threads of the mesh engines' pool the optimiser may use (1 by
+    // default; 0 or less: as many as the pool allows). With more than one,
+    // Expand works on the moves to come while a move is decided (see
+    // ExpandOnLanes) and a single move evaluates its pair terms on several
+    // threads; only for a smooth cost that may be called from several
+    // threads at a time. The labels and energies do not depend on it.
     void SetThreads(int threads);
-    // Whether Expand evaluates the next move's pair terms on a thread of
-    // its own while the current move's cut runs (off by default). Only for
-    // a smooth cost that may be called from two threads at a time. The
-    // labels and energies do not depend on it.
-    void SetTermsAhead(bool ahead);
     // Every value the smooth cost can return lies in [low, high]. With
     // low >= 0 and non-negative weights a move leaves out the sites whose
     // data cost of the expanded label exceeds their current one by more
@@ -142,11 +139,14 @@ private:
     // An entry is read only once both its labels match; only labelA is
     // cleared when the memo restarts, and the rest is written before it
     // is read.
+    // current: the pair's term at those labels; both: its term with both
+    // sites at the label, known once bothKnown is set.
     struct TermMemo
     {
-        UnwrittenVector<int64_t> firstMoves, secondMoves;
+        UnwrittenVector<int64_t> firstMoves, secondMoves, current, both;
         std::vector<int32_t> labelA;
         UnwrittenVector<int32_t> labelB;
+        std::vector<uint8_t> bothKnown;
     };
 
     AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);
@@ -250,21 +250,20 @@ private:
     std::vector<int64_t> m_changedAt;
     int64_t m_moveCount = 0;
     void ForgetIdleMoves();
-    // The next move's terms, evaluated during this move's cut from the
-    // labels before move `from`; for the lists and memo of `generation`.
-    struct TermsAhead
-    {
-        MoveTerms terms;
-        int alpha = -1;
-        int64_t from = 0;
-        int64_t generation = -1;
-        bool valid = false;
-    };
-    TermsAhead m_ahead;
-    int64_t m_listGeneration = 0;
-    bool m_termsAhead = false;
-    std::unique_ptr<SharedRangeWorker> m_aheadWorker; // only while Expand runs
     bool ScopeChangedSince(const MoveScope& scope, int64_t move) const;
+    int64_t m_listGeneration = 0;
+
+    // Per site, the pairs touching it (filled with the pairs).
+    std::vector<uint32_t> m_sitePairStart, m_sitePairs;
+    // Expand on lanes of the pool: the moves to come are built from the
+    // labelling as it stands, each kept up to date with the moves decided
+    // before it (MoveGraph), while one lane decides the moves in order and
+    // applies what each changes. Every move is decided on the labelling
+    // all the moves before it left, so the labels and energies are the
+    // one-by-one expansion's.
+    int64_t ExpandOnLanes(int cycles, int lanes);
+    MoveProblem Problem() const;
+    MoveSpan SpanOf(int alpha);
 };
 
 } // namespace graphcut

@@ -336,8 +336,8 @@ std::vector<int> ExhaustiveExpansion(Problem& p, const std::vector<int>& start, 
 // The optimiser takes each move's energy from the terms it built the move
 // from and evaluates them on several threads: on every metric, on a
 // non-metric table and from random starts its labels and energy are those
-// of the plain expansion, whatever the thread count and whether the next
-// move's terms are evaluated during the cut.
+// of the plain expansion, whatever the thread count, moves on the pool's
+// lanes (kept up to date as earlier moves change the labels) included.
 TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
 {
     std::mt19937 rng(20240611);
@@ -353,17 +353,15 @@ TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
                 l = round % 2 ? label(rng) : 0;
             int64_t plainEnergy = 0;
             const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-            for (int threads : {1, 4})
-                for (bool ahead : {false, true}) {
-                    auto opt = p.Optimiser();
-                    opt->SetThreads(threads);
-                    opt->SetTermsAhead(ahead);
-                    for (int i = 0; i < p.sites; ++i)
-                        opt->SetLabel(i, start[static_cast<size_t>(i)]);
-                    EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << ahead;
-                    EXPECT_EQ(opt->Labels(), plain) << threads << ahead;
-                    EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads << ahead;
-                }
+            for (int threads : {1, 4, 0}) {
+                auto opt = p.Optimiser();
+                opt->SetThreads(threads);
+                for (int i = 0; i < p.sites; ++i)
+                    opt->SetLabel(i, start[static_cast<size_t>(i)]);
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+                EXPECT_EQ(opt->Labels(), plain) << threads;
+                EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads;
+            }
         }
     }
 }
@@ -390,16 +388,14 @@ TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
         std::vector<int> start(static_cast<size_t>(p.sites), 0);
         int64_t plainEnergy = 0;
         const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-        for (int threads : {1, 4})
-            for (bool ahead : {false, true}) {
-                auto opt = p.Optimiser();
-                opt->SetThreads(threads);
-                opt->SetTermsAhead(ahead);
-                EXPECT_FALSE(opt->SetSmoothRange(1, 0));
-                EXPECT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
-                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << ahead;
-                EXPECT_EQ(opt->Labels(), plain) << threads << ahead;
-            }
+        for (int threads : {1, 4, 0}) {
+            auto opt = p.Optimiser();
+            opt->SetThreads(threads);
+            EXPECT_FALSE(opt->SetSmoothRange(1, 0));
+            EXPECT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
+            EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+            EXPECT_EQ(opt->Labels(), plain) << threads;
+        }
     }
 }
 
@@ -431,14 +427,14 @@ TEST(AlphaExpansion, SitesClimbingToDearerLabelsKeepThePlainExpansionsLabels)
                     l = label(rng);
             int64_t plainEnergy = 0;
             const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-            for (bool ahead : {false, true}) {
+            for (int threads : {1, 0}) {
                 auto opt = p.Optimiser();
-                opt->SetTermsAhead(ahead);
+                opt->SetThreads(threads);
                 ASSERT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
                 for (int i = 0; i < p.sites; ++i)
                     opt->SetLabel(i, start[static_cast<size_t>(i)]);
-                EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
-                EXPECT_EQ(opt->Labels(), plain) << ahead;
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+                EXPECT_EQ(opt->Labels(), plain) << threads;
             }
         }
     }
@@ -463,14 +459,14 @@ TEST(AlphaExpansion, AnIdleMoveRunsAgainOnceANeighbourOutsideItsListMoves)
     int64_t plainEnergy = 0;
     const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
     ASSERT_EQ(plain, (std::vector<int>{0, 1}));
-    for (bool ahead : {false, true}) {
+    for (int threads : {1, 0}) {
         auto opt = p.Optimiser();
-        opt->SetTermsAhead(ahead);
+        opt->SetThreads(threads);
         ASSERT_TRUE(opt->SetSmoothRange(0, 10));
         for (int i = 0; i < p.sites; ++i)
             opt->SetLabel(i, start[static_cast<size_t>(i)]);
-        EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
-        EXPECT_EQ(opt->Labels(), plain) << ahead;
+        EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+        EXPECT_EQ(opt->Labels(), plain) << threads;
     }
 }
 
