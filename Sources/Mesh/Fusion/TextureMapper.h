@@ -146,8 +146,9 @@ private:
     // A shot's three halved levels; none for a shot too small or without pixels.
     static void BuildPyramid(const vmesh::ShotImage* shot, std::array<std::vector<uint8_t>, 3>& levels);
     bool UsesDevicePath() const;
-    // Projects a camera point of view v; false (uv (-1, -1)) when it misses.
-    bool ProjectCameraPoint(int view, const vmesh::Float3& point, vmesh::Float2& uv) const;
+    // Projects a camera point of view v on the device's path or not
+    // (UsesDevicePath); false (uv (-1, -1)) when it misses.
+    bool ProjectCameraPoint(int view, const vmesh::Float3& point, bool devicePath, vmesh::Float2& uv) const;
     void ProjectCornersToDevice(int view, const std::vector<float>& corners, std::vector<float>& out) const;
     void InpaintShot(int view, class OrbDepthOccluding& occluder, const std::vector<float>& lowerCorners,
                      const std::vector<float>& allCorners);
