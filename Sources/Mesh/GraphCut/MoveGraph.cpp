@@ -156,6 +156,7 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
     m_given.resize(nodes);
     m_atAlpha.resize(nodes);
     m_nodeStamp.assign(nodes, 0);
+    m_arcStamp.assign(nodes, 0);
     for (size_t n = 0; n < nodes; ++n) {
         const int site = span.sites[n];
         m_nodeOfSite[static_cast<size_t>(site)] = static_cast<int32_t>(n);
@@ -224,6 +225,7 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
     if (++m_stamp == 0) {
         std::fill(m_pairStamp.begin(), m_pairStamp.end(), 0);
         std::fill(m_nodeStamp.begin(), m_nodeStamp.end(), 0);
+        std::fill(m_arcStamp.begin(), m_arcStamp.end(), 0);
         m_stamp = 1;
     }
     m_dirtyPairs.clear();
@@ -238,9 +240,13 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
         const int site = changed[i];
         const int32_t n = m_nodeOfSite[static_cast<size_t>(site)];
         if (n >= 0) {
-            m_keepData[static_cast<size_t>(n)] = problem.Data(site, labels[site]);
-            m_atAlpha[static_cast<size_t>(n)] = labels[site] == m_alpha;
-            touchNode(n);
+            const int64_t keep = problem.Data(site, labels[site]);
+            const uint8_t atAlpha = labels[site] == m_alpha;
+            if (keep != m_keepData[static_cast<size_t>(n)] || atAlpha != m_atAlpha[static_cast<size_t>(n)]) {
+                m_keepData[static_cast<size_t>(n)] = keep;
+                m_atAlpha[static_cast<size_t>(n)] = atAlpha;
+                touchNode(n);
+            }
         }
         for (uint32_t j = problem.sitePairStart[site]; j < problem.sitePairStart[site + 1]; ++j) {
             const int32_t k = m_localOfPair[problem.sitePairs[j]];
@@ -256,10 +262,16 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
         const int la = labels[problem.pairA[p]], lb = labels[problem.pairB[p]];
         if (la == m_labelA[k] && lb == m_labelB[k])
             continue;
-        Contribute(k, m_terms[k], -1);
         m_labelA[k] = la;
         m_labelB[k] = lb;
-        m_terms[k] = Evaluate(problem, k, labels);
+        const Terms terms = Evaluate(problem, k, labels);
+        const Terms& old = m_terms[k];
+        // A change of labels that leaves the terms (a site whose every term
+        // is 0, say) changes nothing to cut again.
+        if (terms.a == old.a && terms.b == old.b && terms.c == old.c && terms.d == old.d)
+            continue;
+        Contribute(k, m_terms[k], -1);
+        m_terms[k] = terms;
         Contribute(k, m_terms[k], +1);
         touchNode(m_nodeA[k]);
         touchNode(m_nodeB[k]);
@@ -272,6 +284,7 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
         const Flow::Graph::arc_id arc = m_flow->Arc(m_arc[k]);
         const Flow::Graph::arc_id back = graph.get_next_arc(arc);
         const int64_t flow = graph.get_rcap(back), capacity = m_coupling[k];
+        m_arcStamp[static_cast<size_t>(m_nodeA[k])] = m_arcStamp[static_cast<size_t>(m_nodeB[k])] = m_stamp;
         if (capacity >= flow) {
             graph.set_rcap(arc, capacity - flow);
         } else {
@@ -282,13 +295,18 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
             graph.set_trcap(m_nodeB[k], graph.get_trcap(m_nodeB[k]) - surplus);
         }
     }
+    bool marked = false;
     for (size_t n : m_dirtyNodes) {
         const int64_t net = NetOf(n);
+        const bool arcChanged = m_arcStamp[n] == m_stamp;
+        if (net == m_given[n] && !arcChanged)
+            continue;
         graph.set_trcap(static_cast<int>(n), graph.get_trcap(static_cast<int>(n)) + (net - m_given[n]));
         m_given[n] = net;
         graph.mark_node(static_cast<int>(n));
+        marked = true;
     }
-    if (!m_dirtyNodes.empty())
+    if (marked)
         Cut(true);
 }
 

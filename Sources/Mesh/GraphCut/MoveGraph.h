@@ -139,6 +139,7 @@ private:
     std::vector<Terms> m_terms;
     std::vector<int64_t> m_coupling;
     std::vector<uint32_t> m_pairStamp, m_nodeStamp;
+    std::vector<uint32_t> m_arcStamp; // a node whose arc changed in the update of that stamp
     uint32_t m_stamp = 0;
     std::vector<size_t> m_dirtyPairs, m_dirtyNodes;
     struct Flow;
