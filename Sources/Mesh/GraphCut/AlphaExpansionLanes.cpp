@@ -38,6 +38,7 @@ MoveSpan AlphaExpansion::SpanOf(int alpha)
     span.siteCount = scope.siteCount;
     span.pairs = scope.pairs;
     span.pairCount = scope.pairCount;
+    span.alphaCosts = scope.alphaCosts;
     if (m_memoValid) {
         span.memoFirst = m_memo.firstMoves.data() + scope.memoBase;
         span.memoSecond = m_memo.secondMoves.data() + scope.memoBase;
@@ -89,6 +90,10 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
     // The labelling after `version` decided moves that changed it, and the
     // sites each of them changed.
     std::shared_ptr<const std::vector<int>> labels = std::make_shared<const std::vector<int>>(m_labelling);
+    // Each site's data cost of its label in that labelling (none without
+    // data costs): a graph takes them from here rather than from the rows
+    // of the table.
+    std::shared_ptr<const std::vector<int64_t>> costs = std::make_shared<const std::vector<int64_t>>(m_labelCost);
     int64_t version = 0;
     std::vector<std::vector<int>> changes;
     std::vector<Slot> slots(static_cast<size_t>(window) + 1);
@@ -111,6 +116,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
         slot.busy = true;
         ++busyLanes;
         const std::shared_ptr<const std::vector<int>> now = labels;
+        const std::shared_ptr<const std::vector<int64_t>> nowCosts = costs;
         const int64_t reached = version;
         const bool fresh = slot.move != move;
         std::vector<int> sites = fresh ? std::vector<int>() : changesSince(slot.version);
@@ -119,7 +125,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
         try {
             if (fresh)
                 slot.graph->Build(problem, static_cast<int>(move % labelCount), SpanOf(static_cast<int>(move % labelCount)),
-                                  now->data());
+                                  now->data(), nowCosts->empty() ? nullptr : nowCosts->data());
             else
                 slot.graph->Update(problem, now->data(), sites.data(), sites.size());
             hold.lock();
@@ -182,6 +188,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
             slot.graph->Read(result);
             const bool lowers = !result.sites.empty() && result.delta < 0;
             std::shared_ptr<std::vector<int>> next;
+            std::shared_ptr<std::vector<int64_t>> nextCosts;
             if (lowers) {
                 next = std::make_shared<std::vector<int>>(*labels);
                 for (int site : result.sites) {
@@ -196,6 +203,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
                     if (m_listsPerLabel && m_labelCost[i] > m_reach[i])
                         m_listsBuilt = false;
                 }
+                nextCosts = std::make_shared<std::vector<int64_t>>(m_labelCost);
                 for (const auto& [pair, value] : result.pairValues) {
                     const size_t p = static_cast<size_t>(pair);
                     m_pairCurrent[p] = value;
@@ -210,6 +218,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
             slot.move = -1;
             if (lowers) {
                 labels = std::move(next);
+                costs = std::move(nextCosts);
                 changes.push_back(result.sites);
                 ++version;
             }

@@ -143,7 +143,8 @@ int64_t MoveGraph::NetOf(size_t n) const
     return (m_takeData[n] + m_takePairs[n]) - (m_keepData[n] + m_keepPairs[n]) - (m_atAlpha[n] ? kHeld : 0);
 }
 
-void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& span, const int* labels)
+void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& span, const int* labels,
+                      const int64_t* labelCosts)
 {
     m_alpha = alpha;
     m_span = span;
@@ -160,8 +161,10 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
     for (size_t n = 0; n < nodes; ++n) {
         const int site = span.sites[n];
         m_nodeOfSite[static_cast<size_t>(site)] = static_cast<int32_t>(n);
-        m_keepData[n] = problem.Data(site, labels[site]);
-        m_takeData[n] = problem.Data(site, alpha);
+        // The table's rows lie far apart: the costs come from the lists
+        // when they are there.
+        m_keepData[n] = labelCosts ? labelCosts[site] : problem.Data(site, labels[site]);
+        m_takeData[n] = span.alphaCosts ? span.alphaCosts[n] : problem.Data(site, alpha);
         m_atAlpha[n] = labels[site] == alpha;
     }
     m_localOfPair.assign(problem.pairs, -1);

@@ -65,6 +65,9 @@ struct MoveSpan
     size_t siteCount = 0;
     const int* pairs = nullptr;
     size_t pairCount = 0;
+    // Each listed site's data cost of the label, or null (read from the
+    // table, a row apart from site to site).
+    const int64_t* alphaCosts = nullptr;
     int64_t* memoFirst = nullptr; // null: no memo
     int64_t* memoSecond = nullptr;
     int64_t* memoCurrent = nullptr;
@@ -97,8 +100,10 @@ public:
     MoveGraph& operator=(const MoveGraph&) = delete;
 
     int Alpha() const { return m_alpha; }
-    // The graph of expanding alpha from labels (one per site), cut.
-    void Build(const MoveProblem& problem, int alpha, const MoveSpan& span, const int* labels);
+    // The graph of expanding alpha from labels (one per site), cut;
+    // labelCosts, when given, holds each site's data cost of its label.
+    void Build(const MoveProblem& problem, int alpha, const MoveSpan& span, const int* labels,
+               const int64_t* labelCosts = nullptr);
     // labels now holds the labelling after changes to `changed` sites (any
     // order, repeats allowed; none of them now at alpha): their terms anew,
     // cut again.
