@@ -433,6 +433,9 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     if (!optimiser->SetAllNeighbours(counts, neighbours, std::vector<int64_t>(faces * 3, 1)))
         return {};
     optimiser->SetSmoothCost(smooth, &mapper);
+    // Both labels' colours along the edge are sampled alike and compared
+    // by their distance: swapping the labels keeps the cost.
+    optimiser->SetSmoothSymmetric(true);
     // A pair's cost is its samples' jumps, each at most the distance
     // across the colour cube plus one, times the smooth weight: the bound
     // lets a move leave out the faces the expanded view cannot win.

@@ -42,6 +42,11 @@ public:
     bool SetAllNeighbours(const std::vector<int>& counts, const std::vector<int>& neighbours,
                           const std::vector<int64_t>& weights);
     void SetSmoothCost(SmoothCostFn fn, void* extra);
+    // Whether the smooth cost is the same with the two labels swapped,
+    // V(i, j, a, b) = V(i, j, b, a) (off by default): a move then
+    // evaluates one of the two mixed terms of a pair whose sites share a
+    // label. The labels and energies do not depend on it.
+    void SetSmoothSymmetric(bool symmetric) { m_smoothSymmetric = symmetric; }
     // Threads of the mesh engines' pool the optimiser may use (1 by
     // default; 0 or less: as many as the pool allows). With more than one,
     // Expand works on the moves to come while a move is decided (see
@@ -203,6 +208,7 @@ private:
     std::vector<int64_t> m_pairWeight;
     SmoothCostFn m_smooth = nullptr;
     void* m_extra = nullptr;
+    bool m_smoothSymmetric = false;
     int m_threads = 1;
     // Per site, what its pairs can give back at most when it moves (no
     // site is left out while empty).

@@ -27,6 +27,7 @@ MoveProblem AlphaExpansion::Problem() const
     problem.sitePairs = m_sitePairs.data();
     problem.smooth = m_smooth;
     problem.extra = m_extra;
+    problem.symmetric = m_smoothSymmetric;
     return problem;
 }
 

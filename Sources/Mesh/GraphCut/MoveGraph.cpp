@@ -103,7 +103,9 @@ MoveGraph::Terms MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const
         t.c = t.d;
     } else {
         t.b = w * problem.smooth(a, b, la, m_alpha, problem.extra);
-        t.c = w * problem.smooth(a, b, m_alpha, lb, problem.extra);
+        // Sites of one label, the most of a labelling's pairs: the other
+        // mixed term swaps the same two labels.
+        t.c = problem.symmetric && la == lb ? t.b : w * problem.smooth(a, b, m_alpha, lb, problem.extra);
     }
     if (memo) {
         m_span.memoCurrent[k] = t.a;

@@ -25,6 +25,7 @@ struct MoveProblem
     const uint32_t* sitePairs = nullptr;     // sitePairs[sitePairStart[i] .. sitePairStart[i + 1])
     SmoothCostFn smooth = nullptr;
     void* extra = nullptr;
+    bool symmetric = false; // smooth(i, j, a, b) = smooth(i, j, b, a)
     // Per pair, its weighted term at the labels it was last evaluated at,
     // shared by every move (see PairTermCache); null: none.
     class PairTermCache* pairTerms = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 
 using graphcut::AlphaExpansion;
 
@@ -337,7 +338,8 @@ std::vector<int> ExhaustiveExpansion(Problem& p, const std::vector<int>& start, 
 // from and evaluates them on several threads: on every metric, on a
 // non-metric table and from random starts its labels and energy are those
 // of the plain expansion, whatever the thread count, moves on the pool's
-// lanes (kept up to date as earlier moves change the labels) included.
+// lanes (kept up to date as earlier moves change the labels) included, and
+// with a symmetric cost told so.
 TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
 {
     std::mt19937 rng(20240611);
@@ -353,14 +355,16 @@ TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
                 l = round % 2 ? label(rng) : 0;
             int64_t plainEnergy = 0;
             const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-            for (int threads : {1, 4, 0}) {
+            // Every metric here keeps its cost with the labels swapped.
+            for (const auto& [threads, symmetric] : {std::pair{1, false}, {4, false}, {0, false}, {0, true}}) {
                 auto opt = p.Optimiser();
                 opt->SetThreads(threads);
+                opt->SetSmoothSymmetric(symmetric);
                 for (int i = 0; i < p.sites; ++i)
                     opt->SetLabel(i, start[static_cast<size_t>(i)]);
-                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
-                EXPECT_EQ(opt->Labels(), plain) << threads;
-                EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads;
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << symmetric;
+                EXPECT_EQ(opt->Labels(), plain) << threads << symmetric;
+                EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads << symmetric;
             }
         }
     }
