@@ -8,6 +8,7 @@
 #include "Sources/Mesh/GraphCut/EvenSlices.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <QString>
@@ -126,16 +127,20 @@ public:
         if (mesh && mesh->FaceFace().size() >= mesh->Faces().size() * 6) {
             const size_t faces = mesh->Faces().size();
             m_mapper.m_sharedEdges.assign(faces, {-1, -1, -1, -1, -1, -1});
-            for (size_t f = 0; f < faces; ++f)
-                for (size_t e = 0; e < 3; ++e) {
-                    const int32_t across = mesh->FaceFace()[f * 6 + e];
-                    int32_t first = -1, second = -1;
-                    if (across >= 0 && static_cast<size_t>(across) < faces
-                        && m_mapper.SharedEdge(static_cast<int>(f), across, first, second)) {
-                        m_mapper.m_sharedEdges[f][e * 2] = first;
-                        m_mapper.m_sharedEdges[f][e * 2 + 1] = second;
+            // Each face writes its own row: faces go to the pool's threads.
+            constexpr size_t kFacesPerChunk = 2048;
+            vexathread::MeshWorkers().ParallelFor(faces, kFacesPerChunk, [&](size_t begin, size_t end) {
+                for (size_t f = begin; f < end; ++f)
+                    for (size_t e = 0; e < 3; ++e) {
+                        const int32_t across = mesh->FaceFace()[f * 6 + e];
+                        int32_t first = -1, second = -1;
+                        if (across >= 0 && static_cast<size_t>(across) < faces
+                            && m_mapper.SharedEdge(static_cast<int>(f), across, first, second)) {
+                            m_mapper.m_sharedEdges[f][e * 2] = first;
+                            m_mapper.m_sharedEdges[f][e * 2 + 1] = second;
+                        }
                     }
-                }
+            });
         }
         // A few hundred megabytes at most: beyond that (a huge mesh or
         // many steps) the costs sample every call as before.
@@ -344,21 +349,25 @@ void TextureMapper::FillEdgeTable()
     // index, through the first slot naming the other face.
     std::vector<std::vector<int32_t>> groupsOf(faces * 3);
     const size_t views = std::min(m_vertexProjections.size(), m_faceViews.size());
-    for (size_t f = 0; f < faces; ++f)
-        for (size_t e = 0; e < 3; ++e) {
-            const int32_t across = adjacency[f * 6 + e];
-            if (across < 0 || static_cast<size_t>(across) >= f || m_sharedEdges[f][e * 2] < 0)
-                continue;
-            if (e > 0 && adjacency[f * 6] == across)
-                continue;
-            if (e > 1 && adjacency[f * 6 + 1] == across)
-                continue;
-            if (staged && (mesh->Faces()[f].tag < 0 || mesh->Faces()[static_cast<size_t>(across)].tag < 0))
-                continue;
-            for (size_t v = 0; v < views; ++v)
-                if (sees(v, static_cast<int32_t>(f)) || sees(v, across))
-                    groupsOf[f * 3 + e].push_back(static_cast<int32_t>(v));
-        }
+    // Each face fills its own three edges' lists.
+    constexpr size_t kFacesPerChunk = 1024;
+    vexathread::MeshWorkers().ParallelFor(faces, kFacesPerChunk, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            for (size_t e = 0; e < 3; ++e) {
+                const int32_t across = adjacency[f * 6 + e];
+                if (across < 0 || static_cast<size_t>(across) >= f || m_sharedEdges[f][e * 2] < 0)
+                    continue;
+                if (e > 0 && adjacency[f * 6] == across)
+                    continue;
+                if (e > 1 && adjacency[f * 6 + 1] == across)
+                    continue;
+                if (staged && (mesh->Faces()[f].tag < 0 || mesh->Faces()[static_cast<size_t>(across)].tag < 0))
+                    continue;
+                for (size_t v = 0; v < views; ++v)
+                    if (sees(v, static_cast<int32_t>(f)) || sees(v, across))
+                        groupsOf[f * 3 + e].push_back(static_cast<int32_t>(v));
+            }
+    });
     constexpr size_t kMaxTableBytes = size_t(512) << 20;
     const int groupSize = staged ? kCandidates : 1;
     m_edgeTable.Reset(groupsOf, groupSize, steps + 1, kMaxTableBytes);

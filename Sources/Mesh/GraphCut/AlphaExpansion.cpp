@@ -183,12 +183,22 @@ int64_t AlphaExpansion::SmoothEnergyOf(const std::vector<int>& labelling) const
 {
     if (!m_smooth)
         return 0;
+    // Sums per slice, added in slice order: integers, so any split gives
+    // the same total.
+    constexpr size_t kPairsPerSlice = 4096;
+    const size_t slices = (m_pairA.size() + kPairsPerSlice - 1) / kPairsPerSlice;
+    std::vector<int64_t> sums(slices, 0);
+    RunInSlices(slices, 1, static_cast<unsigned>(m_threads), [&](size_t begin, size_t end) {
+        for (size_t slice = begin; slice < end; ++slice)
+            for (size_t p = slice * kPairsPerSlice; p < std::min(m_pairA.size(), (slice + 1) * kPairsPerSlice); ++p) {
+                const int a = m_pairA[p], b = m_pairB[p];
+                sums[slice] += m_pairWeight[p]
+                             * Smooth(a, b, labelling[static_cast<size_t>(a)], labelling[static_cast<size_t>(b)]);
+            }
+    });
     int64_t sum = 0;
-    for (size_t p = 0; p < m_pairA.size(); ++p) {
-        const int a = m_pairA[p], b = m_pairB[p];
-        sum += m_pairWeight[p]
-             * Smooth(a, b, labelling[static_cast<size_t>(a)], labelling[static_cast<size_t>(b)]);
-    }
+    for (int64_t part : sums)
+        sum += part;
     return sum;
 }
 
@@ -205,13 +215,19 @@ void AlphaExpansion::SetThreads(int threads)
 int64_t AlphaExpansion::RefreshPairValues()
 {
     m_pairCurrent.assign(m_pairA.size(), 0);
+    // Each pair writes its own term.
+    constexpr size_t kPairsPerThread = 4096;
+    if (m_smooth)
+        RunInSlices(m_pairA.size(), kPairsPerThread, static_cast<unsigned>(m_threads), [&](size_t begin, size_t end) {
+            for (size_t p = begin; p < end; ++p) {
+                const int a = m_pairA[p], b = m_pairB[p];
+                m_pairCurrent[p] = m_pairWeight[p] * Smooth(a, b, m_labelling[static_cast<size_t>(a)],
+                                                            m_labelling[static_cast<size_t>(b)]);
+            }
+        });
     int64_t smooth = 0;
-    for (size_t p = 0; m_smooth && p < m_pairA.size(); ++p) {
-        const int a = m_pairA[p], b = m_pairB[p];
-        m_pairCurrent[p] = m_pairWeight[p]
-                         * Smooth(a, b, m_labelling[static_cast<size_t>(a)], m_labelling[static_cast<size_t>(b)]);
-        smooth += m_pairCurrent[p];
-    }
+    for (int64_t term : m_pairCurrent)
+        smooth += term;
     m_labelCost.assign(m_dataCost.empty() ? 0 : static_cast<size_t>(m_sites), 0);
     for (size_t i = 0; i < m_labelCost.size(); ++i)
         m_labelCost[i] = m_dataCost[i * static_cast<size_t>(m_labels) + static_cast<size_t>(m_labelling[i])];
