@@ -4,10 +4,14 @@
 // and 32-bit ones). Its reallocation fixes pointers up from the freed block's
 // address, which the compiler reads as a use after free.
 #define MAXFLOW_INCLUDE_TEMPLATE_IMPLEMENTATION
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 #include <maxflow.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include <algorithm>
 #include <climits>
