@@ -504,11 +504,16 @@ void TextureMapper::LabelStage(size_t stage)
     auto optimiser = BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this);
     if (!optimiser)
         return;
+    // A face without a view costs nothing under any label, and so do its
+    // pairs: the moves need not look at it.
+    std::vector<uint8_t> inert(mesh->Faces().size(), 0);
     for (size_t f = 0; f < mesh->Faces().size(); ++f) {
         const int32_t tag = mesh->Faces()[f].tag;
+        inert[f] = tag < 0 ? 1 : 0;
         if (tag >= 0 && tag < views)
             optimiser->SetLabel(static_cast<int>(f), kCandidates * tag + kUnshiftedCandidate);
     }
+    optimiser->SetInertSites(std::move(inert));
     LogEnergy("Before total Energy %lld", optimiser->TotalEnergy());
     LogEnergy("Before Smooth Energy %lld", optimiser->SmoothEnergy());
     optimiser->Expand(Weights().cycles);

@@ -154,6 +154,14 @@ void AlphaExpansion::FillDataCost(const std::function<void(size_t begin, size_t 
     m_listRebuilds = 0;
 }
 
+bool AlphaExpansion::SetInertSites(std::vector<uint8_t> inert)
+{
+    if (inert.size() != static_cast<size_t>(m_sites))
+        return false;
+    m_inert = std::move(inert);
+    return true;
+}
+
 bool AlphaExpansion::SetLabel(int site, int label)
 {
     if (site < 0 || site >= m_sites || label < 0 || label >= m_labels)

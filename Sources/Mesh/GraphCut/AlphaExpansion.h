@@ -68,6 +68,13 @@ public:
     // of sites [begin, end), begin's first, over the cores. Each call
     // writes only its own rows, and must write all of them.
     void FillDataCost(const std::function<void(size_t begin, size_t end, int64_t* rows)>& fill);
+    // Sites (1 each) that cost nothing under any label and whose pairs cost
+    // nothing under any labels, as the caller knows them (none by
+    // default): each takes the label of every move that lowers the energy,
+    // as a site without costs does, so the moves on the pool's lanes leave
+    // them out of their graphs and give them the last such move's label at
+    // the end. False (nothing set) on a mask of the wrong size.
+    bool SetInertSites(std::vector<uint8_t> inert);
     // Labels start at 0; false for a site or label out of range.
     bool SetLabel(int site, int label);
     int Label(int site) const { return m_labelling[static_cast<size_t>(site)]; }
@@ -209,6 +216,7 @@ private:
     SmoothCostFn m_smooth = nullptr;
     void* m_extra = nullptr;
     bool m_smoothSymmetric = false;
+    std::vector<uint8_t> m_inert; // empty: no site is
     int m_threads = 1;
     // Per site, what its pairs can give back at most when it moves (no
     // site is left out while empty).

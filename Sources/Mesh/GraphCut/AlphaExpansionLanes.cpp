@@ -28,6 +28,7 @@ MoveProblem AlphaExpansion::Problem() const
     problem.smooth = m_smooth;
     problem.extra = m_extra;
     problem.symmetric = m_smoothSymmetric;
+    problem.inert = m_inert.empty() ? nullptr : m_inert.data();
     return problem;
 }
 
@@ -143,6 +144,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
 
     MoveGraph::Result result;
     int64_t cycleStart = energy;
+    int lastLowering = -1; // the label of the last move that lowered the energy
     // The decider: every move in order, each on the labelling the moves
     // before it left.
     const auto decide = [&](std::unique_lock<std::mutex>& hold) {
@@ -213,6 +215,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
                 }
                 energy += result.delta;
                 idleAfter = -1;
+                lastLowering = alpha;
             }
             hold.lock();
             slot.busy = false;
@@ -224,6 +227,14 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
                 ++version;
             }
         }
+        // Inert sites took every lowering move's label, the last one's last.
+        for (size_t i = 0; lastLowering >= 0 && i < m_inert.size(); ++i)
+            if (m_inert[i] && m_labelling[i] != lastLowering) {
+                m_labelling[i] = lastLowering;
+                m_changedAt[i] = m_moveCount;
+                if (!m_labelCost.empty())
+                    m_labelCost[i] = m_dataCost[i * static_cast<size_t>(labelCount) + static_cast<size_t>(lastLowering)];
+            }
         done = true;
         changed.notify_all();
     };

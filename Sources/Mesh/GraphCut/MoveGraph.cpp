@@ -162,11 +162,19 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
     m_takePairs.assign(nodes, 0);
     m_given.resize(nodes);
     m_atAlpha.resize(nodes);
+    m_inert.resize(nodes);
     m_nodeStamp.assign(nodes, 0);
     m_arcStamp.assign(nodes, 0);
     for (size_t n = 0; n < nodes; ++n) {
         const int site = span.sites[n];
         m_nodeOfSite[static_cast<size_t>(site)] = static_cast<int32_t>(n);
+        // An inert site is a node without terms or arcs, its label unread.
+        m_inert[n] = problem.inert && problem.inert[site];
+        if (m_inert[n]) {
+            m_keepData[n] = m_takeData[n] = 0;
+            m_atAlpha[n] = 0;
+            continue;
+        }
         // The table's rows lie far apart: the costs come from the lists
         // when they are there.
         m_keepData[n] = labelCosts ? labelCosts[site] : problem.Data(site, labels[site]);
@@ -186,8 +194,12 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
     int32_t arcs = 0;
     for (size_t k = 0; k < pairs; ++k) {
         const size_t p = static_cast<size_t>(span.pairs[k]);
-        m_localOfPair[p] = static_cast<int32_t>(k);
         const int a = problem.pairA[p], b = problem.pairB[p];
+        if (problem.inert && (problem.inert[a] || problem.inert[b])) {
+            m_nodeA[k] = m_nodeB[k] = -1; // costs nothing under any labels
+            continue;
+        }
+        m_localOfPair[p] = static_cast<int32_t>(k);
         m_nodeA[k] = m_nodeOfSite[static_cast<size_t>(a)];
         m_nodeB[k] = m_nodeOfSite[static_cast<size_t>(b)];
         m_labelA[k] = labels[a];
@@ -247,6 +259,8 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
     };
     for (size_t i = 0; i < count; ++i) {
         const int site = changed[i];
+        if (problem.inert && problem.inert[site])
+            continue;
         const int32_t n = m_nodeOfSite[static_cast<size_t>(site)];
         if (n >= 0) {
             const int64_t keep = problem.Data(site, labels[site]);
@@ -334,7 +348,7 @@ void MoveGraph::Read(Result& result) const
     std::vector<uint8_t> moves(nodes, 0);
     const Flow::Graph& graph = m_flow->graph;
     for (size_t n = 0; n < nodes; ++n) {
-        if (m_atAlpha[n] || graph.what_segment(static_cast<int>(n), Flow::Graph::SINK) != Flow::Graph::SINK)
+        if (m_atAlpha[n] || m_inert[n] || graph.what_segment(static_cast<int>(n), Flow::Graph::SINK) != Flow::Graph::SINK)
             continue;
         moves[n] = 1;
         result.sites.push_back(m_span.sites[n]);

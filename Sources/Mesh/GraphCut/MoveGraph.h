@@ -26,6 +26,10 @@ struct MoveProblem
     SmoothCostFn smooth = nullptr;
     void* extra = nullptr;
     bool symmetric = false; // smooth(i, j, a, b) = smooth(i, j, b, a)
+    // Per site, whether it costs nothing under any label and its pairs
+    // nothing under any labels (null: none is): such a site changes no
+    // move's cut, and the graphs leave it and its pairs out.
+    const uint8_t* inert = nullptr;
     // Per pair, its weighted term at the labels it was last evaluated at,
     // shared by every move (see PairTermCache); null: none.
     class PairTermCache* pairTerms = nullptr;
@@ -139,7 +143,7 @@ private:
     // Per node: its site's data cost now and at alpha, the pairs' shares,
     // whether the site is at alpha, and the net terminal term last given.
     std::vector<int64_t> m_keepData, m_takeData, m_keepPairs, m_takePairs, m_given;
-    std::vector<uint8_t> m_atAlpha;
+    std::vector<uint8_t> m_atAlpha, m_inert;
     // Per span pair: its nodes (-1 off the span), labels and terms, its arc.
     std::vector<int32_t> m_nodeA, m_nodeB, m_labelA, m_labelB, m_arc;
     std::vector<Terms> m_terms;

@@ -370,6 +370,46 @@ TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
     }
 }
 
+// Sites without any cost under any labels (as faces that no view sees):
+// told so, the moves on the pool's lanes leave them out of their graphs and
+// still give every site the plain expansion's label, the inert ones the
+// label of the last move that lowered the energy; and the energy is the
+// plain one's. A mask of the wrong size is refused.
+TEST(AlphaExpansion, InertSitesEndWithThePlainExpansionsLabels)
+{
+    std::mt19937 rng(5150);
+    std::uniform_int_distribution<int> coin(0, 3);
+    for (int metric = 0; metric < 4; ++metric) {
+        SCOPED_TRACE("metric " + std::to_string(metric));
+        Problem p = GridProblem(rng, 30, 6, metric);
+        std::vector<uint8_t> inert(size_t(p.sites), 0);
+        for (int i = 0; i < p.sites; ++i) {
+            if (coin(rng) != 0)
+                continue;
+            inert[size_t(i)] = 1;
+            for (int l = 0; l < p.labels; ++l)
+                p.data[size_t(i * p.labels + l)] = 0;
+            for (int j = 0; j < p.sites; ++j)
+                p.scale[size_t(i) * size_t(p.sites) + size_t(j)] = p.scale[size_t(j) * size_t(p.sites) + size_t(i)] = 0;
+        }
+        std::uniform_int_distribution<int> label(0, p.labels - 1);
+        std::vector<int> start(size_t(p.sites));
+        for (int& l : start)
+            l = label(rng);
+        int64_t plainEnergy = 0;
+        const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
+        auto opt = p.Optimiser();
+        opt->SetThreads(0);
+        EXPECT_FALSE(opt->SetInertSites(std::vector<uint8_t>(size_t(p.sites) + 1, 0)));
+        ASSERT_TRUE(opt->SetInertSites(inert));
+        for (int i = 0; i < p.sites; ++i)
+            opt->SetLabel(i, start[size_t(i)]);
+        EXPECT_EQ(opt->Expand(-1), plainEnergy);
+        EXPECT_EQ(opt->Labels(), plain);
+        EXPECT_EQ(opt->TotalEnergy(), plainEnergy);
+    }
+}
+
 // Labels a site can hardly take (as a view that does not see a face) let a
 // move leave that site out once the pair costs' range is known; the labels
 // and energy stay the plain expansion's, truncated pair terms included.
