@@ -57,6 +57,8 @@ namespace {
 
 // The moves after the one being decided that lanes keep up to date.
 constexpr int64_t kNearMoves = 2;
+// A graph whose changed sites pass this share of its own is built anew.
+constexpr size_t kMostChangedShare = 4;
 
 // A move to come, by its place in the order of moves (cycle x labels +
 // label), and its graph as of a version of the labelling.
@@ -120,8 +122,10 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
         const std::shared_ptr<const std::vector<int>> now = labels;
         const std::shared_ptr<const std::vector<int64_t>> nowCosts = costs;
         const int64_t reached = version;
-        const bool fresh = slot.move != move;
-        std::vector<int> sites = fresh ? std::vector<int>() : changesSince(slot.version);
+        std::vector<int> sites = slot.move == move ? changesSince(slot.version) : std::vector<int>();
+        // Past a share of the graph's sites, building anew costs less than
+        // taking the changes in (each re-evaluated, the cut repaired).
+        const bool fresh = slot.move != move || sites.size() > slot.graph->SpanSites() / kMostChangedShare;
         slot.move = move;
         hold.unlock();
         try {

@@ -105,6 +105,7 @@ public:
     MoveGraph& operator=(const MoveGraph&) = delete;
 
     int Alpha() const { return m_alpha; }
+    size_t SpanSites() const { return m_span.siteCount; }
     // The graph of expanding alpha from labels (one per site), cut;
     // labelCosts, when given, holds each site's data cost of its label.
     void Build(const MoveProblem& problem, int alpha, const MoveSpan& span, const int* labels,
