@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,10 @@ public:
     // candidates of the step. Rebuilds the per-view records in mode 1 and on
     // stage 0.
     void ProjectViews(int shiftStep);
-    void OccludeViews();
+    // sideWork, when given, runs on the pool's threads while the views'
+    // depths are rendered (each call one piece; false once none is left),
+    // and on this thread after the renders until it is done.
+    void OccludeViews(const std::function<bool()>* sideWork = nullptr);
     void InitializeTags();
     void PostProcessUVs();
     // Post-processing of the shot images (two views or more, the preset's
@@ -143,6 +147,13 @@ private:
     std::vector<Stage> PlanStages() const;
     void RunStage(size_t stage, const Stage& plan);
     void BuildPyramids();
+    // The denoising the run will apply, filtered into copies while the
+    // occlusion renders (the shots do not change until the step), then
+    // applied at the step; empty when the run filters at the step itself.
+    class DenoiseAhead;
+    std::unique_ptr<DenoiseAhead> m_denoiseAhead;
+    bool DenoisesAhead() const;
+    void OccludeViewsDenoising();
     // A shot's three halved levels; none for a shot too small or without pixels.
     static void BuildPyramid(const vmesh::ShotImage* shot, std::array<std::vector<uint8_t>, 3>& levels);
     bool UsesDevicePath() const;

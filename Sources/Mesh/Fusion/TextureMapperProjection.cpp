@@ -8,6 +8,7 @@
 #include "Sources/Device/CoordinateMapping/ProjectionFunctions.h"
 #include "Sources/TextureInpaint/TextureInpaint.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
+#include "Sources/Utils/Tasks/WorkerLanes/WorkerLanes.h"
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <opencv2/core.hpp>
@@ -181,7 +182,7 @@ void TextureMapper::ProjectCornersToDevice(int view,
       colour.k1, colour.k2, colour.p1, colour.p2, colour.k3);
 }
 
-void TextureMapper::OccludeViews()
+void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
 {
     const OrbMesh& mesh = *m_fusion.GetMesh();
     const int views = std::min(ViewCount(), static_cast<int>(m_vertexProjections.size()));
@@ -227,28 +228,42 @@ void TextureMapper::OccludeViews()
     OrbDepthOccluding occluder(m_renderOnRenderThread);
     occluder.AllocateTarget(width, height);
     std::vector<uint8_t> classes;
-    for (int v = 0; v < views; ++v) {
-        const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
-        const Float3* points = reinterpret_cast<const Float3*>(projected.data());
-        const int triangles = static_cast<int>(faces.size());
-        if (inpaint) {
-            InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
-        } else {
-            occluder.SetInput(points, triangles);
-            occluder.Render();
-        }
-        classes.assign(static_cast<size_t>(triangles) * 3, 0);
-        occluder.ProjectToBuffer(points, triangles * 3, classes.data());
-        std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
-        for (size_t i = 0; i < faces.size(); ++i)
-            for (int c = 0; c < 3; ++c) {
-                const int32_t index = CornerPositionIndex(mesh, faces[i], c);
-                if (index < 0)
-                    continue;
-                const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
-                records[static_cast<size_t>(index)].occluded =
-                    kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
+    const auto renderViews = [&] {
+        for (int v = 0; v < views; ++v) {
+            const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
+            const Float3* points = reinterpret_cast<const Float3*>(projected.data());
+            const int triangles = static_cast<int>(faces.size());
+            if (inpaint) {
+                InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
+            } else {
+                occluder.SetInput(points, triangles);
+                occluder.Render();
             }
+            classes.assign(static_cast<size_t>(triangles) * 3, 0);
+            occluder.ProjectToBuffer(points, triangles * 3, classes.data());
+            std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
+            for (size_t i = 0; i < faces.size(); ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const int32_t index = CornerPositionIndex(mesh, faces[i], c);
+                    if (index < 0)
+                        continue;
+                    const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
+                    records[static_cast<size_t>(index)].occluded =
+                        kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
+                }
+        }
+    };
+    if (!sideWork) {
+        renderViews();
+    } else {
+        // The renders keep this thread and little else busy: the side work
+        // takes the pool's other threads meanwhile, then this one too.
+        vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
+            if (callerLane)
+                renderViews();
+            while ((*sideWork)()) {
+            }
+        });
     }
     occluder.Release();
 }
