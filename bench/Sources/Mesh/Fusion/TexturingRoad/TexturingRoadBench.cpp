@@ -462,12 +462,12 @@ void TexturingBesideMeshLab(benchmark::State& state)
 
 } // namespace
 
-// One round per repetition: --benchmark_repetitions gives more rounds, each
-// with both sides, and the aggregates over them.
+// One round per repetition: --benchmark_repetitions gives the rounds, each
+// with both sides, and the aggregates over them (a count set here would
+// override the flag).
 BENCHMARK(TexturingBesideMeshLab)
     ->Arg(1)
     ->Arg(2)
     ->Iterations(1)
-    ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
