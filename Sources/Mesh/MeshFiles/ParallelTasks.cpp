@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace vmesh {
 
@@ -20,9 +21,22 @@ void RunTasks(size_t count, unsigned workers, const std::function<void(unsigned 
         for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
             task(worker, i);
     };
-    // One loop per worker number, each taking tasks until none is left: a
-    // worker's state is used by one thread at a time.
-    vexathread::MeshWorkers().ParallelFor(workers, 1, [&](size_t worker, size_t) { work(static_cast<unsigned>(worker)); });
+    // One loop per worker number, each taking tasks until none is left.
+    // Worker 0 is the calling thread (callers report progress from it); the
+    // pool's threads take the numbers 1 and up, each once, so no number is
+    // used by two threads at a time. A loop a pool thread starts after the
+    // other numbers are gone finds no task left anyway.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<unsigned> nextNumber{1};
+    vexathread::MeshWorkers().ParallelFor(workers, 1, [&](size_t, size_t) {
+        if (std::this_thread::get_id() == caller) {
+            work(0);
+            return;
+        }
+        const unsigned number = nextNumber.fetch_add(1);
+        if (number < workers)
+            work(number);
+    });
 }
 
 } // namespace vmesh

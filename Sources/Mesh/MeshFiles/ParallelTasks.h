@@ -10,10 +10,11 @@ namespace vmesh {
 unsigned WorkerCount(unsigned threads, size_t tasks);
 
 // Runs task(worker, index) for every index below count on up to workers
-// threads of the mesh engines' pool (the caller's among them), indices
-// handed out in rising order; worker (below workers) names a loop that one
-// thread runs at a time, so that it can reuse its own buffers. Returns when
-// all are done. When the pool's threads are busy, fewer do the work.
+// threads of the mesh engines' pool, indices handed out in rising order;
+// worker (below workers) names the thread, so that it can reuse its own
+// buffers, and worker 0 is the calling thread. Returns when all are done.
+// When the pool's threads are busy, fewer do the work; on a busy machine the
+// pool's threads may take every task before the calling thread gets one.
 void RunTasks(size_t count, unsigned workers, const std::function<void(unsigned worker, size_t index)>& task);
 
 } // namespace vmesh
