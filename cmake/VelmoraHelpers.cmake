@@ -542,7 +542,7 @@ function(velmora_bench target)
   if(ARG_GL)
     add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/Sources/Mesh/Fusion/BenchGlMain.cpp)
     target_link_libraries(${target} PRIVATE velmora_bench_check benchmark::benchmark render_system
-                          render_rendersystem Qt5::Widgets ${ARG_DEPS})
+                          render_rendersystem Utils_Tasks_OpenCvLoops Qt5::Widgets ${ARG_DEPS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   else()
     add_executable(${target} ${ARG_SOURCES})

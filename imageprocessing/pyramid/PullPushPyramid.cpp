@@ -1,5 +1,7 @@
 #include "imageprocessing/pyramid/PullPushPyramid.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +19,12 @@ int HalfUp(int n)
     return (n + 1) / 2;
 }
 
+// Stripes of about 32 rows: the small levels stay on one thread.
+double Stripes(int rows)
+{
+    return std::max(1.0, rows / 32.0);
+}
+
 } // namespace
 
 bool PullPyramidLevel(cv::Mat& coarse, const cv::Mat& finer)
@@ -24,27 +32,30 @@ bool PullPyramidLevel(cv::Mat& coarse, const cv::Mat& finer)
     if (!IsWeightedImage(finer))
         return false;
     cv::Mat result = cv::Mat::zeros(HalfUp(finer.rows), HalfUp(finer.cols), CV_8UC4);
-    for (int i = 0; i < result.rows; ++i) {
-        cv::Vec4b* out = result.ptr<cv::Vec4b>(i);
-        for (int j = 0; j < result.cols; ++j) {
-            int weightSum = 0;
-            int colourSum[kColourChannels] = {0, 0, 0};
-            for (int y = 2 * i; y < std::min(2 * i + 2, finer.rows); ++y) {
-                const cv::Vec4b* row = finer.ptr<cv::Vec4b>(y);
-                for (int x = 2 * j; x < std::min(2 * j + 2, finer.cols); ++x) {
-                    const int w = row[x][kWeight];
-                    weightSum += w;
-                    for (int c = 0; c < kColourChannels; ++c)
-                        colourSum[c] += w * row[x][c];
+    // Each coarse row reads its own two finer rows: rows go to the cores.
+    cv::parallel_for_(cv::Range(0, result.rows), [&](const cv::Range& rows) {
+        for (int i = rows.start; i < rows.end; ++i) {
+            cv::Vec4b* out = result.ptr<cv::Vec4b>(i);
+            for (int j = 0; j < result.cols; ++j) {
+                int weightSum = 0;
+                int colourSum[kColourChannels] = {0, 0, 0};
+                for (int y = 2 * i; y < std::min(2 * i + 2, finer.rows); ++y) {
+                    const cv::Vec4b* row = finer.ptr<cv::Vec4b>(y);
+                    for (int x = 2 * j; x < std::min(2 * j + 2, finer.cols); ++x) {
+                        const int w = row[x][kWeight];
+                        weightSum += w;
+                        for (int c = 0; c < kColourChannels; ++c)
+                            colourSum[c] += w * row[x][c];
+                    }
                 }
+                if (weightSum == 0)
+                    continue;
+                for (int c = 0; c < kColourChannels; ++c)
+                    out[j][c] = static_cast<uchar>(colourSum[c] / weightSum);
+                out[j][kWeight] = 255;
             }
-            if (weightSum == 0)
-                continue;
-            for (int c = 0; c < kColourChannels; ++c)
-                out[j][c] = static_cast<uchar>(colourSum[c] / weightSum);
-            out[j][kWeight] = 255;
         }
-    }
+    }, Stripes(result.rows));
     coarse = result;
     return true;
 }
@@ -54,39 +65,42 @@ bool PushPyramidLevel(const cv::Mat& coarse, cv::Mat& finer)
     if (!IsWeightedImage(finer) || !IsWeightedImage(coarse) || coarse.rows != HalfUp(finer.rows)
         || coarse.cols != HalfUp(finer.cols))
         return false;
-    for (int y = 0; y < finer.rows; ++y) {
-        cv::Vec4b* row = finer.ptr<cv::Vec4b>(y);
-        const int k = y / 2;
-        // The nearer coarse row: above for an even finer row, below for an odd one.
-        const int kNear = (y % 2 == 0) ? k - 1 : k + 1;
-        const bool rowInside = kNear >= 0 && kNear < coarse.rows;
-        const cv::Vec4b* parentRow = coarse.ptr<cv::Vec4b>(k);
-        const cv::Vec4b* nearRow = rowInside ? coarse.ptr<cv::Vec4b>(kNear) : nullptr;
-        for (int x = 0; x < finer.cols; ++x) {
-            if (row[x][kWeight] != 0)
-                continue;
-            const int l = x / 2;
-            const int lNear = (x % 2 == 0) ? l - 1 : l + 1;
-            const bool colInside = lNear >= 0 && lNear < coarse.cols;
+    // Each finer row writes only itself, from the coarse level alone.
+    cv::parallel_for_(cv::Range(0, finer.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            cv::Vec4b* row = finer.ptr<cv::Vec4b>(y);
+            const int k = y / 2;
+            // The nearer coarse row: above for an even finer row, below for an odd one.
+            const int kNear = (y % 2 == 0) ? k - 1 : k + 1;
+            const bool rowInside = kNear >= 0 && kNear < coarse.rows;
+            const cv::Vec4b* parentRow = coarse.ptr<cv::Vec4b>(k);
+            const cv::Vec4b* nearRow = rowInside ? coarse.ptr<cv::Vec4b>(kNear) : nullptr;
+            for (int x = 0; x < finer.cols; ++x) {
+                if (row[x][kWeight] != 0)
+                    continue;
+                const int l = x / 2;
+                const int lNear = (x % 2 == 0) ? l - 1 : l + 1;
+                const bool colInside = lNear >= 0 && lNear < coarse.cols;
 
-            int weightSum = 144;
-            int colourSum[kColourChannels];
-            for (int c = 0; c < kColourChannels; ++c)
-                colourSum[c] = 144 * parentRow[l][c];
-            auto add = [&](const cv::Vec4b& pixel, int weight) {
-                weightSum += weight;
+                int weightSum = 144;
+                int colourSum[kColourChannels];
                 for (int c = 0; c < kColourChannels; ++c)
-                    colourSum[c] += weight * pixel[c];
-            };
-            if (rowInside)
-                add(nearRow[l], 48);
-            if (colInside)
-                add(parentRow[lNear], 48);
-            if (rowInside && colInside)
-                add(nearRow[lNear], 16);
-            for (int c = 0; c < kColourChannels; ++c)
-                row[x][c] = static_cast<uchar>(colourSum[c] / weightSum);
+                    colourSum[c] = 144 * parentRow[l][c];
+                auto add = [&](const cv::Vec4b& pixel, int weight) {
+                    weightSum += weight;
+                    for (int c = 0; c < kColourChannels; ++c)
+                        colourSum[c] += weight * pixel[c];
+                };
+                if (rowInside)
+                    add(nearRow[l], 48);
+                if (colInside)
+                    add(parentRow[lNear], 48);
+                if (rowInside && colInside)
+                    add(nearRow[lNear], 16);
+                for (int c = 0; c < kColourChannels; ++c)
+                    row[x][c] = static_cast<uchar>(colourSum[c] / weightSum);
+            }
         }
-    }
+    }, Stripes(finer.rows));
     return true;
 }

@@ -130,10 +130,12 @@ bool Framebuffer::Read(const std::shared_ptr<QOpenGLTexture>& texture, int readB
     RememberBinding();
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_id);
     const int texel = texture->target() == QOpenGLTexture::Target2D ? TexelSize(texture->format()) : 0;
-    // A read whose pixels are wider than the texels would write past the
-    // vector.
-    const bool fits = texel != 0 && PixelTransferSize(format, type) == texel;
-    const size_t whole = fits ? static_cast<size_t>(width) * height * texel : 0;
+    // A read whose pixels are wider than the texels reads more than the
+    // texture holds; narrower ones read some of its channels (the first
+    // float of a float target, say), the vector sized by what is read.
+    const int pixel = PixelTransferSize(format, type);
+    const bool fits = texel != 0 && pixel != 0 && pixel <= texel;
+    const size_t whole = fits ? static_cast<size_t>(width) * height * pixel : 0;
     // A region read keeps the bytes it does not read: resizing adds zeros
     // and keeps the values already there.
     bytes.resize(whole);
@@ -150,7 +152,7 @@ bool Framebuffer::Read(const std::shared_ptr<QOpenGLTexture>& texture, int readB
         gl->glPixelStorei(GL_PACK_ROW_LENGTH, width);
         // Into the vector, not into a pack buffer left bound.
         gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        const size_t first = (static_cast<size_t>(read.bottom) * width + read.left) * texel;
+        const size_t first = (static_cast<size_t>(read.bottom) * width + read.left) * pixel;
         gl->glReadPixels(read.left, read.bottom, read.right - read.left, read.top - read.bottom,
                          static_cast<GLenum>(format), static_cast<GLenum>(type), bytes.data() + first);
         gl->glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);

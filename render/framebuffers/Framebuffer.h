@@ -21,10 +21,12 @@ public:
     virtual std::shared_ptr<QOpenGLTexture> GetDepthTexture() = 0;
     // False without a framebuffer name or any attached texture.
     virtual bool IsComplete() = 0;
-    // Sizes `bytes` to width × height × texel size of the attached texture
-    // and reads it; a format and type whose pixel size differs from the
-    // texel size, or an internal format without a known size, give an
-    // empty vector and no read.
+    // Sizes `bytes` to width × height × pixel size of the format and type
+    // and reads the attached texture; a pixel narrower than the texel reads
+    // its first channels (GL_RED of a float target gives each texel's first
+    // float). A format and type whose pixels are wider than the texels, or
+    // an internal format without a known size, give an empty vector and no
+    // read.
     virtual void ReadColorPixels(int index, int format, int type, std::vector<unsigned char>& bytes) = 0;
     virtual void ReadDepthPixels(int format, int type, std::vector<unsigned char>& bytes) = 0;
     // Reads only the texels [left, left + columns) x [bottom, bottom + rows)

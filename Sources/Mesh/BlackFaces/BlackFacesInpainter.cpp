@@ -112,13 +112,13 @@ void BlackFacesInpainter::FindComponents()
                      });
 }
 
-void BlackFacesInpainter::LoadTextures()
+void BlackFacesInpainter::LoadTextures(blackfaces::KeptShotTextures* kept)
 {
     m_textures.clear();
     m_pages.clear();
     if (m_fusion == nullptr)
         return;
-    blackfaces::LoadFusionShotTextures(*m_fusion, true, m_textures, m_pages);
+    blackfaces::LoadFusionShotTextures(*m_fusion, true, m_textures, m_pages, kept);
     m_nextShelfTop = m_shelfTop = m_shelfCursor = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Mesh/BlackFaces/BlackFaceComponent.h"
+#include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
 #include "Sources/Mesh/BlackFaces/FaceGraphs.h"
 #include "Sources/Mesh/BlackFaces/FacePos.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
@@ -129,8 +130,9 @@ public:
     // Copies shots 1 .. N-1 as opaque 4-channel textures and opens the first
     // page at the size of the last camera shot or published page. Without
     // such a shot (or with fewer than two shots) no page is opened and the
-    // placement operations refuse.
-    void LoadTextures();
+    // placement operations refuse. With `kept`, shots an earlier pass loaded
+    // into it and that have not changed since are not copied again.
+    void LoadTextures(blackfaces::KeptShotTextures* kept = nullptr);
     // A zero page of the last page's size; the shelves start over.
     bool AddTexturePage();
     // Length of a face edge in texels of the face's own texture (0 for a

@@ -1,5 +1,6 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesFiller.h"
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
+#include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -8,12 +9,14 @@
 namespace {
 
 // A state loaded from the fusion as it stands: black faces, components,
-// textures (earlier passes' pages included) and one empty page.
-void Load(BlackFacesInpainter& state)
+// textures (earlier passes' pages included) and one empty page. The shots
+// the earlier passes converted are taken as they were: a pass adds pages
+// as shots and changes no shot it found.
+void Load(BlackFacesInpainter& state, blackfaces::KeptShotTextures& kept)
 {
     state.CollectBlackFaces();
     state.FindComponents();
-    state.LoadTextures();
+    state.LoadTextures(&kept);
 }
 
 } // namespace
@@ -35,14 +38,15 @@ void BlackFacesInpainter::FillBlackFaces(MeshRepairHost* fusion, float progressF
         return;
     LogHub::Log(QStringLiteral("Starting filling..."), false);
     LogHub::Progress(progressFraction, "Fixing textures");
+    blackfaces::KeptShotTextures kept;
     BlackFacesInpainter state(fusion);
-    Load(state);
+    Load(state, kept);
     state.Run(false);
     // Each later pass sees the faces the previous ones left black, and
     // their pages as ordinary textures.
     for (bool conformal : {true, false, true, false}) {
         BlackFacesInpainter fresh(fusion);
-        Load(fresh);
+        Load(fresh, kept);
         state.AdoptState(std::move(fresh));
         state.Run(conformal);
     }
@@ -55,8 +59,9 @@ void BlackFacesInpainter::FillBlackFacesOnce(MeshRepairHost* fusion)
 {
     if (fusion == nullptr)
         return;
+    blackfaces::KeptShotTextures kept;
     BlackFacesInpainter state(fusion);
-    Load(state);
+    Load(state, kept);
     state.Run(false);
     BlackFacesFiller filler(fusion);
     filler.RunAndPublish();

@@ -51,7 +51,7 @@ void CopyShot(const vmesh::ShotImage* shot, size_t stored, bool opaque, cv::Mat&
 } // namespace
 
 void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv::Mat>& textures,
-                            std::vector<cv::Mat>& pages)
+                            std::vector<cv::Mat>& pages, KeptShotTextures* kept)
 {
     textures.clear();
     pages.clear();
@@ -59,14 +59,28 @@ void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv:
     int pageColumns = 0;
     std::vector<const vmesh::ShotImage*> shots;
     std::vector<size_t> stored;
+    std::vector<KeptShotTextures::Source> sources;
+    std::vector<int> toCopy;
+    const bool reuse = kept != nullptr && kept->opaque == opaque;
     for (int i = 1; i < fusion.GetShotCount(); ++i) {
         const vmesh::ShotImage* shot = fusion.GetShot(i);
         const int rows = shot != nullptr ? static_cast<int>(std::max<int64_t>(shot->height, 0)) : 0;
         const int columns = shot != nullptr ? static_cast<int>(std::max<int64_t>(shot->width, 0)) : 0;
-        // Left unwritten here: CopyShot writes every byte.
-        textures.emplace_back(rows, columns, CV_8UC4);
+        const size_t bytes = static_cast<size_t>(std::max<int64_t>(fusion.GetShotByteCount(i), 0));
+        KeptShotTextures::Source source;
+        if (shot != nullptr)
+            source = {shot->pixels, shot->width, shot->height, static_cast<int64_t>(bytes)};
+        const size_t k = textures.size();
+        if (reuse && k < kept->sources.size() && kept->sources[k] == source && source.pixels != nullptr) {
+            textures.push_back(kept->textures[k]);
+        } else {
+            // Left unwritten here: CopyShot writes every byte.
+            textures.emplace_back(rows, columns, CV_8UC4);
+            toCopy.push_back(static_cast<int>(k));
+        }
         shots.push_back(shot);
-        stored.push_back(static_cast<size_t>(std::max<int64_t>(fusion.GetShotByteCount(i), 0)));
+        stored.push_back(bytes);
+        sources.push_back(source);
         const int32_t kind = fusion.GetShotKind(i);
         if (kind == kCameraShotKind || kind == kPageShotKind) {
             pageRows = rows;
@@ -74,11 +88,17 @@ void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv:
         }
     }
     // Each shot writes only its own image.
-    cv::parallel_for_(cv::Range(0, static_cast<int>(textures.size())), [&](const cv::Range& range) {
-        for (int k = range.start; k < range.end; ++k)
-            CopyShot(shots[static_cast<size_t>(k)], stored[static_cast<size_t>(k)], opaque,
-                     textures[static_cast<size_t>(k)]);
+    cv::parallel_for_(cv::Range(0, static_cast<int>(toCopy.size())), [&](const cv::Range& range) {
+        for (int j = range.start; j < range.end; ++j) {
+            const size_t k = static_cast<size_t>(toCopy[static_cast<size_t>(j)]);
+            CopyShot(shots[k], stored[k], opaque, textures[k]);
+        }
     });
+    if (kept != nullptr) {
+        kept->sources = std::move(sources);
+        kept->textures = textures;
+        kept->opaque = opaque;
+    }
     if (pageRows > 0 && pageColumns > 0)
         pages.push_back(cv::Mat(pageRows, pageColumns, CV_8UC4, cv::Scalar(0, 0, 0, 0)));
 }

@@ -23,7 +23,7 @@ constexpr int kMaxSide = 1 << 14;
 constexpr int kDepthProgram = 9;       // built-in "depthgen": view-space z into every channel
 constexpr int kFourFloatPositions = 2; // geometry layout: "position" as 4 floats
 // The target's GL formats: float RGB colour, 24-bit depth.
-constexpr int kRgb32F = 0x8815, kRgb = 0x1907, kFloat = 0x1406;
+constexpr int kRgb32F = 0x8815, kRgb = 0x1907, kFloat = 0x1406, kRed = 0x1903;
 constexpr int kDepth24 = 0x81A6, kDepthComponent = 0x1902, kUnsignedInt = 0x1405;
 constexpr int kTriangles = 0x0004;
 
@@ -117,8 +117,36 @@ void OrbDepthOccluding::SetInput(const vmesh::Float3* corners, int triangleCount
         if (inImage(triangle[0]) || inImage(triangle[1]) || inImage(triangle[2]))
             m_input.insert(m_input.end(), triangle, triangle + 3);
     }
+    m_inputRegion = InputRegion();
     if (m_gpu)
         Execute([this](VexaRender::IRenderManager* manager) { BuildScene(manager); });
+}
+
+DepthImageRect OrbDepthOccluding::InputRegion() const
+{
+    // The pixels whose centres the drawn triangles can cover: their
+    // corners' bounds in window coordinates, a pixel of slack each side.
+    DepthImageRect region;
+    if (m_input.empty() || m_width <= 0 || m_height <= 0)
+        return region;
+    float low[2] = {3.4e38f, 3.4e38f}, high[2] = {-3.4e38f, -3.4e38f};
+    for (const vmesh::Float3& p : m_input) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return DepthImageRect{0, 0, m_width - 1, m_height - 1};
+        low[0] = std::min(low[0], p.x);
+        high[0] = std::max(high[0], p.x);
+        low[1] = std::min(low[1], p.y);
+        high[1] = std::max(high[1], p.y);
+    }
+    const auto pixel = [](float ndc, int size) { return (double(ndc) + 1.0) * 0.5 * size; };
+    const auto clampTo = [](double value, int size) {
+        return static_cast<int>(std::min<double>(size - 1, std::max(0.0, value)));
+    };
+    region.x0 = clampTo(std::floor(pixel(low[0], m_width)) - 1, m_width);
+    region.x1 = clampTo(std::ceil(pixel(high[0], m_width)) + 1, m_width);
+    region.y0 = clampTo(std::floor(pixel(low[1], m_height)) - 1, m_height);
+    region.y1 = clampTo(std::ceil(pixel(high[1], m_height)) + 1, m_height);
+    return region;
 }
 
 void OrbDepthOccluding::BuildScene(VexaRender::IRenderManager* manager)
@@ -170,6 +198,19 @@ void OrbDepthOccluding::BuildScene(VexaRender::IRenderManager* manager)
 void OrbDepthOccluding::Render()
 {
     if (m_gpu) {
+        // Only the triangles' region is cleared, drawn and read: the rest of
+        // the image is the clear colour's 0 (a software GL's cost grows with
+        // the pixels it touches, and a shot's surfaces cover a part of it).
+        if (m_inputRegion.Empty()) {
+            ReadWholeFrames();
+        } else {
+            ReadRegion region;
+            region.left = m_inputRegion.x0;
+            region.right = m_inputRegion.x1 + 1;
+            region.bottom = m_inputRegion.y0;
+            region.top = m_inputRegion.y1 + 1;
+            ReadOnlyRegion(region);
+        }
         RenderAndRead();
         return;
     }
@@ -200,13 +241,22 @@ void OrbDepthOccluding::ClearDrawn()
 
 void OrbDepthOccluding::OnPixels(const std::vector<unsigned char>& pixels)
 {
+    // The first float of every pixel, read back alone (ReadBackFormat).
     const size_t count = m_depth.size();
-    if (pixels.size() < count * 3 * sizeof(float))
+    if (pixels.size() < count * sizeof(float))
         return;
-    for (size_t i = 0; i < count; ++i)
-        std::memcpy(&m_depth[i], pixels.data() + i * 3 * sizeof(float), sizeof(float));
-    m_drawn = DepthImageRect{0, 0, m_width - 1, m_height - 1};
+    const DepthImageRect read = m_inputRegion.Empty() ? DepthImageRect{0, 0, m_width - 1, m_height - 1} : m_inputRegion;
+    ClearDrawn();
+    const size_t columns = static_cast<size_t>(read.x1 - read.x0 + 1);
+    for (int y = read.y0; y <= read.y1; ++y) {
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(read.x0);
+        std::memcpy(&m_depth[first], pixels.data() + first * sizeof(float), columns * sizeof(float));
+    }
+    m_drawn = read;
 }
+
+int OrbDepthOccluding::ReadBackFormat() const { return kRed; }
+int OrbDepthOccluding::ReadBackType() const { return kFloat; }
 
 void OrbDepthOccluding::Release()
 {
@@ -218,6 +268,7 @@ void OrbDepthOccluding::Release()
     m_depth.clear();
     m_depth.shrink_to_fit();
     m_drawn = DepthImageRect{};
+    m_inputRegion = DepthImageRect{};
     m_width = 0;
     m_height = 0;
 }

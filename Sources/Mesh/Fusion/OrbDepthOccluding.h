@@ -67,6 +67,8 @@ public:
     // Frees the target, the input and the image.
     void Release();
     void OnPixels(const std::vector<unsigned char>& pixels) override;
+    int ReadBackFormat() const override;
+    int ReadBackType() const override;
 
     bool UsesGpu() const { return m_gpu; }
     float RangeMin() const { return m_rangeMin; }
@@ -79,6 +81,8 @@ private:
     void BuildScene(VexaRender::IRenderManager* manager);
     // Zeroes what the last CPU drawing or GPU read-back wrote.
     void ClearDrawn();
+    // The pixels the input can draw on (empty without input).
+    DepthImageRect InputRegion() const;
 
     bool m_gpu = false;
     bool m_warnedIncomplete = false;
@@ -86,4 +90,5 @@ private:
     float m_rangeMin = 3.4028235e38f;
     float m_rangeMax = -1.0f;
     DepthImageRect m_drawn; // written since the image was last all zero
+    DepthImageRect m_inputRegion;
 };

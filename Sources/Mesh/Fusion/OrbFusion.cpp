@@ -152,8 +152,14 @@ int32_t OrbFusion::GetShotKind(int index) const
 
 void OrbFusion::DenoiseShots()
 {
-    if (m_preset && !m_preset->SharpenAndDenoiseTextures)
-        return;
+    if (DenoisesShots())
+        TextureDenoise::FilterShots(DenoisedShots());
+}
+
+bool OrbFusion::DenoisesShots() const { return !m_preset || m_preset->SharpenAndDenoiseTextures; }
+
+std::vector<TextureDenoise::Shot> OrbFusion::DenoisedShots()
+{
     std::vector<TextureDenoise::Shot> shots;
     for (int i = 0; i < GetShotCount(); ++i) {
         TextureDenoise::Shot shot;
@@ -162,7 +168,7 @@ void OrbFusion::DenoiseShots()
         if (shot.pixels != nullptr && GetShotByteCount(i) == shot.width * shot.height * 4)
             shots.push_back(shot);
     }
-    TextureDenoise::FilterShots(shots);
+    return shots;
 }
 
 bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels, int32_t kind)

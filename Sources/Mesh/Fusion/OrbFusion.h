@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+struct TextureDenoiseShot;
 class FusionTracker;
 struct ObjExportBuffers;
 struct WrlExportBuffers;
@@ -199,6 +200,10 @@ public:
     // Sharpens and smooths every decoded camera shot in place (the texture
     // denoise filter) when the preset asks for it or there is no preset.
     void DenoiseShots();
+    // Whether DenoiseShots filters anything (the preset asks for it or
+    // there is none), and the decoded shots it hands the filter.
+    bool DenoisesShots() const;
+    std::vector<TextureDenoiseShot> DenoisedShots();
 
     static constexpr int32_t kColourShotKind = FusionShot::kCameraShot;
 

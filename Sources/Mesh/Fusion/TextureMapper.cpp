@@ -5,6 +5,8 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Mesh/Texturing/TextureDenoise.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
@@ -13,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 using vmesh::Float2;
 using vmesh::Float3;
@@ -41,6 +45,56 @@ TextureMapper::TextureMapper(OrbFusion& fusion, std::shared_ptr<const Preset> pr
     }
 }
 
+// The camera shots filtered into copies, one shot a piece of work, on any
+// thread; Apply copies them over the shots.
+class TextureMapper::DenoiseAhead
+{
+public:
+    explicit DenoiseAhead(std::vector<TextureDenoiseShot> shots)
+    {
+        for (const TextureDenoiseShot& shot : shots)
+            if (shot.kind == TextureDenoise::kCameraShotKind) {
+                m_shots.push_back(shot);
+                m_copies.emplace_back(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+            }
+        m_done.reset(new std::atomic<bool>[m_shots.size()]());
+    }
+    bool RunOne()
+    {
+        const size_t k = m_next.fetch_add(1);
+        if (k >= m_shots.size())
+            return false;
+        TextureDenoise::FilterShotInto(m_shots[k], m_copies[k].data());
+        m_done[k].store(true, std::memory_order_release);
+        return true;
+    }
+    void Apply()
+    {
+        // Pieces nobody took are filtered now; then each copy goes over
+        // its shot.
+        while (RunOne()) {
+        }
+        vexathread::MeshWorkers().ParallelFor(m_shots.size(), 1, [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                if (m_done[k].load(std::memory_order_acquire))
+                    std::memcpy(m_shots[k].pixels, m_copies[k].data(), m_copies[k].size());
+        });
+    }
+    size_t Bytes() const
+    {
+        size_t bytes = 0;
+        for (const std::vector<uint8_t>& copy : m_copies)
+            bytes += copy.size();
+        return bytes;
+    }
+
+private:
+    std::vector<TextureDenoiseShot> m_shots;
+    std::vector<std::vector<uint8_t>> m_copies;
+    std::unique_ptr<std::atomic<bool>[]> m_done;
+    std::atomic<size_t> m_next{0};
+};
+
 TextureMapper::~TextureMapper() = default;
 
 void TextureMapper::SetFaceShot(bool rectangleEnabled, const int rectangle[4], int view)
@@ -61,6 +115,34 @@ int TextureMapper::ViewCount() const
 }
 
 void TextureMapper::Progress(float fraction, const char* text) const { LogHub::Progress(fraction, text); }
+
+bool TextureMapper::DenoisesAhead() const
+{
+    // The step runs, on shots that nothing changes before it: occlusion's
+    // inpainting rewrites them, and so does nothing else until the step.
+    return ViewCount() > 1 && m_postProcessing && !m_modelProjection && m_fusion.DenoisesShots()
+        && !(m_preset && m_preset->UseInpaint);
+}
+
+void TextureMapper::OccludeViewsDenoising()
+{
+    m_denoiseAhead.reset();
+    if (!DenoisesAhead()) {
+        OccludeViews();
+        return;
+    }
+    // The copies take as much room as the shots: beyond a bound the step
+    // filters in place as it always did.
+    constexpr size_t kMostAheadBytes = size_t(768) << 20;
+    auto ahead = std::make_unique<DenoiseAhead>(m_fusion.DenoisedShots());
+    if (ahead->Bytes() > kMostAheadBytes) {
+        OccludeViews();
+        return;
+    }
+    const std::function<bool()> work = [&ahead] { return ahead->RunOne(); };
+    OccludeViews(&work);
+    m_denoiseAhead = std::move(ahead);
+}
 
 bool TextureMapper::RunAsync()
 {
@@ -96,7 +178,7 @@ bool TextureMapper::Run()
         Progress(0.1f, "Projecting points");
         ProjectViews(-1);
         Progress(0.2f, "Depth occluding");
-        OccludeViews();
+        OccludeViewsDenoising();
         Progress(0.3f, "Tags initialization");
         InitializeTags();
         if (ViewCount() > 1 && m_labellingEnabled) {
@@ -109,7 +191,11 @@ bool TextureMapper::Run()
     if (ViewCount() > 1 && m_postProcessing) {
         if (!m_modelProjection) {
             Progress(0.5f, "Applying denoising filters");
-            m_fusion.DenoiseShots();
+            if (m_denoiseAhead)
+                m_denoiseAhead->Apply();
+            else
+                m_fusion.DenoiseShots();
+            m_denoiseAhead.reset();
         }
         if (m_preset && m_preset->EnableBlackHolesFilling)
             FillTextures(); // reports "Fixing textures" itself
@@ -144,7 +230,7 @@ void TextureMapper::RunStage(size_t stage, const Stage& plan)
     ProjectViews(plan.shift);
     if (stage == 0) {
         Progress(0.2f, "Depth occluding");
-        OccludeViews();
+        OccludeViewsDenoising();
         Progress(0.3f, "Tags initialization");
         InitializeTags();
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,10 @@ public:
     // candidates of the step. Rebuilds the per-view records in mode 1 and on
     // stage 0.
     void ProjectViews(int shiftStep);
-    void OccludeViews();
+    // sideWork, when given, runs on the pool's threads while the views'
+    // depths are rendered (each call one piece; false once none is left),
+    // and on this thread after the renders until it is done.
+    void OccludeViews(const std::function<bool()>* sideWork = nullptr);
     void InitializeTags();
     void PostProcessUVs();
     // Post-processing of the shot images (two views or more, the preset's
@@ -86,11 +90,12 @@ public:
     // Skipped without a current face-face adjacency or texture coordinates.
     void FillTextures();
     void BlendSeams();
-    // The target's faces as texture-space triangles (u, v, 0.5, 1) and its
-    // edges shared with faces of the neighbour as pairs of (u, v, 0.5, 1,
-    // u', 1 - v') vertices.
-    void CollectSeamGeometry(int target, int neighbour, std::vector<float>& triangles,
-                             std::vector<float>& edges) const;
+    // The target's faces as texture-space triangles (u, v, 0.5, 1) and, for
+    // each view n below edgesByNeighbour's size, its edges shared with faces
+    // of n as pairs of (u, v, 0.5, 1, u', 1 - v') vertices, faces and their
+    // edges in order.
+    void CollectSeamGeometry(int target, std::vector<float>& triangles,
+                             std::vector<std::vector<float>>& edgesByNeighbour) const;
 
     // ---- View labelling (the "Texture mapping" step) ----
     // Refines the tags by alpha-expansion: mode 1 over the V views, applied
@@ -142,11 +147,19 @@ private:
     std::vector<Stage> PlanStages() const;
     void RunStage(size_t stage, const Stage& plan);
     void BuildPyramids();
+    // The denoising the run will apply, filtered into copies while the
+    // occlusion renders (the shots do not change until the step), then
+    // applied at the step; empty when the run filters at the step itself.
+    class DenoiseAhead;
+    std::unique_ptr<DenoiseAhead> m_denoiseAhead;
+    bool DenoisesAhead() const;
+    void OccludeViewsDenoising();
     // A shot's three halved levels; none for a shot too small or without pixels.
     static void BuildPyramid(const vmesh::ShotImage* shot, std::array<std::vector<uint8_t>, 3>& levels);
     bool UsesDevicePath() const;
-    // Projects a camera point of view v; false (uv (-1, -1)) when it misses.
-    bool ProjectCameraPoint(int view, const vmesh::Float3& point, vmesh::Float2& uv) const;
+    // Projects a camera point of view v on the device's path or not
+    // (UsesDevicePath); false (uv (-1, -1)) when it misses.
+    bool ProjectCameraPoint(int view, const vmesh::Float3& point, bool devicePath, vmesh::Float2& uv) const;
     void ProjectCornersToDevice(int view, const std::vector<float>& corners, std::vector<float>& out) const;
     void InpaintShot(int view, class OrbDepthOccluding& occluder, const std::vector<float>& lowerCorners,
                      const std::vector<float>& allCorners);

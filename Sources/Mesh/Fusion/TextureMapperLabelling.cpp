@@ -8,6 +8,7 @@
 #include "Sources/Mesh/GraphCut/EvenSlices.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <QString>
@@ -126,16 +127,20 @@ public:
         if (mesh && mesh->FaceFace().size() >= mesh->Faces().size() * 6) {
             const size_t faces = mesh->Faces().size();
             m_mapper.m_sharedEdges.assign(faces, {-1, -1, -1, -1, -1, -1});
-            for (size_t f = 0; f < faces; ++f)
-                for (size_t e = 0; e < 3; ++e) {
-                    const int32_t across = mesh->FaceFace()[f * 6 + e];
-                    int32_t first = -1, second = -1;
-                    if (across >= 0 && static_cast<size_t>(across) < faces
-                        && m_mapper.SharedEdge(static_cast<int>(f), across, first, second)) {
-                        m_mapper.m_sharedEdges[f][e * 2] = first;
-                        m_mapper.m_sharedEdges[f][e * 2 + 1] = second;
+            // Each face writes its own row: faces go to the pool's threads.
+            constexpr size_t kFacesPerChunk = 2048;
+            vexathread::MeshWorkers().ParallelFor(faces, kFacesPerChunk, [&](size_t begin, size_t end) {
+                for (size_t f = begin; f < end; ++f)
+                    for (size_t e = 0; e < 3; ++e) {
+                        const int32_t across = mesh->FaceFace()[f * 6 + e];
+                        int32_t first = -1, second = -1;
+                        if (across >= 0 && static_cast<size_t>(across) < faces
+                            && m_mapper.SharedEdge(static_cast<int>(f), across, first, second)) {
+                            m_mapper.m_sharedEdges[f][e * 2] = first;
+                            m_mapper.m_sharedEdges[f][e * 2 + 1] = second;
+                        }
                     }
-                }
+            });
         }
         // A few hundred megabytes at most: beyond that (a huge mesh or
         // many steps) the costs sample every call as before.
@@ -344,21 +349,25 @@ void TextureMapper::FillEdgeTable()
     // index, through the first slot naming the other face.
     std::vector<std::vector<int32_t>> groupsOf(faces * 3);
     const size_t views = std::min(m_vertexProjections.size(), m_faceViews.size());
-    for (size_t f = 0; f < faces; ++f)
-        for (size_t e = 0; e < 3; ++e) {
-            const int32_t across = adjacency[f * 6 + e];
-            if (across < 0 || static_cast<size_t>(across) >= f || m_sharedEdges[f][e * 2] < 0)
-                continue;
-            if (e > 0 && adjacency[f * 6] == across)
-                continue;
-            if (e > 1 && adjacency[f * 6 + 1] == across)
-                continue;
-            if (staged && (mesh->Faces()[f].tag < 0 || mesh->Faces()[static_cast<size_t>(across)].tag < 0))
-                continue;
-            for (size_t v = 0; v < views; ++v)
-                if (sees(v, static_cast<int32_t>(f)) || sees(v, across))
-                    groupsOf[f * 3 + e].push_back(static_cast<int32_t>(v));
-        }
+    // Each face fills its own three edges' lists.
+    constexpr size_t kFacesPerChunk = 1024;
+    vexathread::MeshWorkers().ParallelFor(faces, kFacesPerChunk, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            for (size_t e = 0; e < 3; ++e) {
+                const int32_t across = adjacency[f * 6 + e];
+                if (across < 0 || static_cast<size_t>(across) >= f || m_sharedEdges[f][e * 2] < 0)
+                    continue;
+                if (e > 0 && adjacency[f * 6] == across)
+                    continue;
+                if (e > 1 && adjacency[f * 6 + 1] == across)
+                    continue;
+                if (staged && (mesh->Faces()[f].tag < 0 || mesh->Faces()[static_cast<size_t>(across)].tag < 0))
+                    continue;
+                for (size_t v = 0; v < views; ++v)
+                    if (sees(v, static_cast<int32_t>(f)) || sees(v, across))
+                        groupsOf[f * 3 + e].push_back(static_cast<int32_t>(v));
+            }
+    });
     constexpr size_t kMaxTableBytes = size_t(512) << 20;
     const int groupSize = staged ? kCandidates : 1;
     m_edgeTable.Reset(groupsOf, groupSize, steps + 1, kMaxTableBytes);
@@ -433,6 +442,9 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     if (!optimiser->SetAllNeighbours(counts, neighbours, std::vector<int64_t>(faces * 3, 1)))
         return {};
     optimiser->SetSmoothCost(smooth, &mapper);
+    // Both labels' colours along the edge are sampled alike and compared
+    // by their distance: swapping the labels keeps the cost.
+    optimiser->SetSmoothSymmetric(true);
     // A pair's cost is its samples' jumps, each at most the distance
     // across the colour cube plus one, times the smooth weight: the bound
     // lets a move leave out the faces the expanded view cannot win.
@@ -443,16 +455,10 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
         if (high < 9e15)
             optimiser->SetSmoothRange(0, static_cast<int64_t>(high));
     }
-    // A move's pair terms, mostly read from the edge colour cache, take a
-    // few milliseconds: splitting them over threads in each of the
-    // thousands of moves cost more than they save, and on a busy machine
-    // every move waits for its slowest thread. The costs are filled on all
-    // cores below.
-    optimiser->SetThreads(1);
-    // The next move's terms are evaluated during each move's cut instead,
-    // on one helper thread that lives while the expansion runs: the cut and
-    // the terms take about as long each.
-    optimiser->SetTermsAhead(true);
+    // The moves to come are built and kept up to date on every core the
+    // pool allows while one lane decides the moves in order: a move's cut
+    // and terms, one after another on one core, were most of the run.
+    optimiser->SetThreads(0);
     // Filled in place on all cores: the table (faces x labels) is tens of
     // megabytes in the staged mode.
     optimiser->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {
@@ -498,11 +504,16 @@ void TextureMapper::LabelStage(size_t stage)
     auto optimiser = BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this);
     if (!optimiser)
         return;
+    // A face without a view costs nothing under any label, and so do its
+    // pairs: the moves need not look at it.
+    std::vector<uint8_t> inert(mesh->Faces().size(), 0);
     for (size_t f = 0; f < mesh->Faces().size(); ++f) {
         const int32_t tag = mesh->Faces()[f].tag;
+        inert[f] = tag < 0 ? 1 : 0;
         if (tag >= 0 && tag < views)
             optimiser->SetLabel(static_cast<int>(f), kCandidates * tag + kUnshiftedCandidate);
     }
+    optimiser->SetInertSites(std::move(inert));
     LogEnergy("Before total Energy %lld", optimiser->TotalEnergy());
     LogEnergy("Before Smooth Energy %lld", optimiser->SmoothEnergy());
     optimiser->Expand(Weights().cycles);

@@ -8,6 +8,8 @@
 #include "Sources/Device/CoordinateMapping/ProjectionFunctions.h"
 #include "Sources/TextureInpaint/TextureInpaint.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
+#include "Sources/Utils/Tasks/WorkerLanes/WorkerLanes.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <opencv2/core.hpp>
 
@@ -70,7 +72,7 @@ bool TextureMapper::UsesDevicePath() const
         && m_fusion.DeviceUsesMapperProjection(0) != 0;
 }
 
-bool TextureMapper::ProjectCameraPoint(int view, const Float3& point, Float2& uv) const
+bool TextureMapper::ProjectCameraPoint(int view, const Float3& point, bool device, Float2& uv) const
 {
     uv = {-1.0f, -1.0f};
     if (!(point.z > 0.0f))
@@ -84,7 +86,6 @@ bool TextureMapper::ProjectCameraPoint(int view, const Float3& point, Float2& uv
         return false;
     float triple[3] = {point.x / point.z * depth.fx + depth.cx, point.y / point.z * depth.fy + depth.cy, point.z};
     float pixel[2] = {-1.0f, -1.0f};
-    const bool device = UsesDevicePath();
     if (m_modelProjection) {
         if (colour.fx == 0.0f)
             return false;
@@ -119,57 +120,69 @@ void TextureMapper::ProjectViews(int shiftStep)
         m_vertexProjections.assign(static_cast<size_t>(views), std::vector<VertexProjection>(positions));
         m_faceViews.assign(static_cast<size_t>(views), std::vector<FaceView>(mesh.Faces().size()));
     }
-    for (int v = 0; v < views; ++v) {
-        const std::array<float, 16> pose = m_fusion.FirstShots()[static_cast<size_t>(v)].Pose();
-        std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
-        for (size_t p = 0; p < positions; ++p) {
-            VertexProjection& r = records[p];
-            if (rebuild) {
-                r.cameraPoint = Apply(pose, mesh.Positions()[p]);
-                r.inImage = ProjectCameraPoint(v, r.cameraPoint, r.uv);
-            }
-            if (!staged || shiftStep < 0)
-                continue;
-            if (InUnitSquare(r.uv)) {
-                r.inImage = true;
-                ShiftCandidates(r.uv, shiftStep, r.shiftedUV);
-            } else {
-                r.uv = {-1.0f, -1.0f};
-                r.inImage = false;
+    // Each view writes its own records from its own shot: views go to the
+    // pool's threads. The device is asked once, here.
+    const bool device = UsesDevicePath();
+    const auto project = [&](size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v) {
+            const std::array<float, 16> pose = m_fusion.FirstShots()[v].Pose();
+            std::vector<VertexProjection>& records = m_vertexProjections[v];
+            for (size_t p = 0; p < positions; ++p) {
+                VertexProjection& r = records[p];
+                if (rebuild) {
+                    r.cameraPoint = Apply(pose, mesh.Positions()[p]);
+                    r.inImage = ProjectCameraPoint(static_cast<int>(v), r.cameraPoint, device, r.uv);
+                }
+                if (!staged || shiftStep < 0)
+                    continue;
+                if (InUnitSquare(r.uv)) {
+                    r.inImage = true;
+                    ShiftCandidates(r.uv, shiftStep, r.shiftedUV);
+                } else {
+                    r.uv = {-1.0f, -1.0f};
+                    r.inImage = false;
+                }
             }
         }
-    }
+    };
+    vexathread::MeshWorkers().ParallelFor(static_cast<size_t>(std::max(0, views)), 1, project);
 }
 
-void TextureMapper::ProjectCornersToDevice(int view, const std::vector<float>& corners, std::vector<float>& out) const
-{
-    std::array<float, 16> pose{}, stream{};
-    m_fusion.GetShotTransforms(view, pose, stream);
-    const FusionShot& shot = m_fusion.FirstShots()[static_cast<size_t>(view)];
-    const StreamCameraParams colour = shot.ColourCamera();
-    const int count = static_cast<int>(corners.size() / 3);
-    out.assign(corners.size(), 0.0f);
-    if (UsesDevicePath()) {
-        const std::array<float, 16> both = Multiply(stream, pose);
-        TransformAndProjectPoints(corners.data(), count, out.data(), both.data(), kDeviceCoordinates, colour.width,
-                                  colour.height, colour.fx, colour.fy, colour.cx, colour.cy, colour.k1, colour.k2,
-                                  colour.p1, colour.p2, colour.k3);
-        return;
-    }
-    const StreamCameraParams depth = shot.DepthCamera();
-    std::vector<float> undistorted(corners.size(), 0.0f);
-    for (int i = 0; i < count; ++i) {
-        const Float3 c = Apply(pose, {corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
-        const float pixel[3] = {c.x / c.z * depth.fx + depth.cx, c.y / c.z * depth.fy + depth.cy, c.z};
-        UndistortPoint(pixel, &undistorted[static_cast<size_t>(3 * i)], depth.fx, depth.fy, depth.cx, depth.cy,
-                       kUndistortIterations, depth.k1, depth.k2, depth.p1, depth.p2, depth.k3);
-    }
-    TransformAndProjectPoints(undistorted.data(), count, out.data(), stream.data(), kDeviceCoordinates, colour.width,
-                              colour.height, colour.fx, colour.fy, colour.cx, colour.cy, colour.k1, colour.k2,
-                              colour.p1, colour.p2, colour.k3);
+void TextureMapper::ProjectCornersToDevice(int view,
+                                           const std::vector<float> &corners,
+                                           std::vector<float> &out) const {
+  std::array<float, 16> pose{}, stream{};
+  m_fusion.GetShotTransforms(view, pose, stream);
+  const FusionShot &shot = m_fusion.FirstShots()[static_cast<size_t>(view)];
+  const StreamCameraParams colour = shot.ColourCamera();
+  const int count = static_cast<int>(corners.size() / 3);
+  out.assign(corners.size(), 0.0f);
+  if (UsesDevicePath()) {
+    const std::array<float, 16> both = Multiply(stream, pose);
+    TransformAndProjectPoints(
+        corners.data(), count, out.data(), both.data(), kDeviceCoordinates,
+        colour.width, colour.height, colour.fx, colour.fy, colour.cx, colour.cy,
+        colour.k1, colour.k2, colour.p1, colour.p2, colour.k3);
+    return;
+  }
+  const StreamCameraParams depth = shot.DepthCamera();
+  std::vector<float> undistorted(corners.size(), 0.0f);
+  for (int i = 0; i < count; ++i) {
+    const Float3 c =
+        Apply(pose, {corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
+    const float pixel[3] = {c.x / c.z * depth.fx + depth.cx,
+                            c.y / c.z * depth.fy + depth.cy, c.z};
+    UndistortPoint(pixel, &undistorted[static_cast<size_t>(3 * i)], depth.fx,
+                   depth.fy, depth.cx, depth.cy, kUndistortIterations, depth.k1,
+                   depth.k2, depth.p1, depth.p2, depth.k3);
+  }
+  TransformAndProjectPoints(
+      undistorted.data(), count, out.data(), stream.data(), kDeviceCoordinates,
+      colour.width, colour.height, colour.fx, colour.fy, colour.cx, colour.cy,
+      colour.k1, colour.k2, colour.p1, colour.p2, colour.k3);
 }
 
-void TextureMapper::OccludeViews()
+void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
 {
     const OrbMesh& mesh = *m_fusion.GetMesh();
     const int views = std::min(ViewCount(), static_cast<int>(m_vertexProjections.size()));
@@ -215,28 +228,42 @@ void TextureMapper::OccludeViews()
     OrbDepthOccluding occluder(m_renderOnRenderThread);
     occluder.AllocateTarget(width, height);
     std::vector<uint8_t> classes;
-    for (int v = 0; v < views; ++v) {
-        const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
-        const Float3* points = reinterpret_cast<const Float3*>(projected.data());
-        const int triangles = static_cast<int>(faces.size());
-        if (inpaint) {
-            InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
-        } else {
-            occluder.SetInput(points, triangles);
-            occluder.Render();
-        }
-        classes.assign(static_cast<size_t>(triangles) * 3, 0);
-        occluder.ProjectToBuffer(points, triangles * 3, classes.data());
-        std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
-        for (size_t i = 0; i < faces.size(); ++i)
-            for (int c = 0; c < 3; ++c) {
-                const int32_t index = CornerPositionIndex(mesh, faces[i], c);
-                if (index < 0)
-                    continue;
-                const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
-                records[static_cast<size_t>(index)].occluded =
-                    kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
+    const auto renderViews = [&] {
+        for (int v = 0; v < views; ++v) {
+            const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
+            const Float3* points = reinterpret_cast<const Float3*>(projected.data());
+            const int triangles = static_cast<int>(faces.size());
+            if (inpaint) {
+                InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
+            } else {
+                occluder.SetInput(points, triangles);
+                occluder.Render();
             }
+            classes.assign(static_cast<size_t>(triangles) * 3, 0);
+            occluder.ProjectToBuffer(points, triangles * 3, classes.data());
+            std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
+            for (size_t i = 0; i < faces.size(); ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const int32_t index = CornerPositionIndex(mesh, faces[i], c);
+                    if (index < 0)
+                        continue;
+                    const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
+                    records[static_cast<size_t>(index)].occluded =
+                        kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
+                }
+        }
+    };
+    if (!sideWork) {
+        renderViews();
+    } else {
+        // The renders keep this thread and little else busy: the side work
+        // takes the pool's other threads meanwhile, then this one too.
+        vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
+            if (callerLane)
+                renderViews();
+            while ((*sideWork)()) {
+            }
+        });
     }
     occluder.Release();
 }

@@ -67,6 +67,17 @@ bool AlphaExpansion::SetAllNeighbours(const std::vector<int>& counts, const std:
     m_allPairs.resize(m_pairA.size());
     for (size_t p = 0; p < m_allPairs.size(); ++p)
         m_allPairs[p] = static_cast<int>(p);
+    m_sitePairStart.assign(static_cast<size_t>(m_sites) + 1, 0);
+    for (size_t p = 0; p < m_pairA.size(); ++p)
+        for (int site : {m_pairA[p], m_pairB[p]})
+            ++m_sitePairStart[static_cast<size_t>(site) + 1];
+    for (size_t i = 0; i < static_cast<size_t>(m_sites); ++i)
+        m_sitePairStart[i + 1] += m_sitePairStart[i];
+    m_sitePairs.resize(m_sitePairStart.back());
+    std::vector<uint32_t> fill(m_sitePairStart.begin(), m_sitePairStart.end() - 1);
+    for (size_t p = 0; p < m_pairA.size(); ++p)
+        for (int site : {m_pairA[p], m_pairB[p]})
+            m_sitePairs[fill[static_cast<size_t>(site)]++] = static_cast<uint32_t>(p);
     UpdateGiveBack();
     return true;
 }
@@ -143,6 +154,14 @@ void AlphaExpansion::FillDataCost(const std::function<void(size_t begin, size_t 
     m_listRebuilds = 0;
 }
 
+bool AlphaExpansion::SetInertSites(std::vector<uint8_t> inert)
+{
+    if (inert.size() != static_cast<size_t>(m_sites))
+        return false;
+    m_inert = std::move(inert);
+    return true;
+}
+
 bool AlphaExpansion::SetLabel(int site, int label)
 {
     if (site < 0 || site >= m_sites || label < 0 || label >= m_labels)
@@ -172,19 +191,27 @@ int64_t AlphaExpansion::SmoothEnergyOf(const std::vector<int>& labelling) const
 {
     if (!m_smooth)
         return 0;
+    // Sums per slice, added in slice order: integers, so any split gives
+    // the same total.
+    constexpr size_t kPairsPerSlice = 4096;
+    const size_t slices = (m_pairA.size() + kPairsPerSlice - 1) / kPairsPerSlice;
+    std::vector<int64_t> sums(slices, 0);
+    RunInSlices(slices, 1, static_cast<unsigned>(m_threads), [&](size_t begin, size_t end) {
+        for (size_t slice = begin; slice < end; ++slice)
+            for (size_t p = slice * kPairsPerSlice; p < std::min(m_pairA.size(), (slice + 1) * kPairsPerSlice); ++p) {
+                const int a = m_pairA[p], b = m_pairB[p];
+                sums[slice] += m_pairWeight[p]
+                             * Smooth(a, b, labelling[static_cast<size_t>(a)], labelling[static_cast<size_t>(b)]);
+            }
+    });
     int64_t sum = 0;
-    for (size_t p = 0; p < m_pairA.size(); ++p) {
-        const int a = m_pairA[p], b = m_pairB[p];
-        sum += m_pairWeight[p]
-             * Smooth(a, b, labelling[static_cast<size_t>(a)], labelling[static_cast<size_t>(b)]);
-    }
+    for (int64_t part : sums)
+        sum += part;
     return sum;
 }
 
 int64_t AlphaExpansion::DataEnergy() const { return DataEnergyOf(m_labelling); }
 int64_t AlphaExpansion::SmoothEnergy() const { return SmoothEnergyOf(m_labelling); }
-
-void AlphaExpansion::SetTermsAhead(bool ahead) { m_termsAhead = ahead; }
 
 void AlphaExpansion::SetThreads(int threads)
 {
@@ -196,13 +223,19 @@ void AlphaExpansion::SetThreads(int threads)
 int64_t AlphaExpansion::RefreshPairValues()
 {
     m_pairCurrent.assign(m_pairA.size(), 0);
+    // Each pair writes its own term.
+    constexpr size_t kPairsPerThread = 4096;
+    if (m_smooth)
+        RunInSlices(m_pairA.size(), kPairsPerThread, static_cast<unsigned>(m_threads), [&](size_t begin, size_t end) {
+            for (size_t p = begin; p < end; ++p) {
+                const int a = m_pairA[p], b = m_pairB[p];
+                m_pairCurrent[p] = m_pairWeight[p] * Smooth(a, b, m_labelling[static_cast<size_t>(a)],
+                                                            m_labelling[static_cast<size_t>(b)]);
+            }
+        });
     int64_t smooth = 0;
-    for (size_t p = 0; m_smooth && p < m_pairA.size(); ++p) {
-        const int a = m_pairA[p], b = m_pairB[p];
-        m_pairCurrent[p] = m_pairWeight[p]
-                         * Smooth(a, b, m_labelling[static_cast<size_t>(a)], m_labelling[static_cast<size_t>(b)]);
-        smooth += m_pairCurrent[p];
-    }
+    for (int64_t term : m_pairCurrent)
+        smooth += term;
     m_labelCost.assign(m_dataCost.empty() ? 0 : static_cast<size_t>(m_sites), 0);
     for (size_t i = 0; i < m_labelCost.size(); ++i)
         m_labelCost[i] = m_dataCost[i * static_cast<size_t>(m_labels) + static_cast<size_t>(m_labelling[i])];
@@ -217,10 +250,8 @@ int64_t AlphaExpansion::RefreshPairValues()
 void AlphaExpansion::ForgetIdleMoves()
 {
     std::fill(m_idleAfter.begin(), m_idleAfter.end(), int64_t(-1));
-    // The lists, the memo or the costs changed: terms evaluated ahead are
-    // of the old ones.
+    // The lists, the memo or the costs changed.
     ++m_listGeneration;
-    m_ahead.valid = false;
 }
 
 bool AlphaExpansion::ScopeChangedSince(const MoveScope& scope, int64_t move) const
@@ -238,7 +269,7 @@ bool AlphaExpansion::ScopeChangedSince(const MoveScope& scope, int64_t move) con
 
 void AlphaExpansion::ResetMemo()
 {
-    // The memo holds two terms per pair of each label's move; beyond a
+    // The memo holds four terms per pair of each label's move; beyond a
     // bound (many labels on a large mesh) its memory outweighs what it
     // saves.
     constexpr size_t kMemoEntries = size_t(1) << 22;
@@ -249,8 +280,11 @@ void AlphaExpansion::ResetMemo()
     if (m_memoValid) {
         m_memo.firstMoves.resize(entries);
         m_memo.secondMoves.resize(entries);
+        m_memo.current.resize(entries);
+        m_memo.both.resize(entries);
         m_memo.labelB.resize(entries);
         m_memo.labelA.assign(entries, -1);
+        m_memo.bothKnown.assign(entries, 0);
     } else {
         m_memo = TermMemo();
     }
@@ -401,6 +435,7 @@ void AlphaExpansion::EvaluatePair(int alpha, const MoveScope& scope, size_t k, c
     if (memo) {
         memo->secondMoves[slot] = terms.secondMoves[k];
         memo->firstMoves[slot] = terms.firstMoves[k];
+        memo->current[slot] = current ? (*current)[p] : m_pairCurrent[p];
         memo->labelA[slot] = la;
         memo->labelB[slot] = lb;
     }
@@ -563,31 +598,6 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
     // Every way out below that keeps the labelling marks the label idle.
     idleAfter = move;
     TermMemo* memo = m_memoValid ? &m_memo : nullptr;
-    const bool fromAhead = m_ahead.valid && m_ahead.alpha == alpha && m_ahead.generation == m_listGeneration;
-    const int64_t aheadFrom = m_ahead.from;
-    if (fromAhead)
-        std::swap(m_terms, m_ahead.terms);
-    m_ahead.valid = false;
-    if (m_aheadWorker) {
-        // The next move's terms are evaluated while this move picks its
-        // nodes and builds and cuts its graph: they read only the
-        // labelling, which stays as it is until the cut is read back, and
-        // write the next label's own memo entries.
-        const int next = (alpha + 1) % m_labels;
-        const MoveScope nextScope = ScopeOf(next);
-        m_ahead.alpha = next;
-        m_ahead.from = move;
-        m_ahead.generation = m_listGeneration;
-        m_ahead.valid = true;
-        MoveTerms& terms = m_ahead.terms;
-        terms.firstMoves.resize(nextScope.pairCount);
-        terms.secondMoves.resize(nextScope.pairCount);
-        terms.bothMove.resize(nextScope.pairCount);
-        m_aheadWorker->Post(nextScope.pairCount, [this, next, nextScope, memo, &terms](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k)
-                EvaluatePair(next, nextScope, k, nullptr, terms, nullptr, memo);
-        });
-    }
     const bool leaveOut = !m_giveBack.empty() && !m_dataCost.empty();
     const bool withData = !m_dataCost.empty();
     const size_t labelCount = static_cast<size_t>(m_labels);
@@ -627,30 +637,13 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
             }
         }
     } clearMarks{m_nodeSite, m_nodeOfSite, m_moved};
-    if (nodes == 0) {
-        // The next move's terms stay good: the labelling did not change.
-        if (m_aheadWorker)
-            m_aheadWorker->Finish();
+    if (nodes == 0)
         return false;
-    }
-    if (fromAhead) {
-        // Terms evaluated during the last cut: only the pairs whose sites
-        // that move changed are evaluated again.
-        for (size_t k = 0; k < scope.pairCount; ++k) {
-            const size_t p = static_cast<size_t>(scope.pairs[k]);
-            if (m_changedAt[static_cast<size_t>(m_pairA[p])] >= aheadFrom
-                || m_changedAt[static_cast<size_t>(m_pairB[p])] >= aheadFrom)
-                EvaluatePair(alpha, scope, k, &m_nodeOfSite, m_terms, nullptr, memo);
-        }
-    } else {
-        EvaluateMoveTerms(alpha, scope, &m_nodeOfSite, m_terms, nullptr, memo, m_threads);
-    }
+    EvaluateMoveTerms(alpha, scope, &m_nodeOfSite, m_terms, nullptr, memo, m_threads);
     const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
     AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
                   m_keep, m_take, m_edges);
     m_flow->Solve();
-    if (m_aheadWorker)
-        m_aheadWorker->Finish();
 
     // The move's energy from the terms it was built from: only the sites
     // that take alpha and the pairs they touch change.
@@ -714,15 +707,10 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
 
 int64_t AlphaExpansion::Expand(int cycles)
 {
+    const int lanes = vexathread::MeshWorkers().ThreadsFor(m_threads);
+    if (lanes > 1 && m_smooth && m_labels > 2 && cycles != 0)
+        return ExpandOnLanes(cycles, lanes);
     int64_t energy = RefreshPairValues();
-    // Only Expand knows the next move, so only its moves look ahead.
-    struct Expanding
-    {
-        std::unique_ptr<SharedRangeWorker>& worker;
-        ~Expanding() { worker.reset(); }
-    } expanding{m_aheadWorker};
-    if (m_termsAhead && m_smooth && cycles != 0)
-        m_aheadWorker = std::make_unique<SharedRangeWorker>();
     for (int cycle = 0; cycles < 0 || cycle < cycles; ++cycle) {
         const int64_t before = energy;
         for (int alpha = 0; alpha < m_labels; ++alpha)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sources/Mesh/GraphCut/MaxFlow.h"
-#include "Sources/Mesh/GraphCut/SharedRangeWorker.h"
+#include "Sources/Mesh/GraphCut/MoveGraph.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,16 +42,18 @@ public:
     bool SetAllNeighbours(const std::vector<int>& counts, const std::vector<int>& neighbours,
                           const std::vector<int64_t>& weights);
     void SetSmoothCost(SmoothCostFn fn, void* extra);
-    // Threads that evaluate the pair terms of a move at once (1 by
-    // default; 0 or less: one per core the process may use). Only for a smooth cost
-    // that may be called from several threads at a time. The labels and
-    // energies do not depend on it.
+    // Whether the smooth cost is the same with the two labels swapped,
+    // V(i, j, a, b) = V(i, j, b, a) (off by default): a move then
+    // evaluates one of the two mixed terms of a pair whose sites share a
+    // label. The labels and energies do not depend on it.
+    void SetSmoothSymmetric(bool symmetric) { m_smoothSymmetric = symmetric; }
+    // Threads of the mesh engines' pool the optimiser may use (1 by
+    // default; 0 or less: as many as the pool allows). With more than one,
+    // Expand works on the moves to come while a move is decided (see
+    // ExpandOnLanes) and a single move evaluates its pair terms on several
+    // threads; only for a smooth cost that may be called from several
+    // threads at a time. The labels and energies do not depend on it.
     void SetThreads(int threads);
-    // Whether Expand evaluates the next move's pair terms on a thread of
-    // its own while the current move's cut runs (off by default). Only for
-    // a smooth cost that may be called from two threads at a time. The
-    // labels and energies do not depend on it.
-    void SetTermsAhead(bool ahead);
     // Every value the smooth cost can return lies in [low, high]. With
     // low >= 0 and non-negative weights a move leaves out the sites whose
     // data cost of the expanded label exceeds their current one by more
@@ -66,6 +68,13 @@ public:
     // of sites [begin, end), begin's first, over the cores. Each call
     // writes only its own rows, and must write all of them.
     void FillDataCost(const std::function<void(size_t begin, size_t end, int64_t* rows)>& fill);
+    // Sites (1 each) that cost nothing under any label and whose pairs cost
+    // nothing under any labels, as the caller knows them (none by
+    // default): each takes the label of every move that lowers the energy,
+    // as a site without costs does, so the moves on the pool's lanes leave
+    // them out of their graphs and give them the last such move's label at
+    // the end. False (nothing set) on a mask of the wrong size.
+    bool SetInertSites(std::vector<uint8_t> inert);
     // Labels start at 0; false for a site or label out of range.
     bool SetLabel(int site, int label);
     int Label(int site) const { return m_labelling[static_cast<size_t>(site)]; }
@@ -142,11 +151,14 @@ private:
     // An entry is read only once both its labels match; only labelA is
     // cleared when the memo restarts, and the rest is written before it
     // is read.
+    // current: the pair's term at those labels; both: its term with both
+    // sites at the label, known once bothKnown is set.
     struct TermMemo
     {
-        UnwrittenVector<int64_t> firstMoves, secondMoves;
+        UnwrittenVector<int64_t> firstMoves, secondMoves, current, both;
         std::vector<int32_t> labelA;
         UnwrittenVector<int32_t> labelB;
+        std::vector<uint8_t> bothKnown;
     };
 
     AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);
@@ -203,6 +215,8 @@ private:
     std::vector<int64_t> m_pairWeight;
     SmoothCostFn m_smooth = nullptr;
     void* m_extra = nullptr;
+    bool m_smoothSymmetric = false;
+    std::vector<uint8_t> m_inert; // empty: no site is
     int m_threads = 1;
     // Per site, what its pairs can give back at most when it moves (no
     // site is left out while empty).
@@ -250,21 +264,20 @@ private:
     std::vector<int64_t> m_changedAt;
     int64_t m_moveCount = 0;
     void ForgetIdleMoves();
-    // The next move's terms, evaluated during this move's cut from the
-    // labels before move `from`; for the lists and memo of `generation`.
-    struct TermsAhead
-    {
-        MoveTerms terms;
-        int alpha = -1;
-        int64_t from = 0;
-        int64_t generation = -1;
-        bool valid = false;
-    };
-    TermsAhead m_ahead;
-    int64_t m_listGeneration = 0;
-    bool m_termsAhead = false;
-    std::unique_ptr<SharedRangeWorker> m_aheadWorker; // only while Expand runs
     bool ScopeChangedSince(const MoveScope& scope, int64_t move) const;
+    int64_t m_listGeneration = 0;
+
+    // Per site, the pairs touching it (filled with the pairs).
+    std::vector<uint32_t> m_sitePairStart, m_sitePairs;
+    // Expand on lanes of the pool: the moves to come are built from the
+    // labelling as it stands, each kept up to date with the moves decided
+    // before it (MoveGraph), while one lane decides the moves in order and
+    // applies what each changes. Every move is decided on the labelling
+    // all the moves before it left, so the labels and energies are the
+    // one-by-one expansion's.
+    int64_t ExpandOnLanes(int cycles, int lanes);
+    MoveProblem Problem() const;
+    MoveSpan SpanOf(int alpha);
 };
 
 } // namespace graphcut

@@ -26,29 +26,51 @@ uint8_t ToByte(double value)
     return static_cast<uint8_t>(value);
 }
 
+// A window's pixels as one row-major block of its own.
+struct WindowGrid
+{
+    const SeamBand::Window& window;
+    size_t frameWidth;
+    size_t Columns() const { return static_cast<size_t>(window.right - window.left); }
+    size_t Rows() const { return static_cast<size_t>(window.bottom - window.top); }
+    size_t Size() const { return Columns() * Rows(); }
+    size_t LocalOf(size_t pixel) const
+    {
+        const size_t x = pixel % frameWidth, y = pixel / frameWidth;
+        return (y - static_cast<size_t>(window.top)) * Columns() + (x - static_cast<size_t>(window.left));
+    }
+    size_t PixelAt(int x, int y) const { return static_cast<size_t>(y) * frameWidth + static_cast<size_t>(x); }
+};
+
 } // namespace
+
+struct SeamBand::Plan::Factor
+{
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver;
+};
+
+SeamBand::Plan::Plan() = default;
+SeamBand::Plan::~Plan() = default;
+SeamBand::Plan::Plan(Plan&&) noexcept = default;
+SeamBand::Plan& SeamBand::Plan::operator=(Plan&&) noexcept = default;
 
 SeamBand::SeamBand(int width, int height, int radius)
     : m_width(std::max(0, width)), m_height(std::max(0, height)), m_radius(radius),
-      m_fatEdge(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0), m_composite(m_fatEdge.size(), 0)
+      m_fatEdge(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0)
 {
 }
 
 SeamBand::Outcome SeamBand::Blend(uint8_t* target, const Renders& renders)
 {
-    System system;
-    Assemble(target, renders, system);
-    if (system.size == 0)
+    if (target == nullptr || !renders.mask || !renders.edgeTexture || !renders.edgeMask || m_fatEdge.empty())
         return Outcome::NoBand;
-    if (!Solve(system))
-        return Outcome::Singular;
-    ExtendSeamOutward(renders);
-    // Outside the window the composite is the target's own bytes.
-    for (int y = m_window.top; y < m_window.bottom; ++y) {
-        const size_t first = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(m_window.left)) * 4;
-        std::memcpy(target + first, m_composite.data() + first, static_cast<size_t>(m_window.right - m_window.left) * 4);
-    }
-    return Outcome::Solved;
+    Plan plan;
+    Lay(renders, plan);
+    MarkFatEdge(plan);
+    if (plan.m_pixels.empty())
+        return Outcome::NoBand;
+    Factorise(plan);
+    return Finish(plan, target, SeamColours(plan, renders.edgeTexture).data());
 }
 
 void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& system)
@@ -56,28 +78,104 @@ void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& s
     system = System();
     if (target == nullptr || !renders.mask || !renders.edgeTexture || !renders.edgeMask || m_fatEdge.empty())
         return;
-    // The band is only ever marked inside a window: clearing the last
-    // one clears it all.
-    for (int y = m_window.top; y < m_window.bottom; ++y) {
-        const size_t first = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(m_window.left)) * 4;
-        std::fill_n(m_fatEdge.begin() + static_cast<std::ptrdiff_t>(first),
-                    static_cast<size_t>(m_window.right - m_window.left) * 4, uint8_t(0));
-    }
-    FindWindow(renders);
-    // Inside the window the composite starts as the target, so its alpha
-    // (never written by the passes) survives the final copy; nothing
-    // outside the window is read or written back.
-    for (int y = m_window.top; y < m_window.bottom; ++y) {
-        const size_t first = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(m_window.left)) * 4;
-        std::memcpy(m_composite.data() + first, target + first, static_cast<size_t>(m_window.right - m_window.left) * 4);
-    }
-    MarkBandAndSeam(target, renders);
-    BuildSystem(target, system);
+    Plan plan;
+    Lay(renders, plan);
+    MarkFatEdge(plan);
+    if (plan.m_pixels.empty())
+        return;
+    system.size = static_cast<int>(plan.m_pixels.size());
+    system.pixels.assign(plan.m_pixels.begin(), plan.m_pixels.end());
+    Triplets(plan, system.triplets);
+    RightHandSides(plan, target, SeamColours(plan, renders.edgeTexture).data(), system.rhs);
 }
 
-void SeamBand::FindWindow(const Renders& renders)
+void SeamBand::MakePlan(const Renders& renders, Plan& plan) const
 {
-    m_window = renders.window ? *renders.window : WindowOf(renders.edgeMask);
+    Lay(renders, plan);
+    Factorise(plan);
+}
+
+std::vector<uint8_t> SeamBand::SeamColours(const Plan& plan, const uint8_t* edgeTexture)
+{
+    std::vector<uint8_t> colours(plan.m_seamPixels.size() * kChannels);
+    for (size_t k = 0; k < plan.m_seamPixels.size(); ++k)
+        std::memcpy(&colours[k * kChannels], &edgeTexture[size_t(plan.m_seamPixels[k]) * 4], kChannels);
+    return colours;
+}
+
+void SeamBand::MarkFatEdge(const Plan& plan)
+{
+    // The band is only ever marked inside a window: clearing the last one
+    // clears it all.
+    const WindowGrid last{m_lastWindow, static_cast<size_t>(m_width)};
+    for (int y = m_lastWindow.top; y < m_lastWindow.bottom; ++y)
+        std::fill_n(m_fatEdge.begin() + static_cast<std::ptrdiff_t>(last.PixelAt(m_lastWindow.left, y) * 4),
+                    last.Columns() * 4, uint8_t(0));
+    m_lastWindow = plan.m_window;
+    for (uint32_t p : plan.m_pixels)
+        std::memset(&m_fatEdge[size_t(p) * 4], 255, kChannels);
+}
+
+void SeamBand::Factorise(Plan& plan) const
+{
+    plan.m_factor.reset();
+    if (plan.m_pixels.empty()) {
+        plan.m_outcome = Outcome::NoBand;
+        return;
+    }
+    const int count = static_cast<int>(plan.m_pixels.size());
+    std::vector<Triplet> triplets;
+    Triplets(plan, triplets);
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(triplets.size());
+    for (const Triplet& t : triplets)
+        entries.emplace_back(t.row, t.column, t.value);
+    // Every part of the band is 4-adjacent to a pixel outside it (the seam
+    // pixels never join the band), so the system is positive definite; the
+    // factorisation is still checked rather than trusted.
+    Eigen::SparseMatrix<double> matrix(count, count);
+    matrix.setFromTriplets(entries.begin(), entries.end()); // duplicates add up
+    auto factor = std::make_unique<Plan::Factor>();
+    factor->solver.compute(matrix);
+    if (factor->solver.info() != Eigen::Success) {
+        LogHub::Log(QStringLiteral("Seam blending: the band of %1 pixels is singular; the view is left unchanged.")
+                        .arg(count),
+                    false);
+        plan.m_outcome = Outcome::Singular;
+        return;
+    }
+    plan.m_factor = std::move(factor);
+    plan.m_outcome = Outcome::Solved;
+}
+
+SeamBand::Outcome SeamBand::Finish(const Plan& plan, uint8_t* target, const uint8_t* seamColours) const
+{
+    if (plan.m_outcome != Outcome::Solved || !plan.m_factor || target == nullptr
+        || (seamColours == nullptr && !plan.m_seamPixels.empty()))
+        return plan.m_outcome == Outcome::Solved ? Outcome::Singular : plan.m_outcome;
+    const int count = static_cast<int>(plan.m_pixels.size());
+    std::vector<double> rhs[kChannels];
+    RightHandSides(plan, target, seamColours, rhs);
+    Eigen::MatrixXd sides(count, kChannels);
+    for (int c = 0; c < kChannels; ++c)
+        sides.col(c) = Eigen::Map<const Eigen::VectorXd>(rhs[c].data(), count);
+    const auto& solver = plan.m_factor->solver;
+    const Eigen::MatrixXd solution = solver.solve(sides);
+    if (solver.info() != Eigen::Success || !solution.allFinite()) {
+        LogHub::Log(QStringLiteral("Seam blending: the band of %1 pixels could not be solved; left unchanged.")
+                        .arg(count),
+                    false);
+        return Outcome::Singular;
+    }
+    // Band, seam and rim are disjoint, so their writes may come in any order.
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < kChannels; ++c)
+            target[size_t(plan.m_pixels[static_cast<size_t>(i)]) * 4 + c] = ToByte(solution(i, c));
+    for (size_t k = 0; k < plan.m_seamPixels.size(); ++k)
+        std::memcpy(&target[size_t(plan.m_seamPixels[k]) * 4], &seamColours[k * kChannels], kChannels);
+    for (const auto& [pixel, seam] : plan.m_rim)
+        std::memcpy(&target[size_t(pixel) * 4], &seamColours[size_t(seam) * kChannels], kChannels);
+    return Outcome::Solved;
 }
 
 SeamBand::Window SeamBand::WindowOf(const uint8_t* edgeMask) const
@@ -163,31 +261,26 @@ bool SeamBand::Holds(const Window& outer, const Window& inner)
             && inner.right <= outer.right);
 }
 
-void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)
+std::vector<uint8_t> SeamBand::MarkBand(const Renders& renders, const Window& w) const
 {
     // A pixel is in the band when a seam pixel lies within r along both
     // axes: the seam's square dilation, found as a row pass and a column
-    // pass over running counts inside the seam's window, so the cost no
-    // longer grows with r^2 for every seam pixel.
-    (void)target; // the composite already holds the target's bytes
+    // pass over running counts inside the seam's window, so the cost does
+    // not grow with r^2 for every seam pixel.
     const int r = std::max(0, m_radius);
-    const Window& w = m_window;
+    const WindowGrid grid{w, static_cast<size_t>(m_width)};
+    std::vector<uint8_t> band(grid.Size(), 0);
     const int columns = w.right - w.left, rows = w.bottom - w.top;
     if (columns <= 0 || rows <= 0)
-        return;
-    const size_t width = static_cast<size_t>(m_width);
+        return band;
     std::vector<int> runs(static_cast<size_t>(columns) + 1);
-    std::vector<uint8_t> nearInRow(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    std::vector<uint8_t> nearInRow(grid.Size(), 0);
     for (int y = w.top; y < w.bottom; ++y) {
-        const size_t row = static_cast<size_t>(y) * width + static_cast<size_t>(w.left);
+        const size_t row = grid.PixelAt(w.left, y);
         runs[0] = 0;
-        for (int i = 0; i < columns; ++i) {
-            const size_t p = row + static_cast<size_t>(i);
-            const bool seam = Set(renders.edgeMask, p);
-            runs[static_cast<size_t>(i) + 1] = runs[static_cast<size_t>(i)] + (seam ? 1 : 0);
-            if (seam)
-                std::memcpy(&m_composite[p * 4], &renders.edgeTexture[p * 4], kChannels);
-        }
+        for (int i = 0; i < columns; ++i)
+            runs[static_cast<size_t>(i) + 1] =
+                runs[static_cast<size_t>(i)] + (Set(renders.edgeMask, row + static_cast<size_t>(i)) ? 1 : 0);
         uint8_t* nearRow = &nearInRow[static_cast<size_t>(y - w.top) * static_cast<size_t>(columns)];
         for (int i = 0; i < columns; ++i) {
             const int low = std::max(0, i - r), high = std::min(columns - 1, i + r);
@@ -204,120 +297,123 @@ void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)
         const int low = std::max(0, j - r), high = std::min(rows - 1, j + r);
         const int* above = &counts[static_cast<size_t>(low) * columns];
         const int* below = &counts[(static_cast<size_t>(high) + 1) * columns];
-        const size_t row = static_cast<size_t>(w.top + j) * width + static_cast<size_t>(w.left);
+        const size_t row = grid.PixelAt(w.left, w.top + j);
         for (int i = 0; i < columns; ++i) {
             if (below[i] == above[i])
                 continue;
             const size_t q = row + static_cast<size_t>(i);
             if (Set(renders.mask, q) && !Set(renders.edgeMask, q))
-                std::memset(&m_fatEdge[q * 4], 255, kChannels);
+                band[static_cast<size_t>(j) * static_cast<size_t>(columns) + static_cast<size_t>(i)] = 1;
         }
     }
+    return band;
 }
 
-void SeamBand::BuildSystem(const uint8_t* target, System& system) const
+void SeamBand::Lay(const Renders& renders, Plan& plan) const
 {
-    const Window& w = m_window;
-    const int columns = w.right - w.left, rows = w.bottom - w.top;
-    if (columns <= 0 || rows <= 0)
+    plan = Plan();
+    if (!renders.mask || !renders.edgeMask || m_width <= 0 || m_height <= 0)
         return;
-    const size_t width = static_cast<size_t>(m_width);
-    // Variable of each window pixel, -1 outside the band.
-    std::vector<int> index(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
-    const auto indexOf = [&](size_t p) -> int& {
-        const size_t x = p % width, y = p / width;
-        return index[(y - static_cast<size_t>(w.top)) * static_cast<size_t>(columns) + (x - static_cast<size_t>(w.left))];
-    };
+    plan.m_window = renders.window ? *renders.window : WindowOf(renders.edgeMask);
+    const Window& w = plan.m_window;
+    if (w.Empty())
+        return;
+    const WindowGrid grid{w, static_cast<size_t>(m_width)};
+    const std::vector<uint8_t> band = MarkBand(renders, w);
+    // Seam pixels and variables, each numbered in row-major order.
+    std::vector<int32_t> seamOf(grid.Size(), -1), variableOf(grid.Size(), -1);
     for (int y = w.top; y < w.bottom; ++y)
         for (int x = w.left; x < w.right; ++x) {
-            const size_t p = static_cast<size_t>(y) * width + static_cast<size_t>(x);
-            if (Set(m_fatEdge.data(), p)) {
-                indexOf(p) = system.size++;
-                system.pixels.push_back(p);
+            const size_t p = grid.PixelAt(x, y), local = grid.LocalOf(p);
+            if (Set(renders.edgeMask, p)) {
+                seamOf[local] = static_cast<int32_t>(plan.m_seamPixels.size());
+                plan.m_seamPixels.push_back(static_cast<uint32_t>(p));
+            }
+            if (band[local]) {
+                variableOf[local] = static_cast<int32_t>(plan.m_pixels.size());
+                plan.m_pixels.push_back(static_cast<uint32_t>(p));
             }
         }
-    if (system.size == 0)
-        return;
-    system.triplets.reserve(static_cast<size_t>(system.size) * 5);
-    for (std::vector<double>& rhs : system.rhs)
-        rhs.assign(static_cast<size_t>(system.size), 0.0);
-    const int dx[4] = {0, -1, 0, 1}; // up, left, down, right
+    // The seam's colour reaches one pixel past the faces: each such pixel
+    // takes the colour of the last seam pixel, in row-major order, next to it.
+    std::vector<int32_t> rimSource(grid.Size(), -1);
+    for (size_t k = 0; k < plan.m_seamPixels.size(); ++k) {
+        const size_t p = plan.m_seamPixels[k];
+        const int x = static_cast<int>(p % static_cast<size_t>(m_width)), y = static_cast<int>(p / static_cast<size_t>(m_width));
+        for (int qy = std::max(0, y - 1); qy <= std::min(m_height - 1, y + 1); ++qy)
+            for (int qx = std::max(0, x - 1); qx <= std::min(m_width - 1, x + 1); ++qx) {
+                const size_t q = grid.PixelAt(qx, qy);
+                if (!Set(renders.mask, q) && !Set(renders.edgeMask, q))
+                    rimSource[grid.LocalOf(q)] = static_cast<int32_t>(k);
+            }
+    }
+    for (int y = w.top; y < w.bottom; ++y)
+        for (int x = w.left; x < w.right; ++x) {
+            const size_t q = grid.PixelAt(x, y);
+            const int32_t k = rimSource[grid.LocalOf(q)];
+            if (k >= 0)
+                plan.m_rim.emplace_back(static_cast<uint32_t>(q), static_cast<uint32_t>(k));
+        }
+    // Each variable's neighbours up, left, down, right inside the image;
+    // band pixels lie a pixel inside the window, so each is in it.
+    const int dx[4] = {0, -1, 0, 1};
     const int dy[4] = {-1, 0, 1, 0};
-    for (size_t p : system.pixels) {
-        const int x = static_cast<int>(p % width);
-        const int y = static_cast<int>(p / width);
-        const int row = indexOf(p);
-        int neighbours = 0;
+    plan.m_neighbourStart.reserve(plan.m_pixels.size() + 1);
+    plan.m_neighbourPixel.reserve(plan.m_pixels.size() * 4);
+    plan.m_neighbourSource.reserve(plan.m_pixels.size() * 4);
+    plan.m_neighbourStart.push_back(0);
+    for (uint32_t p : plan.m_pixels) {
+        const int x = static_cast<int>(p % static_cast<uint32_t>(m_width));
+        const int y = static_cast<int>(p / static_cast<uint32_t>(m_width));
         for (int k = 0; k < 4; ++k) {
             const int qx = x + dx[k], qy = y + dy[k];
             if (qx < 0 || qy < 0 || qx >= m_width || qy >= m_height)
                 continue;
-            const size_t q = static_cast<size_t>(qy) * width + static_cast<size_t>(qx);
-            ++neighbours;
-            for (int c = 0; c < kChannels; ++c)
-                system.rhs[c][static_cast<size_t>(row)] += double(target[p * 4 + c]) - double(target[q * 4 + c]);
-            // Band pixels lie a pixel inside the window, so q is in it.
-            const int column = indexOf(q);
-            if (column >= 0)
-                system.triplets.push_back({row, column, -1.0});
-            else
-                for (int c = 0; c < kChannels; ++c)
-                    system.rhs[c][static_cast<size_t>(row)] += double(m_composite[q * 4 + c]);
+            const size_t q = grid.PixelAt(qx, qy), local = grid.LocalOf(q);
+            plan.m_neighbourPixel.push_back(static_cast<uint32_t>(q));
+            plan.m_neighbourSource.push_back(variableOf[local] >= 0 ? kBandNeighbour - variableOf[local]
+                                             : seamOf[local] >= 0   ? seamOf[local]
+                                                                    : kOwnColour);
         }
-        if (neighbours > 0)
-            system.triplets.push_back({row, row, double(neighbours)});
+        plan.m_neighbourStart.push_back(static_cast<uint32_t>(plan.m_neighbourPixel.size()));
     }
 }
 
-bool SeamBand::Solve(const System& system)
+void SeamBand::Triplets(const Plan& plan, std::vector<Triplet>& triplets) const
 {
-    const int count = system.size;
-    std::vector<Eigen::Triplet<double>> triplets;
-    triplets.reserve(system.triplets.size());
-    for (const Triplet& t : system.triplets)
-        triplets.emplace_back(t.row, t.column, t.value);
-    Eigen::MatrixXd rhs(count, kChannels);
+    triplets.clear();
+    triplets.reserve(plan.m_pixels.size() * 5);
+    for (size_t row = 0; row < plan.m_pixels.size(); ++row) {
+        const uint32_t first = plan.m_neighbourStart[row], end = plan.m_neighbourStart[row + 1];
+        for (uint32_t j = first; j < end; ++j) {
+            const int32_t source = plan.m_neighbourSource[j];
+            if (source <= kBandNeighbour)
+                triplets.push_back({static_cast<int>(row), kBandNeighbour - source, -1.0});
+        }
+        if (end > first)
+            triplets.push_back({static_cast<int>(row), static_cast<int>(row), double(end - first)});
+    }
+}
+
+void SeamBand::RightHandSides(const Plan& plan, const uint8_t* target, const uint8_t* seamColours,
+                              std::vector<double> rhs[3]) const
+{
     for (int c = 0; c < kChannels; ++c)
-        rhs.col(c) = Eigen::Map<const Eigen::VectorXd>(system.rhs[c].data(), count);
-    // Every part of the band is 4-adjacent to a pixel outside it (the seam
-    // pixels never join the band), so the system is positive definite; the
-    // factorisation is still checked rather than trusted.
-    Eigen::SparseMatrix<double> matrix(count, count);
-    matrix.setFromTriplets(triplets.begin(), triplets.end()); // duplicates add up
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver;
-    solver.compute(matrix);
-    if (solver.info() != Eigen::Success) {
-        LogHub::Log(QStringLiteral("Seam blending: the band of %1 pixels is singular; the view is left unchanged.")
-                        .arg(count),
-                    false);
-        return false;
-    }
-    const Eigen::MatrixXd solution = solver.solve(rhs);
-    if (solver.info() != Eigen::Success || !solution.allFinite()) {
-        LogHub::Log(QStringLiteral("Seam blending: the band of %1 pixels could not be solved; left unchanged.")
-                        .arg(count),
-                    false);
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        for (int c = 0; c < kChannels; ++c)
-            m_composite[system.pixels[static_cast<size_t>(i)] * 4 + c] = ToByte(solution(i, c));
-    return true;
-}
-
-void SeamBand::ExtendSeamOutward(const Renders& renders)
-{
-    const Window& w = m_window;
-    for (int y = w.top; y < w.bottom; ++y)
-        for (int x = w.left; x < w.right; ++x) {
-            const size_t p = static_cast<size_t>(y) * m_width + x;
-            if (!Set(renders.edgeMask, p))
+        rhs[c].assign(plan.m_pixels.size(), 0.0);
+    for (size_t row = 0; row < plan.m_pixels.size(); ++row) {
+        const uint8_t* own = &target[size_t(plan.m_pixels[row]) * 4];
+        for (uint32_t j = plan.m_neighbourStart[row]; j < plan.m_neighbourStart[row + 1]; ++j) {
+            const uint8_t* other = &target[size_t(plan.m_neighbourPixel[j]) * 4];
+            for (int c = 0; c < kChannels; ++c)
+                rhs[c][row] += double(own[c]) - double(other[c]);
+            // Beyond the band the neighbour is a boundary value: the seam's
+            // colour on the seam, the target's own bytes elsewhere.
+            const int32_t source = plan.m_neighbourSource[j];
+            if (source <= kBandNeighbour)
                 continue;
-            for (int qy = std::max(0, y - 1); qy <= std::min(m_height - 1, y + 1); ++qy)
-                for (int qx = std::max(0, x - 1); qx <= std::min(m_width - 1, x + 1); ++qx) {
-                    const size_t q = static_cast<size_t>(qy) * m_width + qx;
-                    if (!Set(renders.mask, q) && !Set(renders.edgeMask, q))
-                        std::memcpy(&m_composite[q * 4], &renders.edgeTexture[p * 4], kChannels);
-                }
+            const uint8_t* boundary = source == kOwnColour ? other : &seamColours[size_t(source) * kChannels];
+            for (int c = 0; c < kChannels; ++c)
+                rhs[c][row] += double(boundary[c]);
         }
+    }
 }

@@ -30,11 +30,13 @@ void TextureDenoise::Sharpen(const cv::Mat& source, cv::Mat& destination, float 
     cv::filter2D(source, destination, -1, kernel, cv::Point(-1, -1), 0.0, cv::BORDER_DEFAULT);
 }
 
-void TextureDenoise::FilterShot(const Shot& shot)
+void TextureDenoise::FilterShot(const Shot& shot) { FilterShotInto(shot, shot.pixels); }
+
+void TextureDenoise::FilterShotInto(const Shot& shot, uint8_t* out)
 {
-    if (shot.pixels == nullptr || shot.width <= 0 || shot.height <= 0)
+    if (shot.pixels == nullptr || out == nullptr || shot.width <= 0 || shot.height <= 0)
         return;
-    cv::Mat pixels(static_cast<int>(shot.height), static_cast<int>(shot.width), CV_8UC4, shot.pixels);
+    const cv::Mat pixels(static_cast<int>(shot.height), static_cast<int>(shot.width), CV_8UC4, shot.pixels);
     cv::Mat colour;
     cv::cvtColor(pixels, colour, cv::COLOR_BGRA2BGR);
     Sharpen(colour, colour, kSharpenAmount);
@@ -42,8 +44,11 @@ void TextureDenoise::FilterShot(const Shot& shot)
     cv::bilateralFilter(colour, smoothed, kBilateralDiameter, kBilateralSigmaColour, kBilateralSigmaSpace,
                         cv::BORDER_DEFAULT);
     // Channels 0 .. 2 back, channel 3 as it was.
+    cv::Mat result(pixels.rows, pixels.cols, CV_8UC4, out);
+    if (out != shot.pixels)
+        pixels.copyTo(result);
     const int fromTo[] = {0, 0, 1, 1, 2, 2};
-    cv::mixChannels(&smoothed, 1, &pixels, 1, fromTo, 3);
+    cv::mixChannels(&smoothed, 1, &result, 1, fromTo, 3);
 }
 
 void TextureDenoise::FilterShots(const std::vector<Shot>& shots)

@@ -9,17 +9,19 @@
 // before they become texture images: a 5 x 5 unsharp mask, then a bilateral
 // filter that flattens the noise the sharpening raised. Bytes 0 .. 2 of
 // each pixel change, byte 3 (alpha) never.
+// One decoded shot: width x height pixels of 4 bytes, rows from the top.
+struct TextureDenoiseShot
+{
+    uint8_t* pixels = nullptr;
+    int64_t width = 0;
+    int64_t height = 0;
+    int32_t kind = 0;
+};
+
 class TextureDenoise
 {
 public:
-    // One decoded shot: width x height pixels of 4 bytes, rows from the top.
-    struct Shot
-    {
-        uint8_t* pixels = nullptr;
-        int64_t width = 0;
-        int64_t height = 0;
-        int32_t kind = 0;
-    };
+    using Shot = TextureDenoiseShot;
     static constexpr int32_t kCameraShotKind = 1;
     static constexpr float kSharpenAmount = 0.55f;
 
@@ -27,6 +29,9 @@ public:
     // that filling publishes are left alone.
     static void FilterShots(const std::vector<Shot>& shots);
     static void FilterShot(const Shot& shot);
+    // The shot filtered into `out` (width x height x 4 bytes, byte 3 the
+    // shot's own), the shot left as it is: the same bytes FilterShot writes.
+    static void FilterShotInto(const Shot& shot, uint8_t* out);
     // Destination := source filtered by (1 + amount) D - amount G, D the
     // centre impulse and G the 5 x 5 Gaussian table. The table sums to
     // 0.987, so the kernel's sum is 1 + 0.013 amount: flat areas brighten

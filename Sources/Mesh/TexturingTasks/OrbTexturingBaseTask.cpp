@@ -169,10 +169,10 @@ void OrbTexturingBaseTask::RenderAndRead(const std::function<void()>& before, co
             if (m_readsRegion)
                 m_framebuffer->ReadColorRegion(0, m_readRegion.left, m_readRegion.bottom,
                                                m_readRegion.right - m_readRegion.left,
-                                               m_readRegion.top - m_readRegion.bottom, m_colourFormat, m_colourType,
-                                               pixels);
+                                               m_readRegion.top - m_readRegion.bottom, ReadBackFormat(),
+                                               ReadBackType(), pixels);
             else
-                m_framebuffer->ReadColorPixels(0, m_colourFormat, m_colourType, pixels);
+                m_framebuffer->ReadColorPixels(0, ReadBackFormat(), ReadBackType(), pixels);
             OnPixels(pixels);
         }
         if (after)

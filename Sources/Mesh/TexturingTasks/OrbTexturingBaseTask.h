@@ -82,6 +82,10 @@ protected:
     // neither allocated nor cleared per render. A task that keeps the pixels
     // may hand out its own vector and skip the copy.
     virtual std::vector<unsigned char>& ReadBackBuffer() { return m_readBack; }
+    // The format and type the colour buffer is read back in: the target's
+    // by default; a task that keeps fewer channels reads only those.
+    virtual int ReadBackFormat() const { return m_colourFormat; }
+    virtual int ReadBackType() const { return m_colourType; }
 
     bool m_onRenderThread = false;
     int m_targetWidth = 0;

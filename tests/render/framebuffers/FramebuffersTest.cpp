@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 using namespace VexaRender;
 
@@ -131,6 +132,30 @@ TEST_F(Framebuffers, ReadsBackSizedByTheTexture)
     // Pixels wider than the texels would overrun the vector: nothing read.
     fb->ReadColorPixels(0, GL_RGBA, GL_FLOAT, bytes);
     EXPECT_TRUE(bytes.empty());
+    // Narrower ones read the first channels, whole or in a region: the
+    // first float of a float target, the vector sized by the floats read.
+    auto floats = pool->CreateFramebuffer();
+    floats->AttachColorTexture(0, Texture(5, 3, QOpenGLTexture::RGB32F));
+    ASSERT_TRUE(floats->IsComplete());
+    pool->SetTarget(floats);
+    gl->glClearColor(0.375f, 0.5f, 0.75f, 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    for (bool region : {false, true}) {
+        std::vector<unsigned char> reds(60, 0);
+        if (region)
+            EXPECT_TRUE(floats->ReadColorRegion(0, 1, 1, 3, 2, GL_RED, GL_FLOAT, reds));
+        else
+            floats->ReadColorPixels(0, GL_RED, GL_FLOAT, reds);
+        ASSERT_EQ(reds.size(), 5u * 3u * sizeof(float)) << region;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                float value = -1.0f;
+                std::memcpy(&value, &reds[(size_t(y) * 5 + x) * sizeof(float)], sizeof(float));
+                const bool read = !region || (x >= 1 && x < 4 && y >= 1);
+                EXPECT_EQ(value, read ? 0.375f : 0.0f) << x << "," << y << " " << region;
+            }
+    }
+    pool->SetTarget(fb);
     // An empty slot leaves the vector as it was.
     bytes.assign(3, 7);
     fb->ReadColorPixels(2, GL_RGBA, GL_UNSIGNED_BYTE, bytes);

@@ -8,6 +8,7 @@
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 #include "Sources/Utils/BiHashMap/BiHashMap.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Tasks/OpenCvLoops/OpenCvLoops.h"
 #include "Sources/Utils/Threads/QueuedCall.h"
 #include "Sources/Utils/vstreams/ChunkedCopy.h"
 #include "widgets/messagebox/MessageBoxPromptHook.h"
@@ -63,6 +64,8 @@ void InstallCloudProgressHooks()
 
 void InstallLibraryHooks()
 {
+    // OpenCV's loops take the engines' pool rather than threads of their own.
+    vexathread::RunOpenCvLoopsOnPool();
     vstreams::SetCopyProgressReporter([](float fraction, const char* label) { LogHub::Progress(fraction, label); });
     vmesh::InstallMeshErrorSink();
     bihash::SetRefusalReporter([](const std::string& line) { LogHub::Log(QString::fromStdString(line), false); });

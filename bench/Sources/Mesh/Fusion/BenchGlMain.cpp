@@ -10,6 +10,7 @@
 #include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
 
 #include "render/system/RenderSystem.h"
+#include "Sources/Utils/Tasks/OpenCvLoops/OpenCvLoops.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,8 @@ bool GlReady()
 
 int main(int argc, char** argv)
 {
+    // As the studio has it: OpenCV's loops on the engines' pool.
+    vexathread::RunOpenCvLoopsOnPool();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -121,3 +121,44 @@ TEST(FusionShotTextures, EveryShotIsTheZeroedCopyWithItsAlpha)
         EXPECT_EQ(cv::countNonZero(pages[0].reshape(1)), 0);
     }
 }
+
+// Loads after a first one into the same keeping take the images of shots
+// that did not change (their data shared, nothing copied) and copy the
+// rest: a shot added, one whose pixels moved, one without pixels, and every
+// shot when the alpha asked for differs; each image is the zeroed copy all
+// the same.
+TEST(FusionShotTextures, UnchangedShotsAreTakenFromAnEarlierLoad)
+{
+    const std::vector<HandMadeShot> shots = {Shot(7, 5, 7 * 5 * 4), Shot(9, 4, 9 * 4 * 4), Shot(5, 5, 0),
+                                             Shot(6, 6, 6 * 6 * 4)};
+    HandMadeShots before({shots[0], shots[1], shots[2]});
+    blackfaces::KeptShotTextures kept;
+    std::vector<cv::Mat> first, pages;
+    blackfaces::LoadFusionShotTextures(before, true, first, pages, &kept);
+    // The same shots, the second's pixels at a new place, one more.
+    HandMadeShots after(shots);
+    for (int k : {1, 3})
+        const_cast<vmesh::ShotImage*>(after.GetShot(k))->pixels = before.GetShot(k)->pixels;
+    struct Case
+    {
+        bool opaque;
+        std::vector<bool> shared;
+    };
+    for (const Case& c : {Case{true, {true, false, false, false}}, Case{false, {false, false, false, false}}}) {
+        SCOPED_TRACE(c.opaque);
+        blackfaces::KeptShotTextures keeping = kept;
+        std::vector<cv::Mat> second;
+        blackfaces::LoadFusionShotTextures(after, c.opaque, second, pages, &keeping);
+        ASSERT_EQ(second.size(), shots.size());
+        for (size_t k = 0; k < shots.size(); ++k) {
+            SCOPED_TRACE(k);
+            const cv::Mat expected = ZeroedCopy(shots[k], c.opaque);
+            EXPECT_EQ(k < first.size() && second[k].data == first[k].data, bool(c.shared[k]));
+            if (!expected.empty()) {
+                EXPECT_EQ(std::memcmp(second[k].data, expected.data, expected.total() * 4), 0);
+            }
+        }
+        EXPECT_EQ(keeping.textures.size(), shots.size());
+        EXPECT_EQ(keeping.opaque, c.opaque);
+    }
+}

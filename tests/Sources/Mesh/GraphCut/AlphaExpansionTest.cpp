@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 
 using graphcut::AlphaExpansion;
 
@@ -336,8 +337,9 @@ std::vector<int> ExhaustiveExpansion(Problem& p, const std::vector<int>& start, 
 // The optimiser takes each move's energy from the terms it built the move
 // from and evaluates them on several threads: on every metric, on a
 // non-metric table and from random starts its labels and energy are those
-// of the plain expansion, whatever the thread count and whether the next
-// move's terms are evaluated during the cut.
+// of the plain expansion, whatever the thread count, moves on the pool's
+// lanes (kept up to date as earlier moves change the labels) included, and
+// with a symmetric cost told so.
 TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
 {
     std::mt19937 rng(20240611);
@@ -353,18 +355,58 @@ TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
                 l = round % 2 ? label(rng) : 0;
             int64_t plainEnergy = 0;
             const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-            for (int threads : {1, 4})
-                for (bool ahead : {false, true}) {
-                    auto opt = p.Optimiser();
-                    opt->SetThreads(threads);
-                    opt->SetTermsAhead(ahead);
-                    for (int i = 0; i < p.sites; ++i)
-                        opt->SetLabel(i, start[static_cast<size_t>(i)]);
-                    EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << ahead;
-                    EXPECT_EQ(opt->Labels(), plain) << threads << ahead;
-                    EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads << ahead;
-                }
+            // Every metric here keeps its cost with the labels swapped.
+            for (const auto& [threads, symmetric] : {std::pair{1, false}, {4, false}, {0, false}, {0, true}}) {
+                auto opt = p.Optimiser();
+                opt->SetThreads(threads);
+                opt->SetSmoothSymmetric(symmetric);
+                for (int i = 0; i < p.sites; ++i)
+                    opt->SetLabel(i, start[static_cast<size_t>(i)]);
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << symmetric;
+                EXPECT_EQ(opt->Labels(), plain) << threads << symmetric;
+                EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads << symmetric;
+            }
         }
+    }
+}
+
+// Sites without any cost under any labels (as faces that no view sees):
+// told so, the moves on the pool's lanes leave them out of their graphs and
+// still give every site the plain expansion's label, the inert ones the
+// label of the last move that lowered the energy; and the energy is the
+// plain one's. A mask of the wrong size is refused.
+TEST(AlphaExpansion, InertSitesEndWithThePlainExpansionsLabels)
+{
+    std::mt19937 rng(5150);
+    std::uniform_int_distribution<int> coin(0, 3);
+    for (int metric = 0; metric < 4; ++metric) {
+        SCOPED_TRACE("metric " + std::to_string(metric));
+        Problem p = GridProblem(rng, 30, 6, metric);
+        std::vector<uint8_t> inert(size_t(p.sites), 0);
+        for (int i = 0; i < p.sites; ++i) {
+            if (coin(rng) != 0)
+                continue;
+            inert[size_t(i)] = 1;
+            for (int l = 0; l < p.labels; ++l)
+                p.data[size_t(i * p.labels + l)] = 0;
+            for (int j = 0; j < p.sites; ++j)
+                p.scale[size_t(i) * size_t(p.sites) + size_t(j)] = p.scale[size_t(j) * size_t(p.sites) + size_t(i)] = 0;
+        }
+        std::uniform_int_distribution<int> label(0, p.labels - 1);
+        std::vector<int> start(size_t(p.sites));
+        for (int& l : start)
+            l = label(rng);
+        int64_t plainEnergy = 0;
+        const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
+        auto opt = p.Optimiser();
+        opt->SetThreads(0);
+        EXPECT_FALSE(opt->SetInertSites(std::vector<uint8_t>(size_t(p.sites) + 1, 0)));
+        ASSERT_TRUE(opt->SetInertSites(inert));
+        for (int i = 0; i < p.sites; ++i)
+            opt->SetLabel(i, start[size_t(i)]);
+        EXPECT_EQ(opt->Expand(-1), plainEnergy);
+        EXPECT_EQ(opt->Labels(), plain);
+        EXPECT_EQ(opt->TotalEnergy(), plainEnergy);
     }
 }
 
@@ -390,16 +432,14 @@ TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
         std::vector<int> start(static_cast<size_t>(p.sites), 0);
         int64_t plainEnergy = 0;
         const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-        for (int threads : {1, 4})
-            for (bool ahead : {false, true}) {
-                auto opt = p.Optimiser();
-                opt->SetThreads(threads);
-                opt->SetTermsAhead(ahead);
-                EXPECT_FALSE(opt->SetSmoothRange(1, 0));
-                EXPECT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
-                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << ahead;
-                EXPECT_EQ(opt->Labels(), plain) << threads << ahead;
-            }
+        for (int threads : {1, 4, 0}) {
+            auto opt = p.Optimiser();
+            opt->SetThreads(threads);
+            EXPECT_FALSE(opt->SetSmoothRange(1, 0));
+            EXPECT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
+            EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+            EXPECT_EQ(opt->Labels(), plain) << threads;
+        }
     }
 }
 
@@ -431,14 +471,14 @@ TEST(AlphaExpansion, SitesClimbingToDearerLabelsKeepThePlainExpansionsLabels)
                     l = label(rng);
             int64_t plainEnergy = 0;
             const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-            for (bool ahead : {false, true}) {
+            for (int threads : {1, 0}) {
                 auto opt = p.Optimiser();
-                opt->SetTermsAhead(ahead);
+                opt->SetThreads(threads);
                 ASSERT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
                 for (int i = 0; i < p.sites; ++i)
                     opt->SetLabel(i, start[static_cast<size_t>(i)]);
-                EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
-                EXPECT_EQ(opt->Labels(), plain) << ahead;
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+                EXPECT_EQ(opt->Labels(), plain) << threads;
             }
         }
     }
@@ -463,14 +503,14 @@ TEST(AlphaExpansion, AnIdleMoveRunsAgainOnceANeighbourOutsideItsListMoves)
     int64_t plainEnergy = 0;
     const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
     ASSERT_EQ(plain, (std::vector<int>{0, 1}));
-    for (bool ahead : {false, true}) {
+    for (int threads : {1, 0}) {
         auto opt = p.Optimiser();
-        opt->SetTermsAhead(ahead);
+        opt->SetThreads(threads);
         ASSERT_TRUE(opt->SetSmoothRange(0, 10));
         for (int i = 0; i < p.sites; ++i)
             opt->SetLabel(i, start[static_cast<size_t>(i)]);
-        EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
-        EXPECT_EQ(opt->Labels(), plain) << ahead;
+        EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+        EXPECT_EQ(opt->Labels(), plain) << threads;
     }
 }
 

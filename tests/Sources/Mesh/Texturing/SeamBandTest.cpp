@@ -2,8 +2,11 @@
 // at column kSeam, the target's faces covering columns 0 .. kSeam.
 #include "Sources/Mesh/Texturing/SeamBand.h"
 
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -169,6 +172,140 @@ TEST(SeamBand, BandIsTheSeamsSquareNeighbourhoodInsideTheTarget)
                 const bool expected = nearSeam && mask[p * 4] && !edgeMask[p * 4];
                 ASSERT_EQ(band.FatEdge()[p * 4] == 255, expected) << x << ", " << y;
             }
+    }
+}
+
+namespace {
+
+// The blend of one pair step by step as the texturing's seam blending
+// states it, over whole frames: the first pass (band and seam colours into
+// the composite), the system in row-major variable order, its LDL^T
+// solve, the second pass (the seam's colour one pixel past the faces, the
+// last seam pixel in row-major order winning) and the copy back.
+void ReferenceBlend(std::vector<uint8_t>& target, const std::vector<uint8_t>& mask,
+                    const std::vector<uint8_t>& edgeTexture, const std::vector<uint8_t>& edgeMask, int w, int h, int r)
+{
+    const auto set = [](const std::vector<uint8_t>& buffer, int x, int y, int width) {
+        return buffer[size_t(y * width + x) * 4] != 0;
+    };
+    std::vector<uint8_t> fat(target.size(), 0), composite(target.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y * w + x) * 4;
+            if (!set(edgeMask, x, y, w)) {
+                std::copy_n(&target[p], 3, &composite[p]);
+                continue;
+            }
+            for (int qy = std::max(0, y - r); qy <= std::min(h - 1, y + r); ++qy)
+                for (int qx = std::max(0, x - r); qx <= std::min(w - 1, x + r); ++qx)
+                    if (set(mask, qx, qy, w) && !set(edgeMask, qx, qy, w))
+                        fat[size_t(qy * w + qx) * 4] = 255;
+            std::copy_n(&edgeTexture[p], 3, &composite[p]);
+        }
+    std::vector<int> index(size_t(w * h), -1);
+    std::vector<int> pixels;
+    for (int p = 0; p < w * h; ++p)
+        if (fat[size_t(p) * 4]) {
+            index[size_t(p)] = int(pixels.size());
+            pixels.push_back(p);
+        }
+    if (pixels.empty())
+        return;
+    const int n = int(pixels.size());
+    std::vector<Eigen::Triplet<double>> triplets;
+    Eigen::MatrixXd rhs = Eigen::MatrixXd::Zero(n, 3);
+    const int dx[4] = {0, -1, 0, 1}, dy[4] = {-1, 0, 1, 0};
+    for (int i = 0; i < n; ++i) {
+        const int x = pixels[size_t(i)] % w, y = pixels[size_t(i)] / w;
+        int count = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int qx = x + dx[k], qy = y + dy[k];
+            if (qx < 0 || qy < 0 || qx >= w || qy >= h)
+                continue;
+            const int q = qy * w + qx;
+            ++count;
+            for (int c = 0; c < 3; ++c)
+                rhs(i, c) += double(target[size_t(pixels[size_t(i)]) * 4 + size_t(c)]) - double(target[size_t(q) * 4 + size_t(c)]);
+            if (index[size_t(q)] >= 0)
+                triplets.emplace_back(i, index[size_t(q)], -1.0);
+            else
+                for (int c = 0; c < 3; ++c)
+                    rhs(i, c) += double(composite[size_t(q) * 4 + size_t(c)]);
+        }
+        if (count > 0)
+            triplets.emplace_back(i, i, double(count));
+    }
+    Eigen::SparseMatrix<double> matrix(n, n);
+    matrix.setFromTriplets(triplets.begin(), triplets.end());
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(matrix);
+    ASSERT_EQ(solver.info(), Eigen::Success);
+    const Eigen::MatrixXd x = solver.solve(rhs);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double v = x(i, c);
+            composite[size_t(pixels[size_t(i)]) * 4 + size_t(c)] = !(v > 0.0) ? 0 : v > 255.0 ? 255 : uint8_t(v);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!set(edgeMask, x, y, w))
+                continue;
+            for (int qy = std::max(0, y - 1); qy <= std::min(h - 1, y + 1); ++qy)
+                for (int qx = std::max(0, x - 1); qx <= std::min(w - 1, x + 1); ++qx)
+                    if (!set(mask, qx, qy, w) && !set(edgeMask, qx, qy, w))
+                        std::copy_n(&edgeTexture[size_t(y * w + x) * 4], 3, &composite[size_t(qy * w + qx) * 4]);
+        }
+    for (size_t p = 0; p < target.size(); p += 4)
+        std::copy_n(&composite[p], 3, &target[p]);
+}
+
+} // namespace
+
+// Scattered seams of many colours over a patchy target, for bands that
+// reach past the image's edges and for none: a blend gives the stated
+// steps' bytes exactly, and so does a plan made from the faces and the seam
+// alone before the target's and the neighbour's bytes were known,
+// finished with them; the plan's seam pixels are the edge mask's.
+TEST(SeamBand, BlendAndPlanGiveTheStatedStepsBytes)
+{
+    constexpr int kW = 41, kH = 27;
+    std::vector<uint8_t> target(size_t(kW * kH * 4)), mask(target.size(), 0), edgeTexture(target.size(), 0),
+        edgeMask(target.size(), 0);
+    unsigned seed = 3;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (size_t p = 0; p < size_t(kW * kH); ++p) {
+        mask[p * 4] = next() % 5 != 0 ? 255 : 0;
+        edgeMask[p * 4] = next() % 23 == 0 ? 255 : 0;
+    }
+    for (int radius : {0, 2, 6, 30}) {
+        SCOPED_TRACE(radius);
+        const SeamBand band(kW, kH, radius);
+        SeamBand::Plan plan;
+        band.MakePlan({mask.data(), nullptr, edgeMask.data()}, plan);
+        // The colours arrive only now.
+        for (uint8_t& byte : target)
+            byte = uint8_t(next());
+        for (size_t p = 0; p < size_t(kW * kH); ++p)
+            for (int c = 0; c < 3; ++c)
+                edgeTexture[p * 4 + size_t(c)] = edgeMask[p * 4] ? uint8_t(next()) : 0;
+        std::vector<uint8_t> expected = target;
+        ReferenceBlend(expected, mask, edgeTexture, edgeMask, kW, kH, radius);
+
+        std::vector<uint8_t> blended = target;
+        SeamBand blender(kW, kH, radius);
+        EXPECT_EQ(blender.Blend(blended.data(), {mask.data(), edgeTexture.data(), edgeMask.data()}),
+                  radius == 0 ? SeamBand::Outcome::NoBand : SeamBand::Outcome::Solved);
+        EXPECT_EQ(blended, expected);
+
+        std::vector<uint8_t> colours;
+        size_t seamPixels = 0;
+        for (size_t p = 0; p < size_t(kW * kH); ++p)
+            seamPixels += edgeMask[p * 4] ? 1 : 0;
+        ASSERT_EQ(plan.SeamPixels().size(), seamPixels);
+        for (uint32_t p : plan.SeamPixels())
+            colours.insert(colours.end(), &edgeTexture[size_t(p) * 4], &edgeTexture[size_t(p) * 4 + 3]);
+        std::vector<uint8_t> planned = target;
+        EXPECT_EQ(band.Finish(plan, planned.data(), colours.data()), plan.Result());
+        EXPECT_EQ(planned, expected); // radius 0: no band, the target as it was
     }
 }
 

@@ -53,3 +53,25 @@ TEST(TextureDenoise, SharpeningRaisesContrastAtAStep)
 }
 
 } // namespace
+
+namespace {
+
+// Filtered into a copy, a textured shot comes out as the in-place filter
+// leaves it, alpha included, and the shot itself stays as it was.
+TEST(TextureDenoise, FilteredIntoACopyAsInPlace)
+{
+    const int w = 37, h = 23;
+    std::vector<uint8_t> pixels(size_t(w * h * 4));
+    unsigned seed = 17;
+    for (uint8_t& byte : pixels)
+        byte = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    const std::vector<uint8_t> original = pixels;
+    std::vector<uint8_t> copy(pixels.size(), 0);
+    TextureDenoise::FilterShotInto({pixels.data(), w, h, 1}, copy.data());
+    EXPECT_EQ(pixels, original);
+    TextureDenoise::FilterShot({pixels.data(), w, h, 1});
+    EXPECT_EQ(copy, pixels);
+    EXPECT_NE(copy, original);
+}
+
+} // namespace

@@ -13,9 +13,13 @@
 // held-out PSNR against the true colours and mean colour jump across
 // texture seams, and the PSNR of our held-out renders against MeshLab's
 // (results_agree_psnr_db): when the two textures disagree on the colours
-// of the held-out views (below kAgreementDb) the benchmark fails. Every
-// round runs both sides one after the other; both print the threads they
-// may use.
+// of the held-out views (below kAgreementDb) the benchmark fails, and so
+// it does when our PSNR or seam jump leaves its reference (the figures of
+// the texturing before its phases went parallel, the same on one core and
+// on eight): the speed of the texturing is measured, not what it makes.
+// Every round runs both sides one after the other; both print the threads
+// they may use, and each of our steps prints its seconds and the cores it
+// kept busy.
 #include "bench/support/BenchCheck.h"
 #include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
 
@@ -37,9 +41,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -52,13 +58,29 @@ using namespace texturingscene;
 
 namespace {
 
+// The process's CPU seconds so far, all its threads (the GL driver's too).
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The run's progress reports with their times, so that each step's share
-// of the wall time can be read beside the totals.
+// of the wall time, and the cores it kept busy, can be read beside the
+// totals.
+struct StepMark
+{
+    std::string step;
+    std::chrono::steady_clock::time_point wall;
+    double cpu = 0.0;
+};
+
 struct StepClock
 {
     std::mutex lock;
     bool listening = false;
-    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> marks;
+    std::vector<StepMark> marks;
 };
 
 StepClock& TheStepClock()
@@ -72,7 +94,7 @@ void MarkStep(float, const char* text)
     StepClock& clock = TheStepClock();
     std::lock_guard<std::mutex> hold(clock.lock);
     if (clock.listening && text)
-        clock.marks.emplace_back(text, std::chrono::steady_clock::now());
+        clock.marks.push_back({text, std::chrono::steady_clock::now(), ProcessCpuSeconds()});
 }
 
 // The labelling's energy lines split its step: before them the costs are
@@ -86,22 +108,30 @@ void MarkEnergyLine(const QString& text, bool)
 }
 
 // Each step's wall seconds summed over its reports (mode 2 repeats its
-// labelling steps per stage), printed on stderr.
+// labelling steps per stage) and the cores busy meanwhile on average (the
+// process's CPU seconds over the wall seconds), printed on stderr.
 void PrintSteps(int mode, std::chrono::steady_clock::time_point end)
 {
     StepClock& clock = TheStepClock();
+    const double endCpu = ProcessCpuSeconds();
     std::lock_guard<std::mutex> hold(clock.lock);
-    std::map<std::string, double> seconds;
+    std::map<std::string, std::pair<double, double>> seconds; // wall, CPU
     std::vector<std::string> order;
     for (size_t k = 0; k < clock.marks.size(); ++k) {
-        const auto until = k + 1 < clock.marks.size() ? clock.marks[k + 1].second : end;
-        const std::string& step = clock.marks[k].first;
-        if (!seconds.count(step))
-            order.push_back(step);
-        seconds[step] += std::chrono::duration<double>(until - clock.marks[k].second).count();
+        const bool last = k + 1 == clock.marks.size();
+        const auto until = last ? end : clock.marks[k + 1].wall;
+        const double untilCpu = last ? endCpu : clock.marks[k + 1].cpu;
+        const StepMark& mark = clock.marks[k];
+        if (!seconds.count(mark.step))
+            order.push_back(mark.step);
+        seconds[mark.step].first += std::chrono::duration<double>(until - mark.wall).count();
+        seconds[mark.step].second += untilCpu - mark.cpu;
     }
-    for (const std::string& step : order)
-        std::fprintf(stderr, "mode %d  %-28s %7.3f s\n", mode, step.c_str(), seconds[step]);
+    for (const std::string& step : order) {
+        const auto [wall, cpu] = seconds[step];
+        std::fprintf(stderr, "mode %d  %-28s %7.3f s  %5.2f cores\n", mode, step.c_str(), wall,
+                     wall > 0.0 ? cpu / wall : 0.0);
+    }
     clock.marks.clear();
     clock.listening = false;
 }
@@ -132,11 +162,35 @@ struct Result
     TexturedResult textured;
     double seconds = 0.0;      // the texturing alone
     double wholeSeconds = 0.0; // the program's whole run (MeshLab's)
+    double busyCores = 0.0;    // ours: the process's CPU seconds over the texturing's
 };
 
 // Two textures of the same scene from the same shots that agree on the
 // held-out views' colours to within an RMS of 10 % of the range.
 constexpr double kAgreementDb = 20.0;
+
+// Our result per mode (1, 2): held-out PSNR and mean seam jump, with how far
+// a run may stray from them.
+struct Reference
+{
+    double psnrDb;
+    double seamJump;
+};
+constexpr Reference kReference[2] = {{26.0363, 4.01229}, {26.2431, 3.47013}};
+constexpr double kPsnrToleranceDb = 0.05;
+constexpr double kSeamJumpTolerance = 0.01; // relative
+
+// Empty when the result holds its reference, else why not.
+std::string AgainstReference(int mode, double psnrDb, double seamJump)
+{
+    const Reference& reference = kReference[mode == 2 ? 1 : 0];
+    char why[160] = "";
+    if (!(std::abs(psnrDb - reference.psnrDb) <= kPsnrToleranceDb))
+        std::snprintf(why, sizeof(why), "held-out PSNR %.4f dB, not %.4f", psnrDb, reference.psnrDb);
+    else if (!(std::abs(seamJump - reference.seamJump) <= kSeamJumpTolerance * reference.seamJump))
+        std::snprintf(why, sizeof(why), "seam jump %.5f, not %.5f", seamJump, reference.seamJump);
+    return why;
+}
 
 Result TextureOurs(int mode)
 {
@@ -153,9 +207,11 @@ Result TextureOurs(int mode)
     }
     Result result;
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = ProcessCpuSeconds();
     fusion.StartTexturing(false, nullptr);
     const auto end = std::chrono::steady_clock::now();
     result.seconds = std::chrono::duration<double>(end - start).count();
+    result.busyCores = result.seconds > 0.0 ? (ProcessCpuSeconds() - startCpu) / result.seconds : 0.0;
     PrintSteps(mode, end);
     result.textured = TakeResult(fusion);
     return result;
@@ -376,8 +432,14 @@ void TexturingBesideMeshLab(benchmark::State& state)
         const std::optional<Result> ours = TextureOurs(mode);
         state.SetIterationTime(ours->seconds);
         state.counters["ours_s"] = ours->seconds;
-        state.counters["ours_psnr_db"] = MeanHeldOutPsnr(ours->textured, scene);
-        state.counters["ours_seam_jump"] = MeanSeamJump(ours->textured);
+        state.counters["ours_busy_cores"] = ours->busyCores;
+        const double psnr = MeanHeldOutPsnr(ours->textured, scene), seamJump = MeanSeamJump(ours->textured);
+        state.counters["ours_psnr_db"] = psnr;
+        state.counters["ours_seam_jump"] = seamJump;
+        if (const std::string why = AgainstReference(mode, psnr, seamJump); !why.empty()) {
+            benchcheck::FailCheck(state, "our texture left its reference: " + why);
+            break;
+        }
         QString meshLabError;
         const std::optional<Result> meshLab = TextureWithMeshLab(meshLabError);
         if (!meshLab) {
@@ -400,12 +462,12 @@ void TexturingBesideMeshLab(benchmark::State& state)
 
 } // namespace
 
-// One round per repetition: --benchmark_repetitions gives more rounds, each
-// with both sides, and the aggregates over them.
+// One round per repetition: --benchmark_repetitions gives the rounds, each
+// with both sides, and the aggregates over them (a count set here would
+// override the flag).
 BENCHMARK(TexturingBesideMeshLab)
     ->Arg(1)
     ->Arg(2)
     ->Iterations(1)
-    ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -64,6 +65,52 @@ TEST_F(GpuTask, ClassifiesAgainstTheRenderedDepth)
     task.Render();
     EXPECT_NEAR(task.DepthAt(4, 3), 3.0f, 1e-5f);
     task.Release();
+}
+
+// Only the pixels the triangles can reach are drawn and read: a render
+// gives the bytes of one whose triangles reach the whole frame, and what an
+// earlier, larger render drew is gone.
+TEST_F(GpuTask, ARenderReadsOnlyWhatItsTrianglesReachWithTheWholeFramesBytes)
+{
+    constexpr int kW = 64, kH = 48;
+    const Float3 shape[] = {{-0.3f, -0.6f, 2.0f}, {0.45f, -0.2f, 2.5f}, {-0.1f, 0.55f, 3.0f},
+                            {0.2f, 0.1f, 1.5f},   {0.7f, 0.6f, 1.5f},   {0.1f, 0.9f, 2.0f}};
+    // The same with a speck in the far corner, which stretches the region
+    // to the whole frame, and a cover of everything.
+    Float3 stretched[9];
+    std::copy(shape, shape + 6, stretched);
+    stretched[6] = {-1.0f, -1.0f, 4.0f};
+    stretched[7] = {-0.99f, -1.0f, 4.0f};
+    stretched[8] = {-1.0f, -0.99f, 4.0f};
+    const Float3 cover[] = {{-1, -1, 1.2f}, {1, -1, 1.2f}, {1, 1, 1.2f}, {-1, -1, 1.2f}, {1, 1, 1.2f}, {-1, 1, 1.2f}};
+    const auto image = [&](const Float3* first, int count, const Float3* then, int thenCount) {
+        OrbDepthOccluding task;
+        task.AllocateTarget(kW, kH);
+        EXPECT_TRUE(task.UsesGpu());
+        task.SetInput(first, count);
+        task.Render();
+        if (then) {
+            task.SetInput(then, thenCount);
+            task.Render();
+        }
+        std::vector<float> depth;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                depth.push_back(task.DepthAt(x, y));
+        return depth;
+    };
+    const std::vector<float> alone = image(shape, 2, nullptr, 0);
+    const std::vector<float> whole = image(stretched, 3, nullptr, 0);
+    const std::vector<float> afterCover = image(cover, 2, shape, 2);
+    size_t drawn = 0;
+    for (size_t i = 0; i < alone.size(); ++i) {
+        drawn += alone[i] != 0.0f;
+        if (whole[i] != 4.0f) { // the speck's own pixels
+            ASSERT_EQ(alone[i], whole[i]) << i % kW << ", " << i / kW;
+        }
+        ASSERT_EQ(afterCover[i], alone[i]) << i % kW << ", " << i / kW;
+    }
+    EXPECT_GT(drawn, size_t(200));
 }
 
 TEST_F(GpuTask, WorkerJobsRunWhileTheGuiThreadWaitsRenderingOnOrStopped)

@@ -175,6 +175,8 @@ TEST_F(Labelling, SmoothnessCosts)
         for (const auto& p : c.whiteInView1)
             Paint(1, p[0], p[1], 255);
         EXPECT_EQ(mapper->SmoothCost(c.faceA, c.faceB, c.labelA, c.labelB), c.expected) << c.name;
+        // The labelling counts on the cost keeping with the labels swapped.
+        EXPECT_EQ(mapper->SmoothCost(c.faceA, c.faceB, c.labelB, c.labelA), c.expected) << c.name << " swapped";
     }
 }
 

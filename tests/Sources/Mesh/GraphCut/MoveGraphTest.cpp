@@ -1,0 +1,155 @@
+// A move's graph kept up to date with label changes against one built
+// anew for the changed labels, on random brick-wall problems.
+#include "Sources/Mesh/GraphCut/MoveGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using graphcut::MoveGraph;
+using graphcut::MoveProblem;
+using graphcut::MoveSpan;
+
+namespace {
+
+// Sites on a brick wall (left, right and one vertical neighbour each); a
+// pair's cost is its scale times a table of the two labels, a table that
+// breaks the expansion condition for kind 1 (so moves are truncated).
+struct Wall
+{
+    int sites = 0, labels = 0, kind = 0;
+    std::vector<int64_t> data, scale, table;
+    std::vector<int> pairA, pairB;
+    std::vector<int64_t> weight;
+    std::vector<uint32_t> start, ofSite;
+
+    Wall(std::mt19937& rng, int width, int rows, int labelCount, int tableKind)
+        : sites(width * rows), labels(labelCount), kind(tableKind)
+    {
+        std::uniform_int_distribution<int64_t> cost(0, 60), small(1, 9);
+        for (int k = 0; k < sites * labels; ++k)
+            data.push_back(cost(rng));
+        table.resize(size_t(labels * labels));
+        for (int la = 0; la < labels; ++la)
+            for (int lb = 0; lb < labels; ++lb)
+                table[size_t(la * labels + lb)] =
+                    la == lb ? 0 : kind == 0 ? std::abs(la - lb) + 2 : small(rng) * (la + lb % 3 + 1);
+        for (int i = 0; i < sites; ++i) {
+            const int x = i % width, y = i / width;
+            if (x > 0)
+                Add(i, i - 1, small(rng));
+            if ((x + y) % 2 && y > 0)
+                Add(i, i - width, small(rng));
+        }
+        start.assign(size_t(sites) + 1, 0);
+        for (size_t p = 0; p < pairA.size(); ++p) {
+            ++start[size_t(pairA[p]) + 1];
+            ++start[size_t(pairB[p]) + 1];
+        }
+        for (int i = 0; i < sites; ++i)
+            start[size_t(i) + 1] += start[size_t(i)];
+        ofSite.resize(start.back());
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t p = 0; p < pairA.size(); ++p) {
+            ofSite[fill[size_t(pairA[p])]++] = uint32_t(p);
+            ofSite[fill[size_t(pairB[p])]++] = uint32_t(p);
+        }
+    }
+    void Add(int a, int b, int64_t s)
+    {
+        pairA.push_back(a);
+        pairB.push_back(b);
+        weight.push_back(s);
+    }
+    static int64_t Smooth(int, int, int la, int lb, void* extra)
+    {
+        const Wall& w = *static_cast<Wall*>(extra);
+        return w.table[size_t(la * w.labels + lb)];
+    }
+    MoveProblem Problem()
+    {
+        MoveProblem p;
+        p.sites = sites;
+        p.labels = labels;
+        p.dataCost = data.data();
+        p.pairA = pairA.data();
+        p.pairB = pairB.data();
+        p.pairWeight = weight.data();
+        p.pairs = pairA.size();
+        p.sitePairStart = start.data();
+        p.sitePairs = ofSite.data();
+        p.smooth = &Wall::Smooth;
+        p.extra = this;
+        return p;
+    }
+};
+
+void ExpectSameResult(const MoveGraph::Result& kept, const MoveGraph::Result& fresh)
+{
+    EXPECT_EQ(kept.sites, fresh.sites);
+    EXPECT_EQ(kept.delta, fresh.delta);
+    EXPECT_EQ(kept.pairValues, fresh.pairValues);
+}
+
+} // namespace
+
+// Rounds of label changes, each small or sweeping, some of them taking
+// sites off the expanded label, over spans of every site and of a part
+// (sites at alpha among them, pairs reaching outside): the kept graph
+// moves the sites, with the energy change and pair terms, of a graph built
+// for the labels as they are now.
+TEST(MoveGraph, KeptUpToDateItCutsAsOneBuiltForTheNewLabels)
+{
+    std::mt19937 rng(91);
+    for (int kind = 0; kind < 2; ++kind)
+        for (bool wholeSpan : {true, false}) {
+            SCOPED_TRACE(std::to_string(kind) + (wholeSpan ? " whole" : " part"));
+            Wall wall(rng, 23, 17, 6, kind);
+            const MoveProblem problem = wall.Problem();
+            std::uniform_int_distribution<int> label(0, wall.labels - 1), site(0, wall.sites - 1);
+            std::vector<int> labels(size_t(wall.sites));
+            for (int& l : labels)
+                l = label(rng);
+            const int alpha = 2;
+            std::vector<int> spanSites, spanPairs;
+            std::vector<char> inSpan(size_t(wall.sites), 0);
+            for (int i = 0; i < wall.sites; ++i)
+                if (wholeSpan || i % 23 < 15 || labels[size_t(i)] == alpha) {
+                    spanSites.push_back(i);
+                    inSpan[size_t(i)] = 1;
+                }
+            for (size_t p = 0; p < wall.pairA.size(); ++p)
+                if (inSpan[size_t(wall.pairA[p])] || inSpan[size_t(wall.pairB[p])])
+                    spanPairs.push_back(int(p));
+            MoveSpan span;
+            span.sites = spanSites.data();
+            span.siteCount = spanSites.size();
+            span.pairs = spanPairs.data();
+            span.pairCount = spanPairs.size();
+            MoveGraph kept;
+            kept.Build(problem, alpha, span, labels.data());
+            for (int round = 0; round < 12; ++round) {
+                SCOPED_TRACE(round);
+                std::vector<int> changed;
+                const int count = round % 4 == 3 ? wall.sites / 2 : 1 + round;
+                for (int c = 0; c < count; ++c) {
+                    const int i = site(rng);
+                    // Sites off the span keep their place: never at alpha.
+                    int to = label(rng);
+                    if (to == alpha)
+                        to = (alpha + 1) % wall.labels;
+                    labels[size_t(i)] = to;
+                    changed.push_back(i);
+                }
+                kept.Update(problem, labels.data(), changed.data(), changed.size());
+                MoveGraph fresh;
+                fresh.Build(problem, alpha, span, labels.data());
+                MoveGraph::Result a, b;
+                kept.Read(a);
+                fresh.Read(b);
+                ExpectSameResult(a, b);
+                EXPECT_FALSE(b.sites.empty());
+            }
+        }
+}
