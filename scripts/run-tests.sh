@@ -268,6 +268,12 @@ if [ "${VELMORA_SKIP_TSAN:-0}" != "1" ]; then
   # misread the hand-offs of its own threads: besides its rasteriser threads
   # (above), its shader disk cache's are not started either.
   export MESA_SHADER_CACHE_DISABLE=true
+  # GLib is not built with the detector either: its slice allocator keeps
+  # blocks in per-thread magazines and hands whole slabs from thread to
+  # thread under locks of its own, which the detector cannot see, so a slab
+  # one event dispatcher's thread took and another freed was reported as a
+  # race of posix_memalign with free. Its blocks come from malloc instead.
+  export G_SLICE=always-malloc
   # Only these suites load the instrumented Qt (its platform plugins
   # first); Debian's other Qt modules load beside it. They find the
   # instrumented FFmpeg by a search path of their own (see CMakeLists.txt).
