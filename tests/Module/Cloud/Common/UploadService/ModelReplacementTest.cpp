@@ -361,8 +361,9 @@ TEST_F(ModelReplacementTest, AReplacementCutShortIsLeftAsTheUserEditedItAndTheUs
             own.alias = QString::fromUtf8(newSku);
             ASSERT_TRUE(m_service.UpdateModel(QString::fromUtf8(newId), none, own));
         } else {
-            if (c.edit == Edit::newDeletedOldKeptUnderAnotherSku)
+            if (c.edit == Edit::newDeletedOldKeptUnderAnotherSku) {
                 ASSERT_TRUE(m_service.DeleteModel(QString::fromUtf8(newId)));
+            }
             CloudModelParams other;
             other.alias = QString::fromUtf8(oldSku);
             ASSERT_TRUE(m_service.UpdateModel(QString::fromUtf8(oldId), held, other));

@@ -291,8 +291,9 @@ TEST_F(UploadServiceCancelTest, AStorageThatCutsEveryConnectionIsWaitedForWithin
         EXPECT_TRUE(watchdog.isActive()) << "ended by its own limit";
         EXPECT_TRUE(texts.contains(QStringLiteral("#UploadRetrying"))) << texts.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(m_service.GetStatusText(), c.statusText);
-        if (!c.cancelOnTheRetryWord)
+        if (!c.cancelOnTheRetryWord) {
             EXPECT_EQ(m_service.GetLastError().GetUserMessage(), QStringLiteral("#UploadConnectionLost"));
+        }
         const QStringList order = RequestOrder(m_peer, before);
         ASSERT_GE(order.size(), 3) << order.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(order.front(), QStringLiteral("POST /api/files"));
