@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <utility>
 #include <sstream>
 
 using namespace patchtest;
@@ -234,8 +235,11 @@ TEST(RoundMeshPatch, ChartSolvesTheMeanValueSystemAtEverySize)
         };
         for (size_t i = 0; i < interior; ++i) {
             const auto centre = position(patch.Vertices()[i]);
-            const auto [begin, end] = patch.RingRanges()[i];
-            const size_t r = end - begin;
+            // Named apart, not bound: the lambda below takes `begin`, and
+            // clang's C++17 lets no lambda capture a structured binding.
+            const auto& range = patch.RingRanges()[i];
+            const size_t begin = std::get<0>(range);
+            const size_t r = std::get<1>(range) - begin;
             double total = 0.0, u = 0.0, v = 0.0;
             for (size_t k = 0; k < r; ++k) {
                 const auto unit = [&](size_t at) {
