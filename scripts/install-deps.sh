@@ -43,6 +43,11 @@ PACKAGES=(
   qttranslations5-l10n openbox
   mold
   clang libclang-rt-14-dev libomp-14-dev
+  # The sanitizers name a report's functions through llvm-symbolizer on the
+  # PATH, which clang does not bring: without it every frame is <null>, so
+  # no suppression (they match function names) matches, and the race
+  # detector's controls cannot find our functions in their reports.
+  llvm
 )
 PACKAGES+=("$@")
 
