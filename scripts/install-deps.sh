@@ -46,8 +46,10 @@ PACKAGES=(
   # The sanitizers name a report's functions through llvm-symbolizer on the
   # PATH, which clang does not bring: without it every frame is <null>, so
   # no suppression (they match function names) matches, and the race
-  # detector's controls cannot find our functions in their reports.
-  llvm
+  # detector's controls cannot find our functions in their reports. glibc's
+  # own frames are named only from its debug symbols: the time-zone lock's
+  # suppression names one of them.
+  llvm libc6-dbg
 )
 PACKAGES+=("$@")
 
