@@ -813,6 +813,12 @@ void SimEds::AddFault(const std::string& call, EdsError code, int calls, int64_t
     m_faults.emplace(call, fault);
 }
 
+void SimEds::ClearFaults()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_faults.clear();
+}
+
 void SimEds::TurnDial(int cameraIndex, uint32_t id, int32_t value)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

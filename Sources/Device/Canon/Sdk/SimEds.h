@@ -69,6 +69,9 @@ public:
     // Test controls. A fault makes the named call answer code for the next
     // `calls` calls, or for `ms` milliseconds when ms > 0.
     void AddFault(const std::string& call, EdsError code, int calls = 1, int64_t ms = 0);
+    // Every fault still waiting is dropped: a fault that outlasts what a test
+    // asks of it (a camera busy past a command's patience) ends here.
+    void ClearFaults();
     // A change made on the camera body: the value is stored and 0x101 waits.
     void TurnDial(int cameraIndex, uint32_t id, int32_t value);
     // The camera leaves: 0x301 waits, then its calls answer 0xC1.

@@ -20,6 +20,9 @@ namespace {
 
 using sdk::EdsRef;
 
+// More busy answers than a command can meet within its patience.
+constexpr int kBusyForever = 1000000;
+
 struct Failure
 {
     std::string name;
@@ -297,10 +300,15 @@ TEST_F(CommandsTest, EdgeCases)
              return processor->ExecuteNow(kGetProperty, 0x406);
          },
          true, {11, 13}, {}},
-        {"busy for 1.1 s",
+        {"busy past the command's patience",
          [&] {
-             eds.AddFault("GetPropertySize", 0x81, 1, 1100);
-             return processor->ExecuteNow(kGetProperty, 0x406);
+             // Busy by answers, not by time: a camera busy for a time just
+             // past the patience raced it on a loaded machine, where the
+             // first answer came late and the patience ran out after it.
+             eds.AddFault("GetPropertySize", 0x81, kBusyForever);
+             const bool done = processor->ExecuteNow(kGetProperty, 0x406);
+             eds.ClearFaults();
+             return done;
          },
          false, {14}, {{"GetProperty", 0x81}}},
         {"live view start refused",

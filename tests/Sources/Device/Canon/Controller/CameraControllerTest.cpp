@@ -207,9 +207,10 @@ TEST(CameraControllerTest, ErrorsDecideAvailabilityAndWhatTheUserSees)
 
     // The same through a failing command: a busy camera stays, 0x8C goes.
     Rig rig;
-    rig.eds.AddFault("GetPropertySize", 0x81, 1, 1100);
+    rig.eds.AddFault("GetPropertySize", 0x81, 1000000); // busy, by answers, past the command's patience
     EXPECT_FALSE(rig.controller->Processor().ExecuteNow(kGetProperty, 0x406));
     EXPECT_TRUE(rig.controller->IsAvailable());
+    rig.eds.ClearFaults();
     rig.eds.AddFault("GetPropertySize", 0x8C);
     EXPECT_FALSE(rig.controller->Processor().ExecuteNow(kGetProperty, 0x406));
     EXPECT_FALSE(rig.controller->IsAvailable());
