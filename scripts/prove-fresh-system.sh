@@ -31,7 +31,7 @@ for account in "${accounts[@]}"; do
   case "$account" in root | user) ;; *) echo "$SELF: unknown account '$account': name root, user or both." >&2; exit 2 ;; esac
 done
 
-"$REPO_ROOT/scripts/install-deps.sh" debootstrap
+"$REPO_ROOT/scripts/install-deps.sh" debootstrap slirp4netns
 
 RELEASE=bookworm
 PROOF_DIR="${VELMORA_PROOF_DIR:-$(dirname "$REPO_ROOT")/velmora-proof}"
@@ -59,6 +59,7 @@ echo "revision $REVISION, mirror $MIRROR, VELMORA_JOBS=$PROOF_JOBS" | tee "$summ
 
 system=""
 mounted=()
+network=""
 # Processes still running inside the system (the studio, its X server, a
 # build a failed step left) hold its mounts: they are ended first, found by
 # their root folder.
@@ -76,6 +77,12 @@ end_processes_inside() {
 tear_down() {
   [ -n "$system" ] || return 0
   end_processes_inside
+  # The system's way out runs on the machine's side, not inside.
+  if [ -n "$network" ]; then
+    kill "$network" 2>/dev/null || true
+    wait "$network" 2>/dev/null || true
+    network=""
+  fi
   local i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[$i]}" 2>/dev/null || umount -l "${mounted[$i]}" || true
@@ -116,7 +123,7 @@ mount_into() {
 inside() {
   local who="$1" line="$2" home=/root
   [ "$who" = root ] || home="/home/$who"
-  nsenter --ipc="$system/.ipc" chroot "$system" /usr/sbin/runuser -u "$who" -- /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who" \
+  nsenter --ipc="$system/.ipc" --net="$system/.net" chroot "$system" /usr/sbin/runuser -u "$who" -- /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 SHELL=/bin/bash \
     /bin/bash -c "$line" </dev/null
 }
@@ -159,6 +166,25 @@ prove() {
   touch "$system/.ipc"
   unshare --ipc="$system/.ipc" true
   mounted+=("$system/.ipc")
+  # A network of its own, as a machine has, reaching the outside through
+  # slirp4netns: in the machine's, X servers listen on abstract sockets that
+  # no chroot keeps apart, so xvfb-run inside took a display number an X
+  # server outside (another proof's, a developer's xvfb-run) also held, and
+  # a suite's child met that server and was refused ("Authorization
+  # required"). Its loopback is its own too, as the suites' peers expect.
+  touch "$system/.net"
+  unshare --net="$system/.net" true
+  mounted+=("$system/.net")
+  local ready
+  ready="$results/.$account-network-ready"
+  mkfifo "$ready"
+  slirp4netns --configure --mtu=65520 --disable-host-loopback --netns-type=path --ready-fd=3 \
+    "$system/.net" tap0 3>"$ready" >"$results/$account-network.log" 2>&1 &
+  network=$!
+  read -r -t 30 _ <"$ready" || { rm -f "$ready"; echo "$SELF: the system's network did not come up (see $account-network.log)." >&2; return 1; }
+  rm -f "$ready"
+  # slirp4netns answers names at its own address.
+  echo "nameserver 10.0.2.3" >"$system/etc/resolv.conf"
 
   # A user whose sudo asks for a password, without a terminal: one sentence,
   # nothing installed.
