@@ -95,9 +95,9 @@ void RenderWidget::WatchSystemSleep()
 #ifdef VELMORA_HAVE_QTDBUS
     // Asked once, on the first show: the bus connection runs a thread of
     // Qt's for the rest of the process, which a process that only renders
-    // offscreen (the texturing, the batch runs) does not need. Where there
-    // is no system bus (containers, tests) nothing connects and rendering
-    // simply never pauses.
+    // offscreen (the benches, a texturing without a screen) does not need.
+    // Where there is no system bus (containers, tests) nothing connects and
+    // rendering simply never pauses.
     if (m_askedForSleep)
         return;
     m_askedForSleep = true;
