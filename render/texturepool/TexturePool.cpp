@@ -1,6 +1,7 @@
 #include "render/texturepool/TexturePool.h"
 
 #include "render/core/RenderRegistry.h"
+#include "render/texturepool/UploadImage.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -57,7 +58,12 @@ std::shared_ptr<QOpenGLTexture> TexturePool::CreateTextureFromImage(const QImage
         return nullptr;
     const auto generation = mipmapGeneration == QOpenGLTexture::GenerateMipMaps ? QOpenGLTexture::GenerateMipMaps
                                                                                  : QOpenGLTexture::DontGenerateMipMaps;
-    return std::make_shared<QOpenGLTexture>(image, generation);
+    // Handed over in the layout it uploads, Qt's texture converts nothing
+    // (see ToUploadFormat).
+    const QImage upload = ToUploadFormat(image);
+    if (upload.isNull())
+        return nullptr;
+    return std::make_shared<QOpenGLTexture>(upload, generation);
 }
 
 std::shared_ptr<QOpenGLTexture> TexturePool::CreateTexture(int target)

@@ -24,26 +24,16 @@ RenderWidget::RenderWidget(IRenderManager* manager, RenderSurface* surface)
     m_layout->addWidget(m_container);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setLayout(m_layout);
-
-#ifdef VELMORA_HAVE_QTDBUS
-    // Where there is no system bus (containers, tests) nothing connects and
-    // rendering simply never pauses.
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (bus.isConnected())
-        bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
-                    SLOT(OnPrepareForSleep(bool)));
-#endif
 }
 
 RenderWidget::~RenderWidget()
 {
 #ifdef VELMORA_HAVE_QTDBUS
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (bus.isConnected())
-        bus.disconnect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
-                       SLOT(OnPrepareForSleep(bool)));
+    if (m_watchingSleep)
+        QDBusConnection::systemBus().disconnect(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+            SLOT(OnPrepareForSleep(bool)));
 #endif
     m_layout->removeWidget(m_container);
     // The window first, while its native surface exists: it frees its GL
@@ -92,6 +82,32 @@ void RenderWidget::OnPrepareForSleep(bool sleeping)
         m_manager->StopRendering();
     else
         m_manager->StartRendering();
+}
+
+void RenderWidget::showEvent(QShowEvent* e)
+{
+    WatchSystemSleep();
+    IRenderWidget::showEvent(e);
+}
+
+void RenderWidget::WatchSystemSleep()
+{
+#ifdef VELMORA_HAVE_QTDBUS
+    // Asked once, on the first show: the bus connection runs a thread of
+    // Qt's for the rest of the process, which a process that only renders
+    // offscreen (the benches, a texturing without a screen) does not need.
+    // Where there is no system bus (containers, tests) nothing connects and
+    // rendering simply never pauses.
+    if (m_askedForSleep)
+        return;
+    m_askedForSleep = true;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (bus.isConnected())
+        m_watchingSleep = bus.connect(QStringLiteral("org.freedesktop.login1"),
+                                      QStringLiteral("/org/freedesktop/login1"),
+                                      QStringLiteral("org.freedesktop.login1.Manager"),
+                                      QStringLiteral("PrepareForSleep"), this, SLOT(OnPrepareForSleep(bool)));
+#endif
 }
 
 void RenderWidget::changeEvent(QEvent* e)

@@ -13,8 +13,9 @@ class RenderSurface;
 class RenderWindow;
 
 // The render widget screens embed: it hosts the render window, which shows
-// the render surface's frames and takes the view's input. Rendering stops
-// while the system sleeps (logind's PrepareForSleep on the system bus).
+// the render surface's frames and takes the view's input. Once it has been
+// shown, rendering stops while the system sleeps (logind's PrepareForSleep
+// on the system bus).
 class RenderWidget : public IRenderWidget
 {
     Q_OBJECT
@@ -47,13 +48,18 @@ public slots:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void WatchSystemSleep();
+
     IRenderManager* m_manager;
     RenderWindow* m_window = nullptr;
     QWidget* m_container = nullptr;
     QVBoxLayout* m_layout = nullptr;
     int m_contentOffsetX = 0;
+    bool m_askedForSleep = false;
+    bool m_watchingSleep = false;
 };
 
 } // namespace VexaRender

@@ -1,5 +1,7 @@
 #include "render/texturepool/TexturePool.h"
 #include "tests/render/support/OffscreenManager.h"
+#include "tests/support/ChildTest.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/support/TempDir.h"
 
 #include <QColor>
@@ -9,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace VexaRender;
 
@@ -27,6 +34,66 @@ bool Near(QRgb a, QRgb b, int tolerance)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
         && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The picture formats a texture reaches the pool in: decoded files (BMP and
+// JPEG as RGB32, PNG with or without alpha, grey, 16-bit or palette) and the
+// meshes' own RGBA8888. 700 x 300 puts every one of them with a byte a pixel
+// or more over the size at which Qt hands a conversion to its thread pool.
+const QImage::Format UploadedFormats[] = {
+    QImage::Format_RGB32,        QImage::Format_ARGB32,      QImage::Format_ARGB32_Premultiplied,
+    QImage::Format_RGB888,       QImage::Format_Indexed8,    QImage::Format_Grayscale8,
+    QImage::Format_Grayscale16,  QImage::Format_RGBA64,      QImage::Format_Mono,
+    QImage::Format_RGBA8888,
+};
+
+// Every byte drawn at random (a palette of every index's own colour), so a
+// row or channel out of place shows.
+QImage NoisyImage(QImage::Format format, unsigned seed)
+{
+    QImage image(700, 300, format);
+    std::mt19937 random(seed);
+    if (format == QImage::Format_Indexed8 || format == QImage::Format_Mono) {
+        QVector<QRgb> palette(format == QImage::Format_Mono ? 2 : 256);
+        for (QRgb& colour : palette)
+            colour = static_cast<QRgb>(random());
+        image.setColorTable(palette);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (qsizetype x = 0; x < image.bytesPerLine(); ++x)
+            row[x] = static_cast<uchar>(random());
+    }
+    return image;
+}
+
+// The texture's level 0 as RGBA bytes, row by row from the first uploaded.
+QByteArray ReadBack(QOpenGLFunctions* gl, QOpenGLTexture& texture)
+{
+    GLint previous = 0;
+    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    gl->glGenFramebuffers(1, &framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.textureId(), 0);
+    QByteArray bytes;
+    if (gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        bytes.resize(texture.width() * texture.height() * 4);
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl->glReadPixels(0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    }
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl->glDeleteFramebuffers(1, &framebuffer);
+    return bytes;
+}
+
+QByteArray PackedBytes(const QImage& image)
+{
+    QByteArray bytes;
+    const int rowBytes = image.width() * 4;
+    for (int y = 0; y < image.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+    return bytes;
 }
 
 } // namespace
@@ -133,6 +200,40 @@ TEST_F(TexturePoolGl, FilesImagesAndBareTextures)
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->isCreated());
     EXPECT_FALSE(bare->isStorageAllocated());
+}
+
+TEST_F(TexturePoolGl, UploadsQtsOwnConversionOfEveryFormat)
+{
+    for (const QImage::Format format : UploadedFormats) {
+        const QImage image = NoisyImage(format, static_cast<unsigned>(format));
+        const auto texture = pool->CreateTextureFromImage(image, QOpenGLTexture::DontGenerateMipMaps);
+        ASSERT_TRUE(texture) << format;
+        const QByteArray uploaded = ReadBack(manager.Functions(), *texture);
+        ASSERT_EQ(uploaded.size(), image.width() * image.height() * 4) << format;
+        const QByteArray expected = PackedBytes(image.convertToFormat(QImage::Format_RGBA8888));
+        int firstDifferent = -1;
+        for (int i = 0; i < expected.size() && firstDifferent < 0; ++i)
+            if (uploaded[i] != expected[i])
+                firstDifferent = i;
+        EXPECT_EQ(firstDifferent, -1) << "format " << format << ", row " << firstDifferent / (image.width() * 4);
+    }
+}
+
+// Run in a process of its own (below): threads Qt's pool started earlier in
+// the suite would be reused and start nothing.
+TEST_F(TexturePoolGl, DISABLED_UploadsStartNoThreadOfQts)
+{
+    pool->LoadBuiltIns();
+    for (const QImage::Format format : UploadedFormats)
+        ASSERT_TRUE(pool->CreateTextureFromImage(NoisyImage(format, 1), QOpenGLTexture::GenerateMipMaps)) << format;
+    const std::vector<std::string> names = velmoratest::ThreadNamesOfThisProcess();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Thread (pooled)"), 0)
+        << "Qt's global thread pool converted an upload";
+}
+
+TEST_F(TexturePoolGl, UploadsStartNoThreadOfQtsInAFreshProcess)
+{
+    EXPECT_TRUE(velmoratest::RunChildTest(QStringLiteral("TexturePoolGl.DISABLED_UploadsStartNoThreadOfQts")));
 }
 
 TEST_F(TexturePoolGl, NamedTextures)

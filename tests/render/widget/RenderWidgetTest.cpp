@@ -5,6 +5,8 @@
 #include "render/system/RenderManager.h"
 #include "render/widget/RenderWidget.h"
 #include "render/widget/RenderWindow.h"
+#include "tests/support/ChildTest.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +172,28 @@ TEST_F(RenderWidgetGl, SleepStopsRenderingAndWakingRestartsIt)
     EXPECT_FALSE(surface->IsStarted());
     widget->OnPrepareForSleep(false);
     EXPECT_TRUE(surface->IsStarted());
+}
+
+// In a process of its own (below): the bus connection's thread, once
+// started by an earlier case, lives as long as the process.
+TEST_F(RenderWidgetGl, DISABLED_TheSystemBusIsAskedOnlyOnceTheWidgetShows)
+{
+    const auto busThreads = [] {
+        const std::vector<std::string> names = velmoratest::ThreadNamesOfThisProcess();
+        return std::count(names.begin(), names.end(), "QDBusConnection");
+    };
+    EXPECT_EQ(busThreads(), 0) << "a render widget that was never shown connected to the system bus";
+    widget->show();
+    QCoreApplication::processEvents();
+#ifdef VELMORA_HAVE_QTDBUS
+    EXPECT_EQ(busThreads(), 1) << "a shown render widget watches the system's sleep";
+#endif
+    widget->hide();
+}
+
+TEST_F(RenderWidgetGl, TheSystemBusIsAskedOnlyOnceTheWidgetShowsInAFreshProcess)
+{
+    EXPECT_TRUE(velmoratest::RunChildTest(QStringLiteral("RenderWidgetGl.DISABLED_TheSystemBusIsAskedOnlyOnceTheWidgetShows")));
 }
 
 TEST_F(RenderWidgetGl, DestroyingTheManagerTakesTheWidgetOutOfItsScreen)
