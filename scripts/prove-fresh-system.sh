@@ -90,7 +90,9 @@ tear_down() {
   mounted=()
   # What the commands mounted inside themselves (a suite's network
   # namespaces under /run/netns), deepest first.
-  findmnt -rn -o TARGET | grep "^$system/" | sort -r | while read -r target; do
+  # (No such mount is no failure: under pipefail, grep's finding none
+  # ended the whole tear-down here, before the system was removed.)
+  { findmnt -rn -o TARGET | grep "^$system/" || true; } | sort -r | while read -r target; do
     umount "$target" 2>/dev/null || umount -l "$target" || true
   done
   # Removed only with nothing of the machine's own mounted inside.
