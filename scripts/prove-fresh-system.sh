@@ -177,14 +177,16 @@ prove() {
   touch "$system/.net"
   unshare --net="$system/.net" true
   mounted+=("$system/.net")
-  local ready
+  local ready answer=""
   ready="$results/.$account-network-ready"
   mkfifo "$ready"
   slirp4netns --configure --mtu=65520 --disable-host-loopback --netns-type=path --ready-fd=3 \
     "$system/.net" tap0 3>"$ready" >"$results/$account-network.log" 2>&1 &
   network=$!
-  read -r -t 30 _ <"$ready" || { rm -f "$ready"; echo "$SELF: the system's network did not come up (see $account-network.log)." >&2; return 1; }
+  # It writes "1", with no end of line, once the network is up.
+  read -r -t 30 answer <"$ready" || true
   rm -f "$ready"
+  [ "$answer" = 1 ] || { echo "$SELF: the system's network did not come up (see $account-network.log)." >&2; return 1; }
   # slirp4netns answers names at its own address.
   echo "nameserver 10.0.2.3" >"$system/etc/resolv.conf"
 
