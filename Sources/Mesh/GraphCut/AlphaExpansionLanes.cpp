@@ -122,13 +122,19 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
         const std::shared_ptr<const std::vector<int>> now = labels;
         const std::shared_ptr<const std::vector<int64_t>> nowCosts = costs;
         const int64_t reached = version;
-        std::vector<int> sites = slot.move == move ? changesSince(slot.version) : std::vector<int>();
-        // Past a share of the graph's sites, building anew costs less than
-        // taking the changes in (each re-evaluated, the cut repaired).
-        const bool fresh = slot.move != move || sites.size() > slot.graph->SpanSites() / kMostChangedShare;
+        const bool sameMove = slot.move == move;
+        std::vector<int> sites = sameMove ? changesSince(slot.version) : std::vector<int>();
         slot.move = move;
         hold.unlock();
         try {
+            // Past a share of the graph's sites, building anew costs less than
+            // taking the changes in (each re-evaluated, the cut repaired).
+            // Only the changes that reach the graph count: most moves change
+            // sites that other labels' graphs do not hold, and counting
+            // those rebuilt about a third of the small graphs for nothing.
+            const bool fresh = !sameMove
+                            || slot.graph->TouchedByMoreThan(problem, sites.data(), sites.size(),
+                                                             slot.graph->SpanSites() / kMostChangedShare);
             if (fresh)
                 slot.graph->Build(problem, static_cast<int>(move % labelCount), SpanOf(static_cast<int>(move % labelCount)),
                                   now->data(), nowCosts->empty() ? nullptr : nowCosts->data());

@@ -241,6 +241,22 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
     Cut(false);
 }
 
+bool MoveGraph::TouchedByMoreThan(const MoveProblem& problem, const int* changed, size_t count, size_t most) const
+{
+    size_t touched = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int site = changed[i];
+        if (problem.inert && problem.inert[site])
+            continue;
+        bool touches = m_nodeOfSite[static_cast<size_t>(site)] >= 0;
+        for (uint32_t j = problem.sitePairStart[site]; !touches && j < problem.sitePairStart[site + 1]; ++j)
+            touches = m_localOfPair[problem.sitePairs[j]] >= 0;
+        if (touches && ++touched > most)
+            return true;
+    }
+    return false;
+}
+
 void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int* changed, size_t count)
 {
     if (++m_stamp == 0) {

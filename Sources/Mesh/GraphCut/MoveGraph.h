@@ -110,6 +110,10 @@ public:
     // labelCosts, when given, holds each site's data cost of its label.
     void Build(const MoveProblem& problem, int alpha, const MoveSpan& span, const int* labels,
                const int64_t* labelCosts = nullptr);
+    // Whether more than `most` of the changed sites (repeats counted) are
+    // the span's nodes or share a pair of the span: those an Update would
+    // take in. Sites elsewhere in the mesh cost it nothing.
+    bool TouchedByMoreThan(const MoveProblem& problem, const int* changed, size_t count, size_t most) const;
     // labels now holds the labelling after changes to `changed` sites (any
     // order, repeats allowed; none of them now at alpha): their terms anew,
     // cut again.
