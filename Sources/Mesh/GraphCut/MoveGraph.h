@@ -145,6 +145,8 @@ private:
     MoveSpan m_span;
     std::vector<int32_t> m_nodeOfSite;  // -1 off the span
     std::vector<int32_t> m_localOfPair; // -1 off the span
+    // The sites and pairs whose entries above the last Build set.
+    std::vector<int32_t> m_setSites, m_setPairs;
     // Per node: its site's data cost now and at alpha, the pairs' shares,
     // whether the site is at alpha, and the net terminal term last given.
     std::vector<int64_t> m_keepData, m_takeData, m_keepPairs, m_takePairs, m_given;

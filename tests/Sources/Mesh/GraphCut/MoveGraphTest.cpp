@@ -153,3 +153,66 @@ TEST(MoveGraph, KeptUpToDateItCutsAsOneBuiltForTheNewLabels)
             }
         }
 }
+
+// One graph built in turn for other labels over other spans (a part, the
+// whole wall, a part overlapping the first), then kept up to date: each
+// time it moves what a graph never built before moves, so nothing of an
+// earlier span lingers in it.
+TEST(MoveGraph, BuiltAgainForAnotherSpanCutsAsANewGraph)
+{
+    std::mt19937 rng(17);
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        Wall wall(rng, 23, 17, 6, kind);
+        const MoveProblem problem = wall.Problem();
+        std::uniform_int_distribution<int> label(0, wall.labels - 1), site(0, wall.sites - 1);
+        std::vector<int> labels(size_t(wall.sites));
+        for (int& l : labels)
+            l = label(rng);
+        MoveGraph reused;
+        const auto inPart = [](int shape, int i) { return shape == 0 ? i % 23 < 15 : shape == 1 || i % 23 >= 8; };
+        for (int shape : {0, 1, 2, 0}) {
+            const int alpha = 1 + shape;
+            SCOPED_TRACE(shape);
+            std::vector<int> spanSites, spanPairs;
+            std::vector<char> inSpan(size_t(wall.sites), 0);
+            for (int i = 0; i < wall.sites; ++i)
+                if (inPart(shape, i) || labels[size_t(i)] == alpha) {
+                    spanSites.push_back(i);
+                    inSpan[size_t(i)] = 1;
+                }
+            for (size_t p = 0; p < wall.pairA.size(); ++p)
+                if (inSpan[size_t(wall.pairA[p])] || inSpan[size_t(wall.pairB[p])])
+                    spanPairs.push_back(int(p));
+            MoveSpan span;
+            span.sites = spanSites.data();
+            span.siteCount = spanSites.size();
+            span.pairs = spanPairs.data();
+            span.pairCount = spanPairs.size();
+            reused.Build(problem, alpha, span, labels.data());
+            MoveGraph fresh;
+            fresh.Build(problem, alpha, span, labels.data());
+            MoveGraph::Result a, b;
+            reused.Read(a);
+            fresh.Read(b);
+            ExpectSameResult(a, b);
+            // Changes on and off the span, none to alpha.
+            std::vector<int> changed;
+            for (int c = 0; c < 40; ++c) {
+                const int i = site(rng);
+                int to = label(rng);
+                if (to == alpha)
+                    to = (alpha + 1) % wall.labels;
+                labels[size_t(i)] = to;
+                changed.push_back(i);
+            }
+            reused.Update(problem, labels.data(), changed.data(), changed.size());
+            MoveGraph rebuilt;
+            rebuilt.Build(problem, alpha, span, labels.data());
+            reused.Read(a);
+            rebuilt.Read(b);
+            ExpectSameResult(a, b);
+            EXPECT_FALSE(b.sites.empty());
+        }
+    }
+}
