@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using graphcut::MoveGraph;
@@ -92,6 +93,33 @@ void ExpectSameResult(const MoveGraph::Result& kept, const MoveGraph::Result& fr
     EXPECT_EQ(kept.pairValues, fresh.pairValues);
 }
 
+// The sites `picked` names and those at alpha, with the pairs touching them.
+struct PickedSpan
+{
+    std::vector<int> sites, pairs;
+    PickedSpan(const Wall& wall, const std::vector<int>& labels, int alpha, const std::function<bool(int)>& picked)
+    {
+        std::vector<char> inSpan(size_t(wall.sites), 0);
+        for (int i = 0; i < wall.sites; ++i)
+            if (picked(i) || labels[size_t(i)] == alpha) {
+                sites.push_back(i);
+                inSpan[size_t(i)] = 1;
+            }
+        for (size_t p = 0; p < wall.pairA.size(); ++p)
+            if (inSpan[size_t(wall.pairA[p])] || inSpan[size_t(wall.pairB[p])])
+                pairs.push_back(int(p));
+    }
+    MoveSpan Span() const
+    {
+        MoveSpan span;
+        span.sites = sites.data();
+        span.siteCount = sites.size();
+        span.pairs = pairs.data();
+        span.pairCount = pairs.size();
+        return span;
+    }
+};
+
 } // namespace
 
 // Rounds of label changes, each small or sweeping, some of them taking
@@ -112,21 +140,8 @@ TEST(MoveGraph, KeptUpToDateItCutsAsOneBuiltForTheNewLabels)
             for (int& l : labels)
                 l = label(rng);
             const int alpha = 2;
-            std::vector<int> spanSites, spanPairs;
-            std::vector<char> inSpan(size_t(wall.sites), 0);
-            for (int i = 0; i < wall.sites; ++i)
-                if (wholeSpan || i % 23 < 15 || labels[size_t(i)] == alpha) {
-                    spanSites.push_back(i);
-                    inSpan[size_t(i)] = 1;
-                }
-            for (size_t p = 0; p < wall.pairA.size(); ++p)
-                if (inSpan[size_t(wall.pairA[p])] || inSpan[size_t(wall.pairB[p])])
-                    spanPairs.push_back(int(p));
-            MoveSpan span;
-            span.sites = spanSites.data();
-            span.siteCount = spanSites.size();
-            span.pairs = spanPairs.data();
-            span.pairCount = spanPairs.size();
+            const PickedSpan picked(wall, labels, alpha, [&](int i) { return wholeSpan || i % 23 < 15; });
+            const MoveSpan span = picked.Span();
             MoveGraph kept;
             kept.Build(problem, alpha, span, labels.data());
             for (int round = 0; round < 12; ++round) {
@@ -174,21 +189,8 @@ TEST(MoveGraph, BuiltAgainForAnotherSpanCutsAsANewGraph)
         for (int shape : {0, 1, 2, 0}) {
             const int alpha = 1 + shape;
             SCOPED_TRACE(shape);
-            std::vector<int> spanSites, spanPairs;
-            std::vector<char> inSpan(size_t(wall.sites), 0);
-            for (int i = 0; i < wall.sites; ++i)
-                if (inPart(shape, i) || labels[size_t(i)] == alpha) {
-                    spanSites.push_back(i);
-                    inSpan[size_t(i)] = 1;
-                }
-            for (size_t p = 0; p < wall.pairA.size(); ++p)
-                if (inSpan[size_t(wall.pairA[p])] || inSpan[size_t(wall.pairB[p])])
-                    spanPairs.push_back(int(p));
-            MoveSpan span;
-            span.sites = spanSites.data();
-            span.siteCount = spanSites.size();
-            span.pairs = spanPairs.data();
-            span.pairCount = spanPairs.size();
+            const PickedSpan picked(wall, labels, alpha, [&](int i) { return inPart(shape, i); });
+            const MoveSpan span = picked.Span();
             reused.Build(problem, alpha, span, labels.data());
             MoveGraph fresh;
             fresh.Build(problem, alpha, span, labels.data());
