@@ -120,6 +120,46 @@ struct PickedSpan
     }
 };
 
+std::vector<int> RandomLabels(std::mt19937& rng, const Wall& wall)
+{
+    std::uniform_int_distribution<int> label(0, wall.labels - 1);
+    std::vector<int> labels(size_t(wall.sites));
+    for (int& l : labels)
+        l = label(rng);
+    return labels;
+}
+
+// Gives `count` random sites a random label other than alpha (sites off a
+// span keep their place: never at alpha); the sites changed.
+std::vector<int> ChangeLabels(std::mt19937& rng, const Wall& wall, std::vector<int>& labels, int alpha, int count)
+{
+    std::uniform_int_distribution<int> label(0, wall.labels - 1), site(0, wall.sites - 1);
+    std::vector<int> changed;
+    for (int c = 0; c < count; ++c) {
+        const int i = site(rng);
+        int to = label(rng);
+        if (to == alpha)
+            to = (alpha + 1) % wall.labels;
+        labels[size_t(i)] = to;
+        changed.push_back(i);
+    }
+    return changed;
+}
+
+// The graph moves what a graph built now for the labels moves, and that is
+// not nothing.
+void ExpectCutsAsANewGraph(const MoveGraph& graph, const MoveProblem& problem, int alpha, const MoveSpan& span,
+                           const std::vector<int>& labels)
+{
+    MoveGraph fresh;
+    fresh.Build(problem, alpha, span, labels.data());
+    MoveGraph::Result a, b;
+    graph.Read(a);
+    fresh.Read(b);
+    ExpectSameResult(a, b);
+    EXPECT_FALSE(b.sites.empty());
+}
+
 } // namespace
 
 // Rounds of label changes, each small or sweeping, some of them taking
@@ -135,10 +175,7 @@ TEST(MoveGraph, KeptUpToDateItCutsAsOneBuiltForTheNewLabels)
             SCOPED_TRACE(std::to_string(kind) + (wholeSpan ? " whole" : " part"));
             Wall wall(rng, 23, 17, 6, kind);
             const MoveProblem problem = wall.Problem();
-            std::uniform_int_distribution<int> label(0, wall.labels - 1), site(0, wall.sites - 1);
-            std::vector<int> labels(size_t(wall.sites));
-            for (int& l : labels)
-                l = label(rng);
+            std::vector<int> labels = RandomLabels(rng, wall);
             const int alpha = 2;
             const PickedSpan picked(wall, labels, alpha, [&](int i) { return wholeSpan || i % 23 < 15; });
             const MoveSpan span = picked.Span();
@@ -146,25 +183,10 @@ TEST(MoveGraph, KeptUpToDateItCutsAsOneBuiltForTheNewLabels)
             kept.Build(problem, alpha, span, labels.data());
             for (int round = 0; round < 12; ++round) {
                 SCOPED_TRACE(round);
-                std::vector<int> changed;
-                const int count = round % 4 == 3 ? wall.sites / 2 : 1 + round;
-                for (int c = 0; c < count; ++c) {
-                    const int i = site(rng);
-                    // Sites off the span keep their place: never at alpha.
-                    int to = label(rng);
-                    if (to == alpha)
-                        to = (alpha + 1) % wall.labels;
-                    labels[size_t(i)] = to;
-                    changed.push_back(i);
-                }
+                const std::vector<int> changed =
+                    ChangeLabels(rng, wall, labels, alpha, round % 4 == 3 ? wall.sites / 2 : 1 + round);
                 kept.Update(problem, labels.data(), changed.data(), changed.size());
-                MoveGraph fresh;
-                fresh.Build(problem, alpha, span, labels.data());
-                MoveGraph::Result a, b;
-                kept.Read(a);
-                fresh.Read(b);
-                ExpectSameResult(a, b);
-                EXPECT_FALSE(b.sites.empty());
+                ExpectCutsAsANewGraph(kept, problem, alpha, span, labels);
             }
         }
 }
@@ -180,10 +202,7 @@ TEST(MoveGraph, BuiltAgainForAnotherSpanCutsAsANewGraph)
         SCOPED_TRACE(kind);
         Wall wall(rng, 23, 17, 6, kind);
         const MoveProblem problem = wall.Problem();
-        std::uniform_int_distribution<int> label(0, wall.labels - 1), site(0, wall.sites - 1);
-        std::vector<int> labels(size_t(wall.sites));
-        for (int& l : labels)
-            l = label(rng);
+        std::vector<int> labels = RandomLabels(rng, wall);
         MoveGraph reused;
         const auto inPart = [](int shape, int i) { return shape == 0 ? i % 23 < 15 : shape == 1 || i % 23 >= 8; };
         for (int shape : {0, 1, 2, 0}) {
@@ -192,29 +211,11 @@ TEST(MoveGraph, BuiltAgainForAnotherSpanCutsAsANewGraph)
             const PickedSpan picked(wall, labels, alpha, [&](int i) { return inPart(shape, i); });
             const MoveSpan span = picked.Span();
             reused.Build(problem, alpha, span, labels.data());
-            MoveGraph fresh;
-            fresh.Build(problem, alpha, span, labels.data());
-            MoveGraph::Result a, b;
-            reused.Read(a);
-            fresh.Read(b);
-            ExpectSameResult(a, b);
-            // Changes on and off the span, none to alpha.
-            std::vector<int> changed;
-            for (int c = 0; c < 40; ++c) {
-                const int i = site(rng);
-                int to = label(rng);
-                if (to == alpha)
-                    to = (alpha + 1) % wall.labels;
-                labels[size_t(i)] = to;
-                changed.push_back(i);
-            }
+            ExpectCutsAsANewGraph(reused, problem, alpha, span, labels);
+            // Changes on and off the span.
+            const std::vector<int> changed = ChangeLabels(rng, wall, labels, alpha, 40);
             reused.Update(problem, labels.data(), changed.data(), changed.size());
-            MoveGraph rebuilt;
-            rebuilt.Build(problem, alpha, span, labels.data());
-            reused.Read(a);
-            rebuilt.Read(b);
-            ExpectSameResult(a, b);
-            EXPECT_FALSE(b.sites.empty());
+            ExpectCutsAsANewGraph(reused, problem, alpha, span, labels);
         }
     }
 }
