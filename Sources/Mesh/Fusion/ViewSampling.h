@@ -3,8 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Colour reads of the view labelling: three colour bytes of a 4-byte-a-pixel
 // image (rows from the top) at a texture coordinate (u across, v up). A read
@@ -53,6 +58,26 @@ inline Colour Bilinear(const uint8_t* pixels, int width, int height, float u, fl
         return {0, 0, 0};
     const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
     const float fx = x - fx0, fy = y - fy0;
+#if defined(__SSE2__)
+    // The three channels side by side, each through the same single
+    // precision products and sums in the same order as one at a time, so
+    // the values are the same: the labelling's colour table reads tens of
+    // millions of samples, and channel after channel was a tenth of the
+    // staged mode's CPU time.
+    const auto pixel = [&](int px, int py) {
+        uint32_t word = 0;
+        std::memcpy(&word, pixels + (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4, 4);
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero));
+    };
+    const __m128 left = _mm_set1_ps(1.0f - fx), right = _mm_set1_ps(fx);
+    const __m128 top = _mm_add_ps(_mm_mul_ps(left, pixel(x0, y0)), _mm_mul_ps(right, pixel(x0 + 1, y0)));
+    const __m128 bottom = _mm_add_ps(_mm_mul_ps(left, pixel(x0, y0 + 1)), _mm_mul_ps(right, pixel(x0 + 1, y0 + 1)));
+    const __m128 blend = _mm_add_ps(_mm_mul_ps(top, _mm_set1_ps(1.0f - fy)), _mm_mul_ps(bottom, _mm_set1_ps(fy)));
+    alignas(16) int32_t channels[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(channels), _mm_cvttps_epi32(blend));
+    return {channels[0], channels[1], channels[2]};
+#else
     const Colour p00 = Pixel(pixels, width, x0, y0), p10 = Pixel(pixels, width, x0 + 1, y0);
     const Colour p01 = Pixel(pixels, width, x0, y0 + 1), p11 = Pixel(pixels, width, x0 + 1, y0 + 1);
     Colour out{};
@@ -61,6 +86,7 @@ inline Colour Bilinear(const uint8_t* pixels, int width, int height, float u, fl
             ((1.0f - fx) * static_cast<float>(p00[static_cast<size_t>(c)]) + fx * static_cast<float>(p10[static_cast<size_t>(c)])) * (1.0f - fy)
             + ((1.0f - fx) * static_cast<float>(p01[static_cast<size_t>(c)]) + fx * static_cast<float>(p11[static_cast<size_t>(c)])) * fy);
     return out;
+#endif
 }
 
 // int(|a - b| + 1): the colour jump of one edge sample.

@@ -57,8 +57,10 @@ namespace {
 
 // The moves after the one being decided that lanes keep up to date.
 constexpr int64_t kNearMoves = 2;
-// A graph whose changed sites pass this share of its own is built anew.
-constexpr size_t kMostChangedShare = 4;
+// A graph reached by changes of more than this share of its own sites is
+// built anew: up to half, an update cost less CPU than a build in both
+// modes.
+constexpr size_t kMostChangedShare = 2;
 
 // A move to come, by its place in the order of moves (cycle x labels +
 // label), and its graph as of a version of the labelling.
@@ -122,13 +124,18 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
         const std::shared_ptr<const std::vector<int>> now = labels;
         const std::shared_ptr<const std::vector<int64_t>> nowCosts = costs;
         const int64_t reached = version;
-        std::vector<int> sites = slot.move == move ? changesSince(slot.version) : std::vector<int>();
-        // Past a share of the graph's sites, building anew costs less than
-        // taking the changes in (each re-evaluated, the cut repaired).
-        const bool fresh = slot.move != move || sites.size() > slot.graph->SpanSites() / kMostChangedShare;
+        const bool sameMove = slot.move == move;
+        std::vector<int> sites = sameMove ? changesSince(slot.version) : std::vector<int>();
         slot.move = move;
         hold.unlock();
         try {
+            // Past a share of the graph's sites, building anew costs less than
+            // taking the changes in (each re-evaluated, the cut repaired).
+            // Only the changes that reach the graph count: most moves change
+            // sites that other labels' graphs do not hold.
+            const bool fresh = !sameMove
+                            || slot.graph->TouchedByMoreThan(problem, sites.data(), sites.size(),
+                                                             slot.graph->SpanSites() / kMostChangedShare);
             if (fresh)
                 slot.graph->Build(problem, static_cast<int>(move % labelCount), SpanOf(static_cast<int>(move % labelCount)),
                                   now->data(), nowCosts->empty() ? nullptr : nowCosts->data());

@@ -155,7 +155,23 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
     m_alpha = alpha;
     m_span = span;
     const size_t nodes = span.siteCount, pairs = span.pairCount;
-    m_nodeOfSite.assign(static_cast<size_t>(problem.sites), -1);
+    // Only the entries the last graph set go back to -1: a staged
+    // labelling's graph holds a third of the mesh or less, and clearing
+    // the whole tables was a tenth of building it.
+    if (m_nodeOfSite.size() != static_cast<size_t>(problem.sites)) {
+        m_nodeOfSite.assign(static_cast<size_t>(problem.sites), -1);
+    } else {
+        for (const int32_t site : m_setSites)
+            m_nodeOfSite[static_cast<size_t>(site)] = -1;
+    }
+    if (m_localOfPair.size() != problem.pairs) {
+        m_localOfPair.assign(problem.pairs, -1);
+    } else {
+        for (const int32_t pair : m_setPairs)
+            m_localOfPair[static_cast<size_t>(pair)] = -1;
+    }
+    m_setSites.assign(span.sites, span.sites + nodes);
+    m_setPairs.clear();
     m_keepData.resize(nodes);
     m_takeData.resize(nodes);
     m_keepPairs.assign(nodes, 0);
@@ -181,7 +197,6 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
         m_takeData[n] = span.alphaCosts ? span.alphaCosts[n] : problem.Data(site, alpha);
         m_atAlpha[n] = labels[site] == alpha;
     }
-    m_localOfPair.assign(problem.pairs, -1);
     m_nodeA.resize(pairs);
     m_nodeB.resize(pairs);
     m_labelA.resize(pairs);
@@ -199,6 +214,9 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
             m_nodeA[k] = m_nodeB[k] = -1; // costs nothing under any labels
             continue;
         }
+        // Noted before it is set, so that a failed allocation leaves no
+        // entry the next build would not clear.
+        m_setPairs.push_back(static_cast<int32_t>(p));
         m_localOfPair[p] = static_cast<int32_t>(k);
         m_nodeA[k] = m_nodeOfSite[static_cast<size_t>(a)];
         m_nodeB[k] = m_nodeOfSite[static_cast<size_t>(b)];
@@ -239,6 +257,22 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
         graph.set_trcap(m_nodeB[k], sent - drained);
     }
     Cut(false);
+}
+
+bool MoveGraph::TouchedByMoreThan(const MoveProblem& problem, const int* changed, size_t count, size_t most) const
+{
+    size_t touched = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int site = changed[i];
+        if (problem.inert && problem.inert[site])
+            continue;
+        bool touches = m_nodeOfSite[static_cast<size_t>(site)] >= 0;
+        for (uint32_t j = problem.sitePairStart[site]; !touches && j < problem.sitePairStart[site + 1]; ++j)
+            touches = m_localOfPair[problem.sitePairs[j]] >= 0;
+        if (touches && ++touched > most)
+            return true;
+    }
+    return false;
 }
 
 void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int* changed, size_t count)

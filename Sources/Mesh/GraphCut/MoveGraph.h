@@ -110,6 +110,10 @@ public:
     // labelCosts, when given, holds each site's data cost of its label.
     void Build(const MoveProblem& problem, int alpha, const MoveSpan& span, const int* labels,
                const int64_t* labelCosts = nullptr);
+    // Whether more than `most` of the changed sites (repeats counted) are
+    // the span's nodes or share a pair of the span: those an Update would
+    // take in. Sites elsewhere in the mesh cost it nothing.
+    bool TouchedByMoreThan(const MoveProblem& problem, const int* changed, size_t count, size_t most) const;
     // labels now holds the labelling after changes to `changed` sites (any
     // order, repeats allowed; none of them now at alpha): their terms anew,
     // cut again.
@@ -141,6 +145,8 @@ private:
     MoveSpan m_span;
     std::vector<int32_t> m_nodeOfSite;  // -1 off the span
     std::vector<int32_t> m_localOfPair; // -1 off the span
+    // The sites and pairs whose entries above the last Build set.
+    std::vector<int32_t> m_setSites, m_setPairs;
     // Per node: its site's data cost now and at alpha, the pairs' shares,
     // whether the site is at alpha, and the net terminal term last given.
     std::vector<int64_t> m_keepData, m_takeData, m_keepPairs, m_takePairs, m_given;

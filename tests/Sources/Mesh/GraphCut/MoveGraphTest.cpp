@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using graphcut::MoveGraph;
@@ -92,6 +93,73 @@ void ExpectSameResult(const MoveGraph::Result& kept, const MoveGraph::Result& fr
     EXPECT_EQ(kept.pairValues, fresh.pairValues);
 }
 
+// The sites `picked` names and those at alpha, with the pairs touching them.
+struct PickedSpan
+{
+    std::vector<int> sites, pairs;
+    PickedSpan(const Wall& wall, const std::vector<int>& labels, int alpha, const std::function<bool(int)>& picked)
+    {
+        std::vector<char> inSpan(size_t(wall.sites), 0);
+        for (int i = 0; i < wall.sites; ++i)
+            if (picked(i) || labels[size_t(i)] == alpha) {
+                sites.push_back(i);
+                inSpan[size_t(i)] = 1;
+            }
+        for (size_t p = 0; p < wall.pairA.size(); ++p)
+            if (inSpan[size_t(wall.pairA[p])] || inSpan[size_t(wall.pairB[p])])
+                pairs.push_back(int(p));
+    }
+    MoveSpan Span() const
+    {
+        MoveSpan span;
+        span.sites = sites.data();
+        span.siteCount = sites.size();
+        span.pairs = pairs.data();
+        span.pairCount = pairs.size();
+        return span;
+    }
+};
+
+std::vector<int> RandomLabels(std::mt19937& rng, const Wall& wall)
+{
+    std::uniform_int_distribution<int> label(0, wall.labels - 1);
+    std::vector<int> labels(size_t(wall.sites));
+    for (int& l : labels)
+        l = label(rng);
+    return labels;
+}
+
+// Gives `count` random sites a random label other than alpha (sites off a
+// span keep their place: never at alpha); the sites changed.
+std::vector<int> ChangeLabels(std::mt19937& rng, const Wall& wall, std::vector<int>& labels, int alpha, int count)
+{
+    std::uniform_int_distribution<int> label(0, wall.labels - 1), site(0, wall.sites - 1);
+    std::vector<int> changed;
+    for (int c = 0; c < count; ++c) {
+        const int i = site(rng);
+        int to = label(rng);
+        if (to == alpha)
+            to = (alpha + 1) % wall.labels;
+        labels[size_t(i)] = to;
+        changed.push_back(i);
+    }
+    return changed;
+}
+
+// The graph moves what a graph built now for the labels moves, and that is
+// not nothing.
+void ExpectCutsAsANewGraph(const MoveGraph& graph, const MoveProblem& problem, int alpha, const MoveSpan& span,
+                           const std::vector<int>& labels)
+{
+    MoveGraph fresh;
+    fresh.Build(problem, alpha, span, labels.data());
+    MoveGraph::Result a, b;
+    graph.Read(a);
+    fresh.Read(b);
+    ExpectSameResult(a, b);
+    EXPECT_FALSE(b.sites.empty());
+}
+
 } // namespace
 
 // Rounds of label changes, each small or sweeping, some of them taking
@@ -107,49 +175,47 @@ TEST(MoveGraph, KeptUpToDateItCutsAsOneBuiltForTheNewLabels)
             SCOPED_TRACE(std::to_string(kind) + (wholeSpan ? " whole" : " part"));
             Wall wall(rng, 23, 17, 6, kind);
             const MoveProblem problem = wall.Problem();
-            std::uniform_int_distribution<int> label(0, wall.labels - 1), site(0, wall.sites - 1);
-            std::vector<int> labels(size_t(wall.sites));
-            for (int& l : labels)
-                l = label(rng);
+            std::vector<int> labels = RandomLabels(rng, wall);
             const int alpha = 2;
-            std::vector<int> spanSites, spanPairs;
-            std::vector<char> inSpan(size_t(wall.sites), 0);
-            for (int i = 0; i < wall.sites; ++i)
-                if (wholeSpan || i % 23 < 15 || labels[size_t(i)] == alpha) {
-                    spanSites.push_back(i);
-                    inSpan[size_t(i)] = 1;
-                }
-            for (size_t p = 0; p < wall.pairA.size(); ++p)
-                if (inSpan[size_t(wall.pairA[p])] || inSpan[size_t(wall.pairB[p])])
-                    spanPairs.push_back(int(p));
-            MoveSpan span;
-            span.sites = spanSites.data();
-            span.siteCount = spanSites.size();
-            span.pairs = spanPairs.data();
-            span.pairCount = spanPairs.size();
+            const PickedSpan picked(wall, labels, alpha, [&](int i) { return wholeSpan || i % 23 < 15; });
+            const MoveSpan span = picked.Span();
             MoveGraph kept;
             kept.Build(problem, alpha, span, labels.data());
             for (int round = 0; round < 12; ++round) {
                 SCOPED_TRACE(round);
-                std::vector<int> changed;
-                const int count = round % 4 == 3 ? wall.sites / 2 : 1 + round;
-                for (int c = 0; c < count; ++c) {
-                    const int i = site(rng);
-                    // Sites off the span keep their place: never at alpha.
-                    int to = label(rng);
-                    if (to == alpha)
-                        to = (alpha + 1) % wall.labels;
-                    labels[size_t(i)] = to;
-                    changed.push_back(i);
-                }
+                const std::vector<int> changed =
+                    ChangeLabels(rng, wall, labels, alpha, round % 4 == 3 ? wall.sites / 2 : 1 + round);
                 kept.Update(problem, labels.data(), changed.data(), changed.size());
-                MoveGraph fresh;
-                fresh.Build(problem, alpha, span, labels.data());
-                MoveGraph::Result a, b;
-                kept.Read(a);
-                fresh.Read(b);
-                ExpectSameResult(a, b);
-                EXPECT_FALSE(b.sites.empty());
+                ExpectCutsAsANewGraph(kept, problem, alpha, span, labels);
             }
         }
+}
+
+// One graph built in turn for other labels over other spans (a part, the
+// whole wall, a part overlapping the first), then kept up to date: each
+// time it moves what a graph never built before moves, so nothing of an
+// earlier span lingers in it.
+TEST(MoveGraph, BuiltAgainForAnotherSpanCutsAsANewGraph)
+{
+    std::mt19937 rng(17);
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        Wall wall(rng, 23, 17, 6, kind);
+        const MoveProblem problem = wall.Problem();
+        std::vector<int> labels = RandomLabels(rng, wall);
+        MoveGraph reused;
+        const auto inPart = [](int shape, int i) { return shape == 0 ? i % 23 < 15 : shape == 1 || i % 23 >= 8; };
+        for (int shape : {0, 1, 2, 0}) {
+            const int alpha = 1 + shape;
+            SCOPED_TRACE(shape);
+            const PickedSpan picked(wall, labels, alpha, [&](int i) { return inPart(shape, i); });
+            const MoveSpan span = picked.Span();
+            reused.Build(problem, alpha, span, labels.data());
+            ExpectCutsAsANewGraph(reused, problem, alpha, span, labels);
+            // Changes on and off the span.
+            const std::vector<int> changed = ChangeLabels(rng, wall, labels, alpha, 40);
+            reused.Update(problem, labels.data(), changed.data(), changed.size());
+            ExpectCutsAsANewGraph(reused, problem, alpha, span, labels);
+        }
+    }
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 using viewsampling::Colour;
@@ -67,6 +70,53 @@ TEST(ViewSampling, BilinearBlendsPixelCentresAndNeedsAllFourInside)
     };
     for (const Case& c : cases)
         EXPECT_EQ(viewsampling::Bilinear(image.data(), 4, 3, c.u, c.v), c.expected) << c.u << ", " << c.v;
+}
+
+// Each channel blended on its own in single precision, in the order the
+// weights were tuned with: the read must give exactly these values, which
+// the labelling's costs and the texturing bench's seam jump are made of.
+Colour ChannelByChannel(const uint8_t* pixels, int width, int height, float u, float v)
+{
+    const float x = u * static_cast<float>(width) - 0.5f, y = (1.0f - v) * static_cast<float>(height) - 0.5f;
+    const float fx0 = std::floor(x), fy0 = std::floor(y);
+    if (fx0 < 0.0f || fy0 < 0.0f || fx0 >= static_cast<float>(width - 1) || fy0 >= static_cast<float>(height - 1))
+        return {0, 0, 0};
+    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+    const float fx = x - fx0, fy = y - fy0;
+    const auto at = [&](int px, int py, int c) {
+        return static_cast<float>(pixels[(size_t(py) * size_t(width) + size_t(px)) * 4 + size_t(c)]);
+    };
+    Colour out{};
+    for (int c = 0; c < 3; ++c)
+        out[size_t(c)] = static_cast<int>(((1.0f - fx) * at(x0, y0, c) + fx * at(x0 + 1, y0, c)) * (1.0f - fy)
+                                          + ((1.0f - fx) * at(x0, y0 + 1, c) + fx * at(x0 + 1, y0 + 1, c)) * fy);
+    return out;
+}
+
+// Random images (the extremes 0 and 255 among their bytes) read at random
+// points, at pixel centres and at the edges.
+TEST(ViewSampling, BilinearEqualsTheChannelByChannelBlend)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_real_distribution<float> unit(-0.05f, 1.05f);
+    for (const auto& [width, height] : {std::pair<int, int>{2, 2}, {7, 5}, {64, 48}}) {
+        std::vector<uint8_t> image(size_t(width) * size_t(height) * 4);
+        for (uint8_t& b : image)
+            b = uint8_t(byte(rng) < 16 ? 0 : byte(rng) > 240 ? 255 : byte(rng));
+        std::vector<std::pair<float, float>> points;
+        for (int k = 0; k < 20000; ++k)
+            points.emplace_back(unit(rng), unit(rng));
+        for (int px = 0; px < width; ++px)
+            for (int py = 0; py < height; ++py)
+                points.emplace_back((float(px) + 0.5f) / float(width), 1.0f - (float(py) + 0.5f) / float(height));
+        points.emplace_back(0.0f, 0.0f);
+        points.emplace_back(1.0f, 1.0f);
+        for (const auto& [u, v] : points)
+            ASSERT_EQ(viewsampling::Bilinear(image.data(), width, height, u, v),
+                      ChannelByChannel(image.data(), width, height, u, v))
+                << width << "x" << height << " at " << u << ", " << v;
+    }
 }
 
 TEST(ViewSampling, JumpIsTheTruncatedDistancePlusOne)
