@@ -17,6 +17,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,10 +48,23 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     {
-        // Without a display the cases that need none still run.
+        // Without a display the cases that need none still run. With one,
+        // the application takes the offscreen platform, which draws through
+        // the same X server and GL driver: these programs show no window,
+        // and the xcb platform's event reader would be a thread of its own
+        // beside the engines' pool and the driver's.
         std::unique_ptr<QApplication> application;
-        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-            application = std::make_unique<QApplication>(argc, argv);
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+            static char platformOption[] = "-platform";
+            static char platformName[] = "offscreen";
+            std::vector<char*> arguments(argv, argv + argc);
+            arguments.push_back(platformOption);
+            arguments.push_back(platformName);
+            static int argumentCount = static_cast<int>(arguments.size());
+            arguments.push_back(nullptr);
+            static std::vector<char*> kept = arguments;
+            application = std::make_unique<QApplication>(argumentCount, kept.data());
+        }
         g_application = application.get();
         benchmark::RunSpecifiedBenchmarks();
         // A record never made only releases its empty registry.
