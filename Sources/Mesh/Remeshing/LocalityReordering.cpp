@@ -1,5 +1,8 @@
 #include "Sources/Mesh/Remeshing/LocalityReordering.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace fuhrmann_remeshing_property {
@@ -142,11 +145,27 @@ std::vector<int> LocalityFaceOrder(const RemeshingInputMesh& mesh)
 
 std::vector<int> LocalityFaceOrder(const RemeshingWorkingMesh& mesh)
 {
+    // The walk reads one vertex's face list at each step, in no order it can
+    // foresee; the lists are first copied, on the pool, into one table of
+    // their own, so that a step reads a few bytes in a row rather than a
+    // link record several cache lines long.
     const auto& links = mesh.VertexLinksTable;
+    const std::size_t vertexCount = mesh.Vertices.size();
+    const std::size_t listed = std::min(vertexCount, links.size());
+    std::vector<std::size_t> begin(vertexCount + 1, 0);
+    for (std::size_t v = 0; v < listed; ++v)
+        begin[v + 1] = links[v].faces.size();
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        begin[v + 1] += begin[v];
+    std::vector<int> faces(begin[vertexCount]);
+    vexathread::MeshWorkers().ParallelFor(listed, 4096, [&](std::size_t first, std::size_t last) {
+        for (std::size_t v = first; v < last; ++v)
+            std::copy(links[v].faces.begin(), links[v].faces.end(), faces.begin() + static_cast<std::ptrdiff_t>(begin[v]));
+    });
     return FanOrder(
-        static_cast<int>(mesh.Vertices.size()), static_cast<int>(mesh.Faces.size()),
-        [&](int v) { return static_cast<std::size_t>(v) < links.size() ? links[v].faces.size() : 0; },
-        [&](int v, std::size_t i) { return links[v].faces[i]; },
+        static_cast<int>(vertexCount), static_cast<int>(mesh.Faces.size()),
+        [&](int v) { return begin[v + 1] - begin[v]; },
+        [&](int v, std::size_t i) { return faces[begin[v] + i]; },
         [&](int f, int k) { return mesh.Faces[f].Corner(k); });
 }
 
