@@ -611,7 +611,7 @@ void RemeshingWorkingMesh::PermuteVertices(const std::vector<int>& order)
     FaceLinksTable.clear();
     EdgeLinksTable.clear();
     VertexLinksTable.resize(std::min(VertexLinksTable.size(), Vertices.size()));
-    vexathread::MeshWorkers().ParallelFor(VertexLinksTable.size(), 4096, [&](std::size_t begin, std::size_t end) {
+    pool.ParallelFor(VertexLinksTable.size(), 4096, [&](std::size_t begin, std::size_t end) {
         for (std::size_t v = begin; v < end; ++v) {
             VertexLinksTable[v].faces.clear();
             VertexLinksTable[v].corners.clear();
