@@ -1,5 +1,8 @@
 #include "Sources/Mesh/Remeshing/LocalityReordering.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace fuhrmann_remeshing_property {
@@ -17,14 +20,20 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
     std::vector<int> order;
     if (vertexCount <= 0 || faceCount <= 0)
         return order;
-    std::vector<std::int64_t> live(static_cast<std::size_t>(vertexCount));
+    // What the walk keeps of a vertex, side by side: each corner it meets
+    // reads and writes all of it, and three tables of their own cost three
+    // cache misses a corner on a mesh larger than the cache.
+    struct VertexState {
+        int live;  // faces around it not yet emitted
+        int stamp; // the time it last entered the cache
+        int seen;  // met already
+    };
+    std::vector<VertexState> state(static_cast<std::size_t>(vertexCount));
     for (int v = 0; v < vertexCount; ++v)
-        live[v] = static_cast<std::int64_t>(listSize(v));
-    std::vector<int> stamp(static_cast<std::size_t>(vertexCount), 0);
+        state[v] = VertexState{static_cast<int>(listSize(v)), 0, 0};
     int time = kCacheSize + 1;
     // Bytes, not bits: the walk tests and sets them at every corner.
     std::vector<std::uint8_t> emitted(static_cast<std::size_t>(faceCount), 0);
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(vertexCount), 0);
     std::vector<int> deadEnd;
     std::vector<int> candidates;
     order.reserve(static_cast<std::size_t>(faceCount));
@@ -39,15 +48,16 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
                 continue;
             for (int k = 0; k < 3; ++k) {
                 const int w = corner(f, k);
-                if (!seen[w]) {
-                    seen[w] = 1;
+                VertexState& at = state[w];
+                if (!at.seen) {
+                    at.seen = 1;
                     deadEnd.push_back(w);
                     if (w != v)
                         candidates.push_back(w);
                 }
-                --live[w];
-                if (time - stamp[w] > kCacheSize) {
-                    stamp[w] = time;
+                --at.live;
+                if (time - at.stamp > kCacheSize) {
+                    at.stamp = time;
                     ++time;
                 }
             }
@@ -57,10 +67,11 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
         int next = -1;
         int best = -1;
         for (int c : candidates) {
-            if (live[c] <= 0)
+            const VertexState& at = state[c];
+            if (at.live <= 0)
                 continue;
-            int priority = time - stamp[c];
-            if (2 * live[c] + priority >= kCacheSize + 1)
+            int priority = time - at.stamp;
+            if (2 * at.live + priority >= kCacheSize + 1)
                 priority = 0;
             if (priority > best) {
                 best = priority;
@@ -70,11 +81,11 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
         while (next < 0 && !deadEnd.empty()) {
             const int d = deadEnd.back();
             deadEnd.pop_back();
-            if (live[d] > 0)
+            if (state[d].live > 0)
                 next = d;
         }
         while (next < 0 && scan < vertexCount) {
-            if (live[scan] > 0)
+            if (state[scan].live > 0)
                 next = scan;
             ++scan;
         }
@@ -134,11 +145,27 @@ std::vector<int> LocalityFaceOrder(const RemeshingInputMesh& mesh)
 
 std::vector<int> LocalityFaceOrder(const RemeshingWorkingMesh& mesh)
 {
+    // The walk reads one vertex's face list at each step, in no order it can
+    // foresee; the lists are first copied, on the pool, into one table of
+    // their own, so that a step reads a few bytes in a row rather than a
+    // link record several cache lines long.
     const auto& links = mesh.VertexLinksTable;
+    const std::size_t vertexCount = mesh.Vertices.size();
+    const std::size_t listed = std::min(vertexCount, links.size());
+    std::vector<std::size_t> begin(vertexCount + 1, 0);
+    for (std::size_t v = 0; v < listed; ++v)
+        begin[v + 1] = links[v].faces.size();
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        begin[v + 1] += begin[v];
+    std::vector<int> faces(begin[vertexCount]);
+    vexathread::MeshWorkers().ParallelFor(listed, 4096, [&](std::size_t first, std::size_t last) {
+        for (std::size_t v = first; v < last; ++v)
+            std::copy(links[v].faces.begin(), links[v].faces.end(), faces.begin() + static_cast<std::ptrdiff_t>(begin[v]));
+    });
     return FanOrder(
-        static_cast<int>(mesh.Vertices.size()), static_cast<int>(mesh.Faces.size()),
-        [&](int v) { return static_cast<std::size_t>(v) < links.size() ? links[v].faces.size() : 0; },
-        [&](int v, std::size_t i) { return links[v].faces[i]; },
+        static_cast<int>(vertexCount), static_cast<int>(mesh.Faces.size()),
+        [&](int v) { return begin[v + 1] - begin[v]; },
+        [&](int v, std::size_t i) { return faces[begin[v] + i]; },
         [&](int f, int k) { return mesh.Faces[f].Corner(k); });
 }
 

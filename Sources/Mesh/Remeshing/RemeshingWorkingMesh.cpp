@@ -577,25 +577,22 @@ void RemeshingWorkingMesh::SplitEdgeWithVertices(int e, int fromEnd, const std::
 
 void RemeshingWorkingMesh::PermuteVertices(const std::vector<int>& order)
 {
-    // Every new record is one old record, and every face and edge is
-    // renumbered on its own: the copies and renumberings run on the pool.
+    // Every new record is one old record, and every face is renumbered on
+    // its own: the copies and renumberings run on the pool. The links and
+    // edges are not carried over: the caller rebuilds them, and moving a
+    // mesh's worth of link records to a fresh table only for the rebuild
+    // to empty them cost an allocation as large as the mesh each time.
     vexathread::WorkerPool& pool = vexathread::MeshWorkers();
     constexpr std::size_t kGrain = 8192;
     std::vector<int> newIndex(Vertices.size(), -1);
     std::vector<Vertex> permuted(order.size());
-    const bool linked = VertexLinksTable.size() == Vertices.size();
-    std::vector<VertexLinks> permutedLinks(linked ? order.size() : 0);
     pool.ParallelFor(order.size(), kGrain, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             newIndex[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
             permuted[i] = Vertices[static_cast<std::size_t>(order[i])];
-            if (linked)
-                permutedLinks[i] = std::move(VertexLinksTable[static_cast<std::size_t>(order[i])]);
         }
     });
     Vertices.swap(permuted);
-    if (linked)
-        VertexLinksTable.swap(permutedLinks);
     pool.ParallelFor(Faces.size(), kGrain, [&](std::size_t begin, std::size_t end) {
         for (std::size_t f = begin; f < end; ++f) {
             Face& face = Faces[f];
@@ -608,15 +605,17 @@ void RemeshingWorkingMesh::PermuteVertices(const std::vector<int>& order)
             }
         }
     });
-    pool.ParallelFor(Edges.size(), kGrain, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t e = begin; e < end; ++e) {
-            Edge& edge = Edges[e];
-            if (edge.deleted)
-                continue;
-            edge.vertex0 = newIndex[static_cast<std::size_t>(edge.vertex0)];
-            edge.vertex1 = newIndex[static_cast<std::size_t>(edge.vertex1)];
-            if (edge.vertex0 < 0 || edge.vertex1 < 0)
-                edge.deleted = true;
+    // The link records stay, emptied, for the rebuild to fill; the room
+    // their lists have grown is kept.
+    Edges.clear();
+    FaceLinksTable.clear();
+    EdgeLinksTable.clear();
+    VertexLinksTable.resize(std::min(VertexLinksTable.size(), Vertices.size()));
+    pool.ParallelFor(VertexLinksTable.size(), 4096, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t v = begin; v < end; ++v) {
+            VertexLinksTable[v].faces.clear();
+            VertexLinksTable[v].corners.clear();
+            VertexLinksTable[v].neighbours.clear();
         }
     });
 }

@@ -90,6 +90,9 @@ public:
     bool IsHalfEdgeTaken(int a, int b) const;
     void ReplaceVertex(int oldVertex, int newVertex);
     void SplitEdgeWithVertices(int edge, int fromEnd, const std::vector<int>& vertices);
+    // Vertices into the given order, faces renumbered; vertices not listed
+    // are dropped with their faces. Links and edges are emptied; the caller
+    // rebuilds the topology.
     void PermuteVertices(const std::vector<int>& order);
     // Live faces into the given order; faces not listed are dropped. Links are
     // cleared; the caller rebuilds the topology.
