@@ -48,6 +48,34 @@ void CopyShot(const vmesh::ShotImage* shot, size_t stored, bool opaque, cv::Mat&
             out[k] = 255;
 }
 
+// Whether every pixel of the first `bytes` bytes (whole pixels) already
+// has alpha 255. One AND over the words reads each byte once, where a
+// branch per pixel would stop the loop from vectorising.
+bool AlphaAllOpaque(const uint8_t* pixels, size_t bytes)
+{
+    uint32_t all = ~0u;
+    for (size_t k = 0; k + 4 <= bytes; k += 4) {
+        uint32_t word;
+        std::memcpy(&word, pixels + k, 4);
+        all &= word;
+    }
+    uint8_t lanes[4];
+    std::memcpy(lanes, &all, 4);
+    return lanes[3] == 255;
+}
+
+// A shot that holds every byte of its image, with the alpha asked for
+// already in it, is its own texture: the images are only read, and the
+// fusion keeps each shot's pixels in place while it holds the shot, so a
+// view of them spares a copy of every camera shot on each load.
+bool ShotIsItsOwnTexture(const vmesh::ShotImage* shot, size_t stored, bool opaque, cv::Size size)
+{
+    const size_t wanted = static_cast<size_t>(size.area()) * 4;
+    if (shot == nullptr || shot->pixels == nullptr || wanted == 0 || stored < wanted)
+        return false;
+    return !opaque || AlphaAllOpaque(shot->pixels, wanted);
+}
+
 } // namespace
 
 void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv::Mat>& textures,
@@ -59,6 +87,7 @@ void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv:
     int pageColumns = 0;
     std::vector<const vmesh::ShotImage*> shots;
     std::vector<size_t> stored;
+    std::vector<cv::Size> sizes;
     std::vector<KeptShotTextures::Source> sources;
     std::vector<int> toCopy;
     const bool reuse = kept != nullptr && kept->opaque == opaque;
@@ -74,11 +103,13 @@ void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv:
         if (reuse && k < kept->sources.size() && kept->sources[k] == source && source.pixels != nullptr) {
             textures.push_back(kept->textures[k]);
         } else {
-            // Left unwritten here: CopyShot writes every byte.
-            textures.emplace_back(rows, columns, CV_8UC4);
+            // Made in the loop below, which either views the shot's own
+            // pixels or gives the image a buffer and writes every byte.
+            textures.emplace_back();
             toCopy.push_back(static_cast<int>(k));
         }
         shots.push_back(shot);
+        sizes.emplace_back(columns, rows);
         stored.push_back(bytes);
         sources.push_back(source);
         const int32_t kind = fusion.GetShotKind(i);
@@ -91,7 +122,13 @@ void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv:
     cv::parallel_for_(cv::Range(0, static_cast<int>(toCopy.size())), [&](const cv::Range& range) {
         for (int j = range.start; j < range.end; ++j) {
             const size_t k = static_cast<size_t>(toCopy[static_cast<size_t>(j)]);
-            CopyShot(shots[k], stored[k], opaque, textures[k]);
+            cv::Mat& image = textures[k];
+            if (ShotIsItsOwnTexture(shots[k], stored[k], opaque, sizes[k])) {
+                image = cv::Mat(sizes[k], CV_8UC4, const_cast<uint8_t*>(shots[k]->pixels));
+            } else {
+                image.create(sizes[k], CV_8UC4);
+                CopyShot(shots[k], stored[k], opaque, image);
+            }
         }
     });
     if (kept != nullptr) {

@@ -1,5 +1,7 @@
 #include "Sources/Mesh/Texturing/TextureDenoise.h"
 
+#include "Sources/Mesh/Texturing/TextureBilateral.h"
+
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <opencv2/imgproc.hpp>
@@ -41,8 +43,8 @@ void TextureDenoise::FilterShotInto(const Shot& shot, uint8_t* out)
     cv::cvtColor(pixels, colour, cv::COLOR_BGRA2BGR);
     Sharpen(colour, colour, kSharpenAmount);
     cv::Mat smoothed;
-    cv::bilateralFilter(colour, smoothed, kBilateralDiameter, kBilateralSigmaColour, kBilateralSigmaSpace,
-                        cv::BORDER_DEFAULT);
+    texturebilateral::BilateralFilter(colour, smoothed, kBilateralDiameter, kBilateralSigmaColour,
+                                      kBilateralSigmaSpace);
     // Channels 0 .. 2 back, channel 3 as it was.
     cv::Mat result(pixels.rows, pixels.cols, CV_8UC4, out);
     if (out != shot.pixels)

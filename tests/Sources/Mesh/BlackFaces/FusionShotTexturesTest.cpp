@@ -162,3 +162,40 @@ TEST(FusionShotTextures, UnchangedShotsAreTakenFromAnEarlierLoad)
         EXPECT_EQ(keeping.opaque, c.opaque);
     }
 }
+
+// A shot holding its whole image is its own texture when it already has
+// the alpha asked for; one translucent pixel, or a short shot, makes a copy.
+// Viewed or copied, each image is the zeroed copy.
+TEST(FusionShotTextures, WholeShotsWithTheirAlphaAreViewedNotCopied)
+{
+    auto opaqueShot = [](int64_t w, int64_t h) {
+        HandMadeShot shot = Shot(w, h, size_t(w * h * 4));
+        for (size_t k = 3; k < shot.bytes.size(); k += 4)
+            shot.bytes[k] = 255;
+        return shot;
+    };
+    HandMadeShot translucent = opaqueShot(6, 4);
+    translucent.bytes[4 * 17 + 3] = 254;
+    HandMadeShot shortOpaque = opaqueShot(5, 3);
+    shortOpaque.bytes.resize(shortOpaque.bytes.size() - 4);
+    const std::vector<HandMadeShot> shots = {opaqueShot(7, 5), translucent, shortOpaque, Shot(4, 4, 4 * 4 * 4)};
+    struct Case
+    {
+        bool opaque;
+        std::vector<bool> viewed;
+    };
+    for (const Case& c : {Case{true, {true, false, false, false}}, Case{false, {true, true, false, true}}}) {
+        SCOPED_TRACE(c.opaque ? "opaque" : "as stored");
+        HandMadeShots host(shots);
+        std::vector<cv::Mat> textures, pages;
+        blackfaces::LoadFusionShotTextures(host, c.opaque, textures, pages);
+        ASSERT_EQ(textures.size(), shots.size());
+        for (size_t k = 0; k < shots.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(textures[k].data == host.GetShot(int(k) + 1)->pixels, bool(c.viewed[k]));
+            const cv::Mat expected = ZeroedCopy(shots[k], c.opaque);
+            ASSERT_EQ(textures[k].size(), expected.size());
+            EXPECT_EQ(std::memcmp(textures[k].data, expected.data, expected.total() * 4), 0);
+        }
+    }
+}
