@@ -53,18 +53,18 @@ int main(int argc, char** argv)
         // the same X server and GL driver: these programs show no window,
         // and the xcb platform's event reader would be a thread of its own
         // beside the engines' pool and the driver's.
+        // The application keeps a reference to its arguments: they are made
+        // before it and outlive it.
+        char platformOption[] = "-platform";
+        char platformName[] = "offscreen";
+        std::vector<char*> arguments(argv, argv + argc);
+        arguments.push_back(platformOption);
+        arguments.push_back(platformName);
+        int argumentCount = static_cast<int>(arguments.size());
+        arguments.push_back(nullptr);
         std::unique_ptr<QApplication> application;
-        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-            static char platformOption[] = "-platform";
-            static char platformName[] = "offscreen";
-            std::vector<char*> arguments(argv, argv + argc);
-            arguments.push_back(platformOption);
-            arguments.push_back(platformName);
-            static int argumentCount = static_cast<int>(arguments.size());
-            arguments.push_back(nullptr);
-            static std::vector<char*> kept = arguments;
-            application = std::make_unique<QApplication>(argumentCount, kept.data());
-        }
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            application = std::make_unique<QApplication>(argumentCount, arguments.data());
         g_application = application.get();
         benchmark::RunSpecifiedBenchmarks();
         // A record never made only releases its empty registry.
