@@ -125,7 +125,11 @@ public:
 protected:
     void incomingConnection(qintptr socketDescriptor) override
     {
-        ++m_owner->m_connections;
+        const int number = m_owner->m_connections++;
+        {
+            std::lock_guard<std::mutex> lock(m_owner->m_mutex);
+            m_owner->m_open.insert(number);
+        }
         QTcpSocket* socket = nullptr;
         if (m_owner->m_tls) {
             auto* tlsSocket = new QSslSocket(this);
@@ -139,18 +143,26 @@ protected:
         }
         if (!socket->setSocketDescriptor(socketDescriptor)) {
             delete socket;
+            Ended(number);
             return;
         }
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket, number] {
             m_buffers.remove(socket);
             socket->deleteLater();
+            Ended(number);
         });
         if (m_owner->m_tls)
             static_cast<QSslSocket*>(socket)->startServerEncryption();
     }
 
 private:
+    void Ended(int number)
+    {
+        std::lock_guard<std::mutex> lock(m_owner->m_mutex);
+        m_owner->m_open.erase(number);
+    }
+
     void Serve(QTcpSocket* socket)
     {
         QByteArray& buffer = m_buffers[socket];
@@ -351,6 +363,12 @@ const std::deque<LoopbackWebServer::Request>& LoopbackWebServer::Requests() cons
     for (size_t i = m_seen.size(); i < m_log.size(); ++i)
         m_seen.push_back(m_log[i]);
     return m_seen;
+}
+
+bool LoopbackWebServer::AnyOpenFrom(int first) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_open.lower_bound(first) != m_open.end();
 }
 
 QUrl LoopbackWebServer::Origin() const

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class QThread;
@@ -103,7 +104,13 @@ public:
     // Requests received so far. Call from one thread (the test's); the
     // references stay valid for the server's life.
     const std::deque<Request>& Requests() const;
+    // Connections accepted so far; each is numbered in that order from 0.
     int Connections() const { return m_connections; }
+    // Whether a connection numbered `first` or later is still open. A
+    // process that was killed may have sent requests this server has not
+    // read yet; once its connections are over, every request of it is in
+    // Requests().
+    bool AnyOpenFrom(int first) const;
 
 private:
     friend class PeerListener;
@@ -132,6 +139,7 @@ private:
     std::vector<Request> m_log;
     mutable std::deque<Request> m_seen;
     std::atomic<int> m_connections{0};
+    std::set<int> m_open; // numbers of the connections not yet ended
 };
 
 // An address on which nothing listens (a port just released).

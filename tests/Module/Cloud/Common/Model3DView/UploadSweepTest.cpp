@@ -20,6 +20,7 @@
 #include "tests/support/ChildTest.h"
 #include "tests/support/ModelUploadPeer.h"
 #include "tests/support/SignInSweepChild.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -187,6 +188,7 @@ TEST_F(UploadSweepTest, AKilledUploadsModelGoesAtTheNextSignInOnlyWhereItsFilesD
             return false;
         });
         const size_t from = m_peer.Server().Requests().size();
+        const int connections = m_peer.Server().Connections();
         QProcess uploading;
         velmoratest::StartChildTest(uploading, QStringLiteral("UploadSweepProcess.DISABLED_Uploads"),
                                     ChildVariables(c.path));
@@ -196,6 +198,10 @@ TEST_F(UploadSweepTest, AKilledUploadsModelGoesAtTheNextSignInOnlyWhereItsFilesD
         EXPECT_EQ(uploading.exitStatus(), QProcess::CrashExit);
         m_peer.SetWatch(nullptr);
         ASSERT_TRUE(killed);
+        // The parts the killed process sent on its other lanes before it
+        // died are still read after its end: they belong to its run, not
+        // to the sign-in.
+        ASSERT_TRUE(velmoratest::WaitUntil([&] { return !m_peer.Server().AnyOpenFrom(connections); }));
         const QStringList killedRun = RequestOrder(from);
         EXPECT_EQ(m_peer.IsModelComplete(id), c.lastFileStored);
         EXPECT_TRUE(QFile::exists(RecordFile())) << "the killed upload stays recorded";

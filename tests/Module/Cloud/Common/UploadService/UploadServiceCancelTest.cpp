@@ -344,6 +344,7 @@ TEST_F(UploadServiceCancelTest, AKilledMeshUploadsModelGoesAtTheNextSignInOnlyWh
         m_peer.ScriptInfo("user-7", id, {CloudPeer::ModelStatus(c.lastFileStored ? "processed" : "pending")});
         m_peer.ScriptDelete(id, {CloudPeer::Json(200, "{}")});
         const size_t before = m_peer.Server().Requests().size();
+        const int connections = m_peer.Server().Connections();
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kPeerVariable), m_peer.Server().Url(QStringLiteral("/")));
@@ -363,6 +364,9 @@ TEST_F(UploadServiceCancelTest, AKilledMeshUploadsModelGoesAtTheNextSignInOnlyWh
         child.kill();
         ASSERT_TRUE(child.waitForFinished(30000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        // A retry the child sent just before it died is still read after
+        // its end: it belongs to its run, not to the sign-in.
+        ASSERT_TRUE(WaitFor([&] { return !m_peer.Server().AnyOpenFrom(connections); }, 60000));
         const QStringList killedRun = RequestOrder(m_peer, before);
         EXPECT_TRUE(killedRun.filter(QStringLiteral("DELETE")).isEmpty());
         EXPECT_TRUE(QFile::exists(record)) << "the killed process left its model recorded";
