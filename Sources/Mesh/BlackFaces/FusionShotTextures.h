@@ -12,8 +12,8 @@ namespace blackfaces {
 // The fusion's shots from index 1 on as BGRA images (a shot without pixels
 // gives a black image of its size, a short one is copied as far as it goes),
 // with alpha set to 255 when `opaque`. A shot that holds its whole image
-// and already has the alpha asked for is viewed, not copied: the images
-// live no longer than the fusion keeps its shots. One empty page of the size of the
+// and already has the alpha asked for is viewed, not copied, so the images
+// must not outlive the fusion's shots. One empty page of the size of the
 // last camera or page shot is added; synthetic shots (grey, logo) set no
 // page size, which would shrink every chart to nothing.
 //
