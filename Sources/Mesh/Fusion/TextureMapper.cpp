@@ -52,10 +52,15 @@ class TextureMapper::DenoiseAhead
 public:
     explicit DenoiseAhead(std::vector<TextureDenoiseShot> shots)
     {
+        // The copies are left uncleared: the filter writes every byte of
+        // one, and clearing them all here, on the thread that goes on to
+        // the occlusion's renders, held those up by the shots' whole size.
         for (const TextureDenoiseShot& shot : shots)
             if (shot.kind == TextureDenoise::kCameraShotKind) {
+                const bool filtered = shot.pixels != nullptr && shot.width > 0 && shot.height > 0;
                 m_shots.push_back(shot);
-                m_copies.emplace_back(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+                m_sizes.push_back(filtered ? static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4 : 0);
+                m_copies.emplace_back(m_sizes.back() > 0 ? new uint8_t[m_sizes.back()] : nullptr);
             }
         m_done.reset(new std::atomic<bool>[m_shots.size()]());
     }
@@ -64,8 +69,10 @@ public:
         const size_t k = m_next.fetch_add(1);
         if (k >= m_shots.size())
             return false;
-        TextureDenoise::FilterShotInto(m_shots[k], m_copies[k].data());
-        m_done[k].store(true, std::memory_order_release);
+        if (m_copies[k]) {
+            TextureDenoise::FilterShotInto(m_shots[k], m_copies[k].get());
+            m_done[k].store(true, std::memory_order_release);
+        }
         return true;
     }
     void Apply()
@@ -77,20 +84,21 @@ public:
         vexathread::MeshWorkers().ParallelFor(m_shots.size(), 1, [&](size_t begin, size_t end) {
             for (size_t k = begin; k < end; ++k)
                 if (m_done[k].load(std::memory_order_acquire))
-                    std::memcpy(m_shots[k].pixels, m_copies[k].data(), m_copies[k].size());
+                    std::memcpy(m_shots[k].pixels, m_copies[k].get(), m_sizes[k]);
         });
     }
     size_t Bytes() const
     {
         size_t bytes = 0;
-        for (const std::vector<uint8_t>& copy : m_copies)
-            bytes += copy.size();
+        for (size_t size : m_sizes)
+            bytes += size;
         return bytes;
     }
 
 private:
     std::vector<TextureDenoiseShot> m_shots;
-    std::vector<std::vector<uint8_t>> m_copies;
+    std::vector<size_t> m_sizes;
+    std::vector<std::unique_ptr<uint8_t[]>> m_copies;
     std::unique_ptr<std::atomic<bool>[]> m_done;
     std::atomic<size_t> m_next{0};
 };
