@@ -81,24 +81,22 @@ bool PushPyramidLevel(const cv::Mat& coarse, cv::Mat& finer)
                 const int l = x / 2;
                 const int lNear = (x % 2 == 0) ? l - 1 : l + 1;
                 const bool colInside = lNear >= 0 && lNear < coarse.cols;
-
-                int weightSum = 144;
-                int colourSum[kColourChannels];
-                for (int c = 0; c < kColourChannels; ++c)
-                    colourSum[c] = 144 * parentRow[l][c];
-                auto add = [&](const cv::Vec4b& pixel, int weight) {
-                    weightSum += weight;
+                const cv::Vec4b& parent = parentRow[l];
+                // The weights present sum to 256, 192 or 144 alone: divisions
+                // by those constants give the same truncated quotients as one
+                // by a sum known only at run time, at a fraction of its cost.
+                if (rowInside && colInside) {
+                    const cv::Vec4b &rowNeighbour = nearRow[l], &columnNeighbour = parentRow[lNear], &diagonal = nearRow[lNear];
                     for (int c = 0; c < kColourChannels; ++c)
-                        colourSum[c] += weight * pixel[c];
-                };
-                if (rowInside)
-                    add(nearRow[l], 48);
-                if (colInside)
-                    add(parentRow[lNear], 48);
-                if (rowInside && colInside)
-                    add(nearRow[lNear], 16);
-                for (int c = 0; c < kColourChannels; ++c)
-                    row[x][c] = static_cast<uchar>(colourSum[c] / weightSum);
+                        row[x][c] = static_cast<uchar>((144 * parent[c] + 48 * rowNeighbour[c] + 48 * columnNeighbour[c] + 16 * diagonal[c]) / 256);
+                } else if (rowInside || colInside) {
+                    const cv::Vec4b& other = rowInside ? nearRow[l] : parentRow[lNear];
+                    for (int c = 0; c < kColourChannels; ++c)
+                        row[x][c] = static_cast<uchar>((144 * parent[c] + 48 * other[c]) / 192);
+                } else {
+                    for (int c = 0; c < kColourChannels; ++c)
+                        row[x][c] = parent[c];
+                }
             }
         }
     }, Stripes(finer.rows));

@@ -12,6 +12,7 @@ namespace {
 // Plans made and not yet finished each hold a band's factorisation.
 constexpr size_t kMostPlans = 24;
 constexpr size_t kMostFreeBuffers = 8;
+constexpr size_t kMostFreeMasks = 2;
 // One source holds 12 bits of column and 12 of row.
 constexpr int kPackedLimit = 1 << 12;
 constexpr int kSplitLimit = 1 << 16;
@@ -87,6 +88,30 @@ std::vector<uint8_t> SeamBlendQueue::TakeFreeBuffer()
         m_free.pop_back();
     }
     return buffer;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> SeamBlendQueue::ShareMask(std::vector<uint8_t> mask)
+{
+    const std::shared_ptr<MaskRoom> room = m_maskRoom;
+    return std::shared_ptr<const std::vector<uint8_t>>(new std::vector<uint8_t>(std::move(mask)),
+                                                       [room](const std::vector<uint8_t>* shared) {
+                                                           std::unique_ptr<std::vector<uint8_t>> owned(
+                                                               const_cast<std::vector<uint8_t>*>(shared));
+                                                           const std::lock_guard<std::mutex> hold(room->mutex);
+                                                           if (room->free.size() < kMostFreeMasks && !owned->empty())
+                                                               room->free.push_back(std::move(*owned));
+                                                       });
+}
+
+std::vector<uint8_t> SeamBlendQueue::TakeFreeMask()
+{
+    const std::lock_guard<std::mutex> hold(m_maskRoom->mutex);
+    std::vector<uint8_t> mask;
+    if (!m_maskRoom->free.empty()) {
+        mask.swap(m_maskRoom->free.back());
+        m_maskRoom->free.pop_back();
+    }
+    return mask;
 }
 
 bool SeamBlendQueue::WorkOnce()

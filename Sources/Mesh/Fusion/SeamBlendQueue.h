@@ -71,6 +71,12 @@ public:
     void WorkToTheEnd();
     // A frame of render room for the next renders (empty when none is free).
     std::vector<uint8_t> TakeFreeBuffer();
+    // A target's mask for its pairs to share. Its room comes back, for
+    // TakeFreeMask, once the last pair that reads it lets it go: a fresh
+    // frame per target costs the clearing of every byte of it.
+    std::shared_ptr<const std::vector<uint8_t>> ShareMask(std::vector<uint8_t> mask);
+    // The room of a mask no pair reads any more (empty when there is none).
+    std::vector<uint8_t> TakeFreeMask();
 
 private:
     enum class State { Rendered, Planning, Planned, Finishing, Finished };
@@ -104,4 +110,11 @@ private:
     size_t m_firstUnfinished = 0;
     size_t m_planning = 0, m_unfinishedPlans = 0;
     std::vector<std::vector<uint8_t>> m_free;
+    // Held by the shared masks too, which may outlive the queue.
+    struct MaskRoom
+    {
+        std::mutex mutex;
+        std::vector<std::vector<uint8_t>> free;
+    };
+    std::shared_ptr<MaskRoom> m_maskRoom = std::make_shared<MaskRoom>();
 };

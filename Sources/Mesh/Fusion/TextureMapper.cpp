@@ -52,10 +52,15 @@ class TextureMapper::DenoiseAhead
 public:
     explicit DenoiseAhead(std::vector<TextureDenoiseShot> shots)
     {
+        // The copies are left uncleared: the filter writes every byte of
+        // one, and clearing them all here, on the thread that goes on to
+        // the occlusion's renders, held those up by the shots' whole size.
         for (const TextureDenoiseShot& shot : shots)
             if (shot.kind == TextureDenoise::kCameraShotKind) {
+                const bool filtered = shot.pixels != nullptr && shot.width > 0 && shot.height > 0;
                 m_shots.push_back(shot);
-                m_copies.emplace_back(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+                m_sizes.push_back(filtered ? static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4 : 0);
+                m_copies.emplace_back(m_sizes.back() > 0 ? new uint8_t[m_sizes.back()] : nullptr);
             }
         m_done.reset(new std::atomic<bool>[m_shots.size()]());
     }
@@ -64,8 +69,10 @@ public:
         const size_t k = m_next.fetch_add(1);
         if (k >= m_shots.size())
             return false;
-        TextureDenoise::FilterShotInto(m_shots[k], m_copies[k].data());
-        m_done[k].store(true, std::memory_order_release);
+        if (m_copies[k]) {
+            TextureDenoise::FilterShotInto(m_shots[k], m_copies[k].get());
+            m_done[k].store(true, std::memory_order_release);
+        }
         return true;
     }
     void Apply()
@@ -77,20 +84,21 @@ public:
         vexathread::MeshWorkers().ParallelFor(m_shots.size(), 1, [&](size_t begin, size_t end) {
             for (size_t k = begin; k < end; ++k)
                 if (m_done[k].load(std::memory_order_acquire))
-                    std::memcpy(m_shots[k].pixels, m_copies[k].data(), m_copies[k].size());
+                    std::memcpy(m_shots[k].pixels, m_copies[k].get(), m_sizes[k]);
         });
     }
     size_t Bytes() const
     {
         size_t bytes = 0;
-        for (const std::vector<uint8_t>& copy : m_copies)
-            bytes += copy.size();
+        for (size_t size : m_sizes)
+            bytes += size;
         return bytes;
     }
 
 private:
     std::vector<TextureDenoiseShot> m_shots;
-    std::vector<std::vector<uint8_t>> m_copies;
+    std::vector<size_t> m_sizes;
+    std::vector<std::unique_ptr<uint8_t[]>> m_copies;
     std::unique_ptr<std::atomic<bool>[]> m_done;
     std::atomic<size_t> m_next{0};
 };
@@ -297,64 +305,75 @@ void TextureMapper::InitializeTags()
     const int views = static_cast<int>(m_vertexProjections.size());
     const float threshold = std::cos(m_faceAngle * 3.14159274f / 180.0f);
     m_forcedFaces.clear();
-    for (size_t j = 0; j < mesh.Faces().size(); ++j) {
-        int32_t positions[3];
-        bool valid = !mesh.IsFaceDeleted(j);
-        for (int c = 0; c < 3; ++c) {
-            positions[c] = fusionmath::CornerPositionIndex(mesh, j, c);
-            valid = valid && positions[c] >= 0;
-        }
-        float best = -100.0f;
-        int32_t tag = -1;
-        for (int i = 0; valid && i < views; ++i) {
-            const std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(i)];
-            FaceView& view = m_faceViews[static_cast<size_t>(i)][j];
-            view.visible = true;
-            view.occluded = false;
+    // Each face reads the projections and writes only its own tag and view
+    // records, so the faces go to the cores in chunks; each chunk keeps its
+    // forced faces apart, and they are joined in the faces' order.
+    constexpr size_t kFacesPerChunk = 4096;
+    const size_t faceCount = mesh.Faces().size();
+    std::vector<std::vector<int32_t>> forcedOf((faceCount + kFacesPerChunk - 1) / kFacesPerChunk);
+    vexathread::MeshWorkers().ParallelFor(faceCount, kFacesPerChunk, [&](size_t begin, size_t end) {
+        std::vector<int32_t>& forcedFaces = forcedOf[begin / kFacesPerChunk];
+        for (size_t j = begin; j < end; ++j) {
+            int32_t positions[3];
+            bool valid = !mesh.IsFaceDeleted(j);
             for (int c = 0; c < 3; ++c) {
-                const VertexProjection& r = records[static_cast<size_t>(positions[c])];
-                view.visible = view.visible && r.inImage;
-                view.occluded = view.occluded || r.occluded;
+                positions[c] = fusionmath::CornerPositionIndex(mesh, j, c);
+                valid = valid && positions[c] >= 0;
             }
-            if (shiftFaceShot && i == m_faceShot) {
-                view.visible = false;
-                view.occluded = true;
-                continue;
-            }
-            if (!view.visible || view.occluded)
-                continue;
-            const Float3& p0 = records[static_cast<size_t>(positions[0])].cameraPoint;
-            const Float3& p1 = records[static_cast<size_t>(positions[1])].cameraPoint;
-            const Float3& p2 = records[static_cast<size_t>(positions[2])].cameraPoint;
-            Float3 n = vmesh::Cross(p1 - p0, p2 - p0);
-            const float length = vmesh::Length(n);
-            if (length > 0.0f)
-                n = n * (1.0f / length);
-            view.quality = -n.z; // the camera looks along +z
-            if (view.quality <= 0.0f)
-                continue;
-            if (forcedView >= 0 && i == forcedView && view.quality > threshold) {
-                bool forced = true;
-                if (m_faceRectEnabled) {
-                    const StreamCameraParams colour = m_fusion.FirstShots()[static_cast<size_t>(i)].ColourCamera();
-                    for (int c = 0; c < 3 && forced; ++c) {
-                        const Float2& uv = records[static_cast<size_t>(positions[c])].uv;
-                        const int x = static_cast<int>(static_cast<float>(colour.width - 1) * uv.u);
-                        const int y = static_cast<int>((1.0f - uv.v) * static_cast<float>(colour.height - 1));
-                        forced = x >= 0 && y >= 0 && x < colour.width && y < colour.height && x >= m_faceRect[0]
-                              && x <= m_faceRect[2] && y >= m_faceRect[1] && y <= m_faceRect[3];
-                    }
+            float best = -100.0f;
+            int32_t tag = -1;
+            for (int i = 0; valid && i < views; ++i) {
+                const std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(i)];
+                FaceView& view = m_faceViews[static_cast<size_t>(i)][j];
+                view.visible = true;
+                view.occluded = false;
+                for (int c = 0; c < 3; ++c) {
+                    const VertexProjection& r = records[static_cast<size_t>(positions[c])];
+                    view.visible = view.visible && r.inImage;
+                    view.occluded = view.occluded || r.occluded;
                 }
-                if (forced)
-                    m_forcedFaces.push_back(static_cast<int32_t>(j));
+                if (shiftFaceShot && i == m_faceShot) {
+                    view.visible = false;
+                    view.occluded = true;
+                    continue;
+                }
+                if (!view.visible || view.occluded)
+                    continue;
+                const Float3& p0 = records[static_cast<size_t>(positions[0])].cameraPoint;
+                const Float3& p1 = records[static_cast<size_t>(positions[1])].cameraPoint;
+                const Float3& p2 = records[static_cast<size_t>(positions[2])].cameraPoint;
+                Float3 n = vmesh::Cross(p1 - p0, p2 - p0);
+                const float length = vmesh::Length(n);
+                if (length > 0.0f)
+                    n = n * (1.0f / length);
+                view.quality = -n.z; // the camera looks along +z
+                if (view.quality <= 0.0f)
+                    continue;
+                if (forcedView >= 0 && i == forcedView && view.quality > threshold) {
+                    bool forced = true;
+                    if (m_faceRectEnabled) {
+                        const StreamCameraParams colour = m_fusion.FirstShots()[static_cast<size_t>(i)].ColourCamera();
+                        for (int c = 0; c < 3 && forced; ++c) {
+                            const Float2& uv = records[static_cast<size_t>(positions[c])].uv;
+                            const int x = static_cast<int>(static_cast<float>(colour.width - 1) * uv.u);
+                            const int y = static_cast<int>((1.0f - uv.v) * static_cast<float>(colour.height - 1));
+                            forced = x >= 0 && y >= 0 && x < colour.width && y < colour.height && x >= m_faceRect[0]
+                                  && x <= m_faceRect[2] && y >= m_faceRect[1] && y <= m_faceRect[3];
+                        }
+                    }
+                    if (forced)
+                        forcedFaces.push_back(static_cast<int32_t>(j));
+                }
+                if (view.quality >= best) { // a tie goes to the later view
+                    best = view.quality;
+                    tag = i;
+                }
             }
-            if (view.quality >= best) { // a tie goes to the later view
-                best = view.quality;
-                tag = i;
-            }
+            mesh.SetFaceTag(j, tag);
         }
-        mesh.SetFaceTag(j, tag);
-    }
+    });
+    for (const std::vector<int32_t>& forced : forcedOf)
+        m_forcedFaces.insert(m_forcedFaces.end(), forced.begin(), forced.end());
     if (forcedView < 0 || forcedView >= views)
         return;
     for (int32_t face : m_forcedFaces) {

@@ -165,7 +165,7 @@ void TextureMapper::BlendSeams()
     SeamBlendQueue queue(width, height, m_edgeRadius, passes);
     std::vector<float> triangles;                 // alive until the next SetInput
     std::vector<std::vector<float>> edgesByNeighbour(static_cast<size_t>(std::max(0, views)));
-    std::shared_ptr<std::vector<uint8_t>> mask;
+    std::shared_ptr<const std::vector<uint8_t>> mask;
     int maskOf = -1; // the target whose faces mask holds
     // A pair's blend looks only inside its window, which lies inside the
     // bounds of its seam segments grown by the band: only those pixels are
@@ -193,9 +193,13 @@ void TextureMapper::BlendSeams()
             std::vector<uint8_t>& texels = pass == 0 ? pair.texels : pair.highTexels;
             texels = pass == 0 ? queue.TakeFreeBuffer() : std::vector<uint8_t>();
             if (withMask) {
-                // The last target's pairs keep reading their own mask.
-                mask = std::make_shared<std::vector<uint8_t>>();
-                task.TakeMaskAndEdgeTexture(*mask, texels);
+                // The last target's pairs keep reading their own mask. The
+                // task renders the next mask into a finished one's room:
+                // its bytes outside the next region stay stale, and no pair
+                // reads there (its window lies inside the region).
+                std::vector<uint8_t> rendered = queue.TakeFreeMask();
+                task.TakeMaskAndEdgeTexture(rendered, texels);
+                mask = queue.ShareMask(std::move(rendered));
                 maskOf = mask->size() == bytes ? t : -1;
             } else {
                 task.TakeEdgeTexture(texels);

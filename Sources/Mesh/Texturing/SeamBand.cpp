@@ -1,5 +1,7 @@
 #include "Sources/Mesh/Texturing/SeamBand.h"
 
+#include "Sources/Mesh/Texturing/SymmetricPatternAmd.h"
+
 #include "Sources/Utils/LogHub/LogHub.h"
 
 #include <Eigen/SparseCholesky>
@@ -44,9 +46,57 @@ struct WindowGrid
 
 } // namespace
 
+namespace {
+
+// The band's system's lower half, the diagonal included, from each
+// variable's neighbours (see SeamBand::Plan).
+void LowerHalf(const std::vector<uint32_t>& neighbourStart, const std::vector<int32_t>& neighbourSource,
+               Eigen::SparseMatrix<double>& matrix)
+{
+    // The factorisation reads the lower half alone: column j holds the
+    // diagonal and the band neighbours numbered after j, rows ascending,
+    // the entries Triplets gives there (no pair of variables meets twice).
+    const size_t count = neighbourStart.empty() ? 0 : neighbourStart.size() - 1;
+    size_t entries = 0;
+    for (size_t j = 0; j < count; ++j) {
+        const uint32_t first = neighbourStart[j], end = neighbourStart[j + 1];
+        entries += end > first ? 1 : 0;
+        for (uint32_t k = first; k < end; ++k) {
+            const int32_t source = neighbourSource[k];
+            entries += source <= SeamBand::kBandNeighbour && size_t(SeamBand::kBandNeighbour - source) > j ? 1 : 0;
+        }
+    }
+    matrix.resize(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(count));
+    matrix.resizeNonZeros(static_cast<Eigen::Index>(entries));
+    int* outer = matrix.outerIndexPtr();
+    int* inner = matrix.innerIndexPtr();
+    double* values = matrix.valuePtr();
+    int at = 0;
+    for (size_t j = 0; j < count; ++j) {
+        outer[j] = at;
+        const uint32_t first = neighbourStart[j], end = neighbourStart[j + 1];
+        if (end > first) {
+            inner[at] = static_cast<int>(j);
+            values[at++] = double(end - first);
+        }
+        const int start = at;
+        for (uint32_t k = first; k < end; ++k) {
+            const int32_t source = neighbourSource[k];
+            if (source <= SeamBand::kBandNeighbour && size_t(SeamBand::kBandNeighbour - source) > j) {
+                inner[at] = SeamBand::kBandNeighbour - source;
+                values[at++] = -1.0;
+            }
+        }
+        std::sort(inner + start, inner + at); // every value there is -1
+    }
+    outer[count] = at;
+}
+
+} // namespace
+
 struct SeamBand::Plan::Factor
 {
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, SymmetricPatternAmd> solver;
 };
 
 SeamBand::Plan::Plan() = default;
@@ -124,17 +174,11 @@ void SeamBand::Factorise(Plan& plan) const
         return;
     }
     const int count = static_cast<int>(plan.m_pixels.size());
-    std::vector<Triplet> triplets;
-    Triplets(plan, triplets);
-    std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(triplets.size());
-    for (const Triplet& t : triplets)
-        entries.emplace_back(t.row, t.column, t.value);
     // Every part of the band is 4-adjacent to a pixel outside it (the seam
     // pixels never join the band), so the system is positive definite; the
     // factorisation is still checked rather than trusted.
     Eigen::SparseMatrix<double> matrix(count, count);
-    matrix.setFromTriplets(entries.begin(), entries.end()); // duplicates add up
+    LowerHalf(plan.m_neighbourStart, plan.m_neighbourSource, matrix);
     auto factor = std::make_unique<Plan::Factor>();
     factor->solver.compute(matrix);
     if (factor->solver.info() != Eigen::Success) {

@@ -73,6 +73,45 @@ TEST(PushPyramidLevel, MixesParentAndNearerNeighboursIntoEmptyPixels)
     EXPECT_EQ(finer.at<cv::Vec4b>(3, 3), cv::Vec4b(1, 2, 3, 9));
 }
 
+// Every empty pixel of levels of odd and even sizes, bright colours
+// included (the largest sums), against the weighted mean written out.
+TEST(PushPyramidLevel, FillsEveryEmptyPixelWithTheWeightedMeanOfWhatLiesInside)
+{
+    cv::RNG random(255);
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(7, 1), cv::Size(1, 6), cv::Size(37, 29), cv::Size(64, 48)}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        cv::Mat finer(size, CV_8UC4), coarse((size.height + 1) / 2, (size.width + 1) / 2, CV_8UC4);
+        random.fill(coarse, cv::RNG::UNIFORM, cv::Scalar::all(200), cv::Scalar::all(256));
+        random.fill(finer, cv::RNG::UNIFORM, cv::Scalar::all(0), cv::Scalar::all(256));
+        for (int y = 0; y < finer.rows; ++y)
+            for (int x = 0; x < finer.cols; ++x)
+                if ((x * 7 + y * 3) % 5 < 3)
+                    finer.at<cv::Vec4b>(y, x)[3] = 0;
+        const cv::Mat before = finer.clone();
+        ASSERT_TRUE(PushPyramidLevel(coarse, finer));
+        for (int y = 0; y < finer.rows; ++y)
+            for (int x = 0; x < finer.cols; ++x) {
+                const cv::Vec4b was = before.at<cv::Vec4b>(y, x);
+                cv::Vec4b expected = was;
+                if (was[3] == 0) {
+                    const int k = y / 2, l = x / 2, kNear = y % 2 == 0 ? k - 1 : k + 1, lNear = x % 2 == 0 ? l - 1 : l + 1;
+                    const bool rowInside = kNear >= 0 && kNear < coarse.rows, colInside = lNear >= 0 && lNear < coarse.cols;
+                    for (int c = 0; c < 3; ++c) {
+                        int sum = 144 * coarse.at<cv::Vec4b>(k, l)[c], weight = 144;
+                        if (rowInside)
+                            sum += 48 * coarse.at<cv::Vec4b>(kNear, l)[c], weight += 48;
+                        if (colInside)
+                            sum += 48 * coarse.at<cv::Vec4b>(k, lNear)[c], weight += 48;
+                        if (rowInside && colInside)
+                            sum += 16 * coarse.at<cv::Vec4b>(kNear, lNear)[c], weight += 16;
+                        expected[c] = static_cast<uchar>(sum / weight);
+                    }
+                }
+                ASSERT_EQ(finer.at<cv::Vec4b>(y, x), expected) << "at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(PullPushPyramid, RefusesOtherImages)
 {
     cv::Mat coarse;

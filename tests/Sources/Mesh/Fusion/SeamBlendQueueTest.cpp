@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -138,6 +139,36 @@ TEST(SeamBlendQueue, CoordinateSourcesNameEveryPixel)
             ASSERT_EQ(columns[p] | (columns[p + 1] << 8), x);
             ASSERT_EQ(rows[p] | (rows[p + 1] << 8), y);
         }
+}
+
+} // namespace
+
+namespace {
+
+// A target's mask comes back as room for the next one only once no pair
+// holds it, on whichever thread lets it go last, and a mask that outlives
+// its queue is simply freed.
+TEST(SeamBlendQueue, AMasksRoomComesBackOnceNoPairHoldsIt)
+{
+    SeamBlendQueue queue(kW, kH, kRadius, 1);
+    EXPECT_TRUE(queue.TakeFreeMask().empty());
+    std::shared_ptr<const std::vector<uint8_t>> mask = queue.ShareMask(std::vector<uint8_t>(size_t(kW * kH * 4), 7));
+    const uint8_t* room = mask->data();
+    std::shared_ptr<const std::vector<uint8_t>> held = mask;
+    mask.reset();
+    EXPECT_TRUE(queue.TakeFreeMask().empty());
+    std::thread([&held] { held.reset(); }).join();
+    const std::vector<uint8_t> back = queue.TakeFreeMask();
+    EXPECT_EQ(back.data(), room);
+    EXPECT_EQ(back.size(), size_t(kW * kH * 4));
+    EXPECT_TRUE(queue.TakeFreeMask().empty());
+
+    std::shared_ptr<const std::vector<uint8_t>> outliving;
+    {
+        SeamBlendQueue shortLived(kW, kH, kRadius, 1);
+        outliving = shortLived.ShareMask(std::vector<uint8_t>(16, 1));
+    }
+    outliving.reset();
 }
 
 } // namespace

@@ -57,7 +57,9 @@ TEST(TextureDenoise, SharpeningRaisesContrastAtAStep)
 namespace {
 
 // Filtered into a copy, a textured shot comes out as the in-place filter
-// leaves it, alpha included, and the shot itself stays as it was.
+// leaves it, alpha included, and the shot itself stays as it was. The
+// copy's room starts out holding other bytes: the texturing hands the filter
+// uncleared room, so every byte must be written.
 TEST(TextureDenoise, FilteredIntoACopyAsInPlace)
 {
     const int w = 37, h = 23;
@@ -66,7 +68,7 @@ TEST(TextureDenoise, FilteredIntoACopyAsInPlace)
     for (uint8_t& byte : pixels)
         byte = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
     const std::vector<uint8_t> original = pixels;
-    std::vector<uint8_t> copy(pixels.size(), 0);
+    std::vector<uint8_t> copy(pixels.size(), 0xa5);
     TextureDenoise::FilterShotInto({pixels.data(), w, h, 1}, copy.data());
     EXPECT_EQ(pixels, original);
     TextureDenoise::FilterShot({pixels.data(), w, h, 1});
