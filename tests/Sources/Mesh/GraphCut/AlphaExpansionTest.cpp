@@ -412,14 +412,15 @@ TEST(AlphaExpansion, InertSitesEndWithThePlainExpansionsLabels)
 
 // Labels a site can hardly take (as a view that does not see a face) let a
 // move leave that site out once the pair costs' range is known; the labels
-// and energy stay the plain expansion's, truncated pair terms included.
+// and energy stay the plain expansion's, truncated pair terms included. The
+// larger grid's move lists are filled from several blocks of sites.
 TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
 {
     std::mt19937 rng(777);
     std::uniform_int_distribution<int> coin(0, 1);
-    for (int metric = 0; metric < 4; ++metric) {
-        SCOPED_TRACE("metric " + std::to_string(metric));
-        Problem p = GridProblem(rng, 30, 6, metric);
+    for (const auto& [metric, side] : {std::pair{0, 30}, {1, 30}, {2, 30}, {3, 30}, {0, 45}, {3, 45}}) {
+        SCOPED_TRACE("metric " + std::to_string(metric) + " side " + std::to_string(side));
+        Problem p = GridProblem(rng, side, 6, metric);
         // A label out of reach costs more than any site's pairs can repay.
         for (int64_t& cost : p.data)
             if (coin(rng))
