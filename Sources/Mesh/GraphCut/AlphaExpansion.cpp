@@ -13,6 +13,9 @@ namespace {
 constexpr size_t kSitesPerThread = 4096;
 // Sites whose rows of data costs one pass of the list filling reads in turn.
 constexpr size_t kSitesPerBlock = 512;
+// Below this many memo entries a thread of clearing them costs more than
+// it saves.
+constexpr size_t kMemoEntriesPerThread = size_t(1) << 16;
 
 } // namespace
 
@@ -285,8 +288,17 @@ void AlphaExpansion::ResetMemo()
         m_memo.current.resize(entries);
         m_memo.both.resize(entries);
         m_memo.labelB.resize(entries);
-        m_memo.labelA.assign(entries, -1);
-        m_memo.bothKnown.assign(entries, 0);
+        // Cleared over the cores: these are millions of entries, and a
+        // fresh optimiser's pages are first touched here.
+        m_memo.labelA.resize(entries);
+        m_memo.bothKnown.resize(entries);
+        RunInSlices(entries, kMemoEntriesPerThread, static_cast<unsigned>(vexathread::AllowedCores()),
+                    [&](size_t begin, size_t end) {
+                        std::fill(m_memo.labelA.begin() + static_cast<ptrdiff_t>(begin),
+                                  m_memo.labelA.begin() + static_cast<ptrdiff_t>(end), -1);
+                        std::fill(m_memo.bothKnown.begin() + static_cast<ptrdiff_t>(begin),
+                                  m_memo.bothKnown.begin() + static_cast<ptrdiff_t>(end), uint8_t(0));
+                    });
     } else {
         m_memo = TermMemo();
     }

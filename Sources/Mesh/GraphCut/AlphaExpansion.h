@@ -148,17 +148,16 @@ private:
     };
     template <typename T>
     using UnwrittenVector = std::vector<T, UnwrittenAllocator<T>>;
-    // An entry is read only once both its labels match; only labelA is
-    // cleared when the memo restarts, and the rest is written before it
-    // is read.
+    // An entry is read only once both its labels match; only labelA and
+    // bothKnown are cleared when the memo restarts (over the cores), and
+    // the rest is written before it is read.
     // current: the pair's term at those labels; both: its term with both
     // sites at the label, known once bothKnown is set.
     struct TermMemo
     {
         UnwrittenVector<int64_t> firstMoves, secondMoves, current, both;
-        std::vector<int32_t> labelA;
-        UnwrittenVector<int32_t> labelB;
-        std::vector<uint8_t> bothKnown;
+        UnwrittenVector<int32_t> labelA, labelB;
+        UnwrittenVector<uint8_t> bothKnown;
     };
 
     AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);
