@@ -5,11 +5,9 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
-#include "Sources/Mesh/GraphCut/EvenSlices.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
-#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <QString>
 
@@ -388,7 +386,10 @@ void TextureMapper::FillEdgeTable()
                                                                                    static_cast<uint32_t>(entry));
     // Split by label rather than by group: a view's candidates are a
     // group, and a few dozen views over the cores left some threads twice
-    // the work of others.
+    // the work of others. The labels are handed out one at a time, as the
+    // threads come free: labels of one view cost alike, but the views
+    // differ, and even slices of labels kept some threads waiting on
+    // others for a third of the filling.
     const auto fill = [&](size_t begin, size_t end) {
         for (size_t unit = begin; unit < end; ++unit) {
             const size_t group = unit / static_cast<size_t>(groupSize);
@@ -409,7 +410,7 @@ void TextureMapper::FillEdgeTable()
             }
         }
     };
-    graphcut::RunInSlices(groups * static_cast<size_t>(groupSize), 1, static_cast<unsigned>(vexathread::AllowedCores()), fill);
+    vexathread::MeshWorkers().ParallelFor(groups * static_cast<size_t>(groupSize), 1, fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)
