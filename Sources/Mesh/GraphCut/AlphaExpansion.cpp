@@ -159,6 +159,34 @@ void AlphaExpansion::FillDataCost(const std::function<void(size_t begin, size_t 
     m_listRebuilds = 0;
 }
 
+void AlphaExpansion::TakeTablesOf(AlphaExpansion& spent)
+{
+    if (&spent == this)
+        return;
+    // Swapped, then emptied: the sizes go, the memory stays.
+    const auto take = [](auto& mine, auto& theirs) {
+        if (!mine.empty())
+            return;
+        mine.swap(theirs);
+        mine.clear();
+    };
+    take(m_dataCost, spent.m_dataCost);
+    if (!m_memoValid) {
+        take(m_memo.firstMoves, spent.m_memo.firstMoves);
+        take(m_memo.secondMoves, spent.m_memo.secondMoves);
+        take(m_memo.current, spent.m_memo.current);
+        take(m_memo.both, spent.m_memo.both);
+        take(m_memo.labelA, spent.m_memo.labelA);
+        take(m_memo.labelB, spent.m_memo.labelB);
+        take(m_memo.bothKnown, spent.m_memo.bothKnown);
+    }
+    if (!m_listsPerLabel) {
+        take(m_siteList, spent.m_siteList);
+        take(m_siteListCost, spent.m_siteListCost);
+        take(m_pairList, spent.m_pairList);
+    }
+}
+
 bool AlphaExpansion::SetInertSites(std::vector<uint8_t> inert)
 {
     if (inert.size() != static_cast<size_t>(m_sites))

@@ -68,6 +68,13 @@ public:
     // of sites [begin, end), begin's first, over the cores. Each call
     // writes only its own rows, and must write all of them.
     void FillDataCost(const std::function<void(size_t begin, size_t end, int64_t* rows)>& fill);
+    // Takes over the large tables of an optimiser that is done (its data
+    // costs, term memo and move lists, whatever their sizes), each emptied
+    // here and written again before it is read: a run of labellings over
+    // one mesh then pages their tens of megabytes in, and gives them back,
+    // once rather than each time. Before the data costs are set (a table
+    // already filled here is kept); spent is left empty of them.
+    void TakeTablesOf(AlphaExpansion& spent);
     // Sites (1 each) that cost nothing under any label and whose pairs cost
     // nothing under any labels, as the caller knows them (none by
     // default): each takes the label of every move that lowers the energy,
