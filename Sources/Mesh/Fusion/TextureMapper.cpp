@@ -179,6 +179,8 @@ bool TextureMapper::Run()
         m_stageLabels.assign(stages.size(), std::vector<int32_t>(mesh->Faces().size(), 0));
         for (size_t s = 0; s < stages.size(); ++s)
             RunStage(s, stages[s]);
+        // A stage that labelled nothing may have left the one before it.
+        m_spentOptimiser.reset();
         Progress(0.5f, "UV post-processing");
         PostProcessUVs();
     } else if (m_mode == kModeSingle) {

@@ -19,6 +19,9 @@ struct StreamCameraParams;
 namespace vmesh {
 struct ShotImage;
 }
+namespace graphcut {
+class AlphaExpansion;
+}
 
 // Where one mesh position lands in one view.
 struct VertexProjection
@@ -212,6 +215,9 @@ private:
     // Per decoded shot: the half, quarter and eighth image (4 bytes a pixel).
     std::vector<std::array<std::vector<uint8_t>, 3>> m_pyramids;
     std::vector<std::vector<int32_t>> m_stageLabels;
+    // The last stage's optimiser, whose tables the next stage's takes over
+    // (none after the last stage).
+    std::shared_ptr<graphcut::AlphaExpansion> m_spentOptimiser;
     int m_faceShot = -1;
     bool m_faceRectEnabled = false;
     int m_faceRect[4] = {0, 0, 0, 0};

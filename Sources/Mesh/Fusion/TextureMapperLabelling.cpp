@@ -5,11 +5,9 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
-#include "Sources/Mesh/GraphCut/EvenSlices.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
-#include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <QString>
 
@@ -388,7 +386,10 @@ void TextureMapper::FillEdgeTable()
                                                                                    static_cast<uint32_t>(entry));
     // Split by label rather than by group: a view's candidates are a
     // group, and a few dozen views over the cores left some threads twice
-    // the work of others.
+    // the work of others. The labels are handed out one at a time, as the
+    // threads come free: labels of one view cost alike, but the views
+    // differ, and even slices of labels kept some threads waiting on
+    // others for a third of the filling.
     const auto fill = [&](size_t begin, size_t end) {
         for (size_t unit = begin; unit < end; ++unit) {
             const size_t group = unit / static_cast<size_t>(groupSize);
@@ -409,7 +410,7 @@ void TextureMapper::FillEdgeTable()
             }
         }
     };
-    graphcut::RunInSlices(groups * static_cast<size_t>(groupSize), 1, static_cast<unsigned>(vexathread::AllowedCores()), fill);
+    vexathread::MeshWorkers().ParallelFor(groups * static_cast<size_t>(groupSize), 1, fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)
@@ -421,10 +422,11 @@ namespace {
 
 // The optimiser over the mesh's faces: three neighbours each (the face
 // across each edge, itself across a border), unit weights, the mapper's
-// costs. Empty when there is nothing to label.
+// costs, in the tables of spent when given. Empty when there is nothing to
+// label.
 std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, int labels,
                                                          graphcut::AlphaExpansion::SmoothCostFn smooth,
-                                                         TextureMapper& mapper)
+                                                         TextureMapper& mapper, graphcut::AlphaExpansion* spent = nullptr)
 {
     const size_t faces = mesh.Faces().size();
     if (!mesh.IsFaceFaceValid() || mesh.FaceFace().size() < faces * 6 || faces > size_t(INT32_MAX / 3))
@@ -459,6 +461,8 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     // pool allows while one lane decides the moves in order: a move's cut
     // and terms, one after another on one core, were most of the run.
     optimiser->SetThreads(0);
+    if (spent)
+        optimiser->TakeTablesOf(*spent);
     // Filled in place on all cores: the table (faces x labels) is tens of
     // megabytes in the staged mode.
     optimiser->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {
@@ -501,7 +505,13 @@ void TextureMapper::LabelStage(size_t stage)
         return;
     const int views = static_cast<int>(m_vertexProjections.size());
     const LabellingCache cache(*this);
-    auto optimiser = BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this);
+    // The stages label one mesh alike: each takes the last one's tables,
+    // over a hundred megabytes that were paged in and given back again at
+    // every stage (giving them back alone took about 15 ms on this thread),
+    // and they go only after the last stage.
+    const std::shared_ptr<graphcut::AlphaExpansion> spent = std::move(m_spentOptimiser);
+    std::shared_ptr<graphcut::AlphaExpansion> optimiser =
+        BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this, spent.get());
     if (!optimiser)
         return;
     // A face without a view costs nothing under any label, and so do its
@@ -530,4 +540,6 @@ void TextureMapper::LabelStage(size_t stage)
         mesh->SetFaceTag(f, label / kCandidates);
         labels[f] = label;
     }
+    if (stage + 1 < m_stageLabels.size())
+        m_spentOptimiser = std::move(optimiser);
 }

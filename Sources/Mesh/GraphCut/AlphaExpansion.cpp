@@ -11,6 +11,11 @@ namespace {
 // Below this many entries a thread of the list building costs more than it
 // saves.
 constexpr size_t kSitesPerThread = 4096;
+// Sites whose rows of data costs one pass of the list filling reads in turn.
+constexpr size_t kSitesPerBlock = 512;
+// Below this many memo entries a thread of clearing them costs more than
+// it saves.
+constexpr size_t kMemoEntriesPerThread = size_t(1) << 16;
 
 } // namespace
 
@@ -154,6 +159,34 @@ void AlphaExpansion::FillDataCost(const std::function<void(size_t begin, size_t 
     m_listRebuilds = 0;
 }
 
+void AlphaExpansion::TakeTablesOf(AlphaExpansion& spent)
+{
+    if (&spent == this)
+        return;
+    // Swapped, then emptied: the sizes go, the memory stays.
+    const auto take = [](auto& mine, auto& theirs) {
+        if (!mine.empty())
+            return;
+        mine.swap(theirs);
+        mine.clear();
+    };
+    take(m_dataCost, spent.m_dataCost);
+    if (!m_memoValid) {
+        take(m_memo.firstMoves, spent.m_memo.firstMoves);
+        take(m_memo.secondMoves, spent.m_memo.secondMoves);
+        take(m_memo.current, spent.m_memo.current);
+        take(m_memo.both, spent.m_memo.both);
+        take(m_memo.labelA, spent.m_memo.labelA);
+        take(m_memo.labelB, spent.m_memo.labelB);
+        take(m_memo.bothKnown, spent.m_memo.bothKnown);
+    }
+    if (!m_listsPerLabel) {
+        take(m_siteList, spent.m_siteList);
+        take(m_siteListCost, spent.m_siteListCost);
+        take(m_pairList, spent.m_pairList);
+    }
+}
+
 bool AlphaExpansion::SetInertSites(std::vector<uint8_t> inert)
 {
     if (inert.size() != static_cast<size_t>(m_sites))
@@ -283,8 +316,17 @@ void AlphaExpansion::ResetMemo()
         m_memo.current.resize(entries);
         m_memo.both.resize(entries);
         m_memo.labelB.resize(entries);
-        m_memo.labelA.assign(entries, -1);
-        m_memo.bothKnown.assign(entries, 0);
+        // Cleared over the cores: these are millions of entries, and a
+        // fresh optimiser's pages are first touched here.
+        m_memo.labelA.resize(entries);
+        m_memo.bothKnown.resize(entries);
+        RunInSlices(entries, kMemoEntriesPerThread, static_cast<unsigned>(vexathread::AllowedCores()),
+                    [&](size_t begin, size_t end) {
+                        std::fill(m_memo.labelA.begin() + static_cast<ptrdiff_t>(begin),
+                                  m_memo.labelA.begin() + static_cast<ptrdiff_t>(end), -1);
+                        std::fill(m_memo.bothKnown.begin() + static_cast<ptrdiff_t>(begin),
+                                  m_memo.bothKnown.begin() + static_cast<ptrdiff_t>(end), uint8_t(0));
+                    });
     } else {
         m_memo = TermMemo();
     }
@@ -331,12 +373,19 @@ void AlphaExpansion::BuildLists()
         }
     });
     const size_t labelGrain = std::max<size_t>(1, kSitesPerThread / std::max<size_t>(1, sites + pairs));
+    // Each label's candidates counted per block of sites too, so that the
+    // site lists can be filled block by block below.
+    const size_t blocks = (sites + kSitesPerBlock - 1) / kSitesPerBlock;
+    std::vector<size_t> blockStart(labels * blocks, 0);
     RunInSlices(labels, labelGrain, hardware, [&](size_t begin, size_t end) {
         for (size_t l = begin; l < end; ++l) {
             const uint8_t* marks = &candidate[l * sites];
             size_t count = 0;
-            for (size_t i = 0; i < sites; ++i)
-                count += marks[i];
+            for (size_t b = 0; b < blocks; ++b) {
+                blockStart[l * blocks + b] = count;
+                for (size_t i = b * kSitesPerBlock; i < std::min(sites, (b + 1) * kSitesPerBlock); ++i)
+                    count += marks[i];
+            }
             siteCount[l] = count;
             count = 0;
             for (size_t p = 0; p < pairs; ++p)
@@ -363,18 +412,32 @@ void AlphaExpansion::BuildLists()
     m_siteList.resize(siteTotal);
     m_siteListCost.resize(siteTotal);
     m_pairList.resize(pairTotal);
-    // Each label writes only its own stretch of the lists, in ascending
-    // site and pair order.
+    // The site lists block by block of sites, each site's row of costs
+    // read whole: label by label, every cost was a read of its own from
+    // a table larger than the caches, and those reads were most of the
+    // lists' time. Each block writes only its own stretch of each label's
+    // list, in ascending site order.
+    RunInSlices(blocks, 1, hardware, [&](size_t begin, size_t end) {
+        std::vector<size_t> fill(labels);
+        for (size_t b = begin; b < end; ++b) {
+            for (size_t l = 0; l < labels; ++l)
+                fill[l] = m_siteListStart[l] + blockStart[l * blocks + b];
+            for (size_t i = b * kSitesPerBlock; i < std::min(sites, (b + 1) * kSitesPerBlock); ++i) {
+                const int64_t* row = &m_dataCost[i * labels];
+                for (size_t l = 0; l < labels; ++l)
+                    if (candidate[l * sites + i]) {
+                        m_siteListCost[fill[l]] = row[l];
+                        m_siteList[fill[l]++] = static_cast<int>(i);
+                    }
+            }
+        }
+    });
+    // Each label writes only its own stretch of the pair lists, in
+    // ascending pair order.
     RunInSlices(labels, labelGrain, hardware, [&](size_t begin, size_t end) {
         for (size_t l = begin; l < end; ++l) {
             const uint8_t* marks = &candidate[l * sites];
-            size_t fill = m_siteListStart[l];
-            for (size_t i = 0; i < sites; ++i)
-                if (marks[i]) {
-                    m_siteListCost[fill] = m_dataCost[i * labels + l];
-                    m_siteList[fill++] = static_cast<int>(i);
-                }
-            fill = m_pairListStart[l];
+            size_t fill = m_pairListStart[l];
             for (size_t p = 0; p < pairs; ++p)
                 if (marks[m_pairA[p]] | marks[m_pairB[p]])
                     m_pairList[fill++] = static_cast<int>(p);

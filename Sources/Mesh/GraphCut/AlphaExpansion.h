@@ -68,6 +68,13 @@ public:
     // of sites [begin, end), begin's first, over the cores. Each call
     // writes only its own rows, and must write all of them.
     void FillDataCost(const std::function<void(size_t begin, size_t end, int64_t* rows)>& fill);
+    // Takes over the large tables of an optimiser that is done (its data
+    // costs, term memo and move lists, whatever their sizes), each emptied
+    // here and written again before it is read: a run of labellings over
+    // one mesh then pages their tens of megabytes in, and gives them back,
+    // once rather than each time. Before the data costs are set (a table
+    // already filled here is kept); spent is left empty of them.
+    void TakeTablesOf(AlphaExpansion& spent);
     // Sites (1 each) that cost nothing under any label and whose pairs cost
     // nothing under any labels, as the caller knows them (none by
     // default): each takes the label of every move that lowers the energy,
@@ -148,17 +155,16 @@ private:
     };
     template <typename T>
     using UnwrittenVector = std::vector<T, UnwrittenAllocator<T>>;
-    // An entry is read only once both its labels match; only labelA is
-    // cleared when the memo restarts, and the rest is written before it
-    // is read.
+    // An entry is read only once both its labels match; only labelA and
+    // bothKnown are cleared when the memo restarts (over the cores), and
+    // the rest is written before it is read.
     // current: the pair's term at those labels; both: its term with both
     // sites at the label, known once bothKnown is set.
     struct TermMemo
     {
         UnwrittenVector<int64_t> firstMoves, secondMoves, current, both;
-        std::vector<int32_t> labelA;
-        UnwrittenVector<int32_t> labelB;
-        std::vector<uint8_t> bothKnown;
+        UnwrittenVector<int32_t> labelA, labelB;
+        UnwrittenVector<uint8_t> bothKnown;
     };
 
     AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);

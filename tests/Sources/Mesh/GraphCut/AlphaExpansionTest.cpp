@@ -412,14 +412,15 @@ TEST(AlphaExpansion, InertSitesEndWithThePlainExpansionsLabels)
 
 // Labels a site can hardly take (as a view that does not see a face) let a
 // move leave that site out once the pair costs' range is known; the labels
-// and energy stay the plain expansion's, truncated pair terms included.
+// and energy stay the plain expansion's, truncated pair terms included. The
+// larger grid's move lists are filled from several blocks of sites.
 TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
 {
     std::mt19937 rng(777);
     std::uniform_int_distribution<int> coin(0, 1);
-    for (int metric = 0; metric < 4; ++metric) {
-        SCOPED_TRACE("metric " + std::to_string(metric));
-        Problem p = GridProblem(rng, 30, 6, metric);
+    for (const auto& [metric, side] : {std::pair{0, 30}, {1, 30}, {2, 30}, {3, 30}, {0, 45}, {3, 45}}) {
+        SCOPED_TRACE("metric " + std::to_string(metric) + " side " + std::to_string(side));
+        Problem p = GridProblem(rng, side, 6, metric);
         // A label out of reach costs more than any site's pairs can repay.
         for (int64_t& cost : p.data)
             if (coin(rng))
@@ -546,5 +547,70 @@ TEST(AlphaExpansion, CostsFilledInPlaceLabelAsCostsGivenWhole)
         EXPECT_EQ(filled->DataEnergy(), p.Energy(filled->Labels()) - filled->SmoothEnergy());
         EXPECT_EQ(filled->Expand(-1), givenEnergy);
         EXPECT_EQ(filled->Labels(), given->Labels());
+    }
+}
+
+// An optimiser that takes the tables of one done with another problem (as
+// the stages of a labelling do) ends where the plain expansion ends: the
+// costs, memo and lists left there, of a larger problem or of one the same
+// size, never show through, on one thread and on the pool's lanes.
+TEST(AlphaExpansion, TablesTakenFromASpentOptimiserShowNothingOfIt)
+{
+    std::mt19937 rng(6160);
+    std::uniform_int_distribution<int> coin(0, 1);
+    const auto ranged = [&](Problem& p) {
+        for (int64_t& cost : p.data)
+            if (coin(rng))
+                cost += 5000;
+    };
+    const auto rangeOf = [](const Problem& p) {
+        int64_t highest = 0;
+        for (int la = 0; la < p.labels; ++la)
+            for (int lb = 0; lb < p.labels; ++lb)
+                highest = std::max(highest, Problem::Metric(p.metric, la, lb));
+        return highest * *std::max_element(p.scale.begin(), p.scale.end());
+    };
+    for (const auto& [spentSide, side] : {std::pair{30, 24}, {24, 24}}) {
+        for (int threads : {1, 0}) {
+            SCOPED_TRACE("spent side " + std::to_string(spentSide) + " side " + std::to_string(side) + " threads "
+                         + std::to_string(threads));
+            Problem spentProblem = GridProblem(rng, spentSide, 6, 1);
+            ranged(spentProblem);
+            auto spent = spentProblem.Optimiser();
+            spent->SetThreads(threads);
+            ASSERT_TRUE(spent->SetSmoothRange(0, rangeOf(spentProblem)));
+            spent->Expand(-1);
+
+            Problem p = GridProblem(rng, side, 6, 1);
+            ranged(p);
+            std::uniform_int_distribution<int> label(0, p.labels - 1);
+            std::vector<int> start(static_cast<size_t>(p.sites));
+            for (int& l : start)
+                l = label(rng);
+            int64_t plainEnergy = 0;
+            const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
+            auto opt = AlphaExpansion::Create(p.sites, p.labels);
+            std::vector<int> counts, list;
+            for (const auto& n : p.neighbours) {
+                counts.push_back(static_cast<int>(n.size()));
+                list.insert(list.end(), n.begin(), n.end());
+            }
+            ASSERT_TRUE(opt->SetAllNeighbours(counts, list, std::vector<int64_t>(list.size(), 1)));
+            opt->SetSmoothCost(&Problem::Smooth, &p);
+            opt->SetThreads(threads);
+            opt->TakeTablesOf(*spent);
+            const size_t labels = static_cast<size_t>(p.labels);
+            opt->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {
+                for (size_t site = begin; site < end; ++site)
+                    for (size_t l = 0; l < labels; ++l)
+                        *rows++ = p.data[site * labels + l];
+            });
+            ASSERT_TRUE(opt->SetSmoothRange(0, rangeOf(p)));
+            for (int i = 0; i < p.sites; ++i)
+                opt->SetLabel(i, start[static_cast<size_t>(i)]);
+            EXPECT_EQ(opt->Expand(-1), plainEnergy);
+            EXPECT_EQ(opt->Labels(), plain);
+            EXPECT_EQ(opt->TotalEnergy(), plainEnergy);
+        }
     }
 }
