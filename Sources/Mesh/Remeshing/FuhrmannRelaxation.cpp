@@ -7,6 +7,7 @@
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -55,11 +56,21 @@ struct FanLayout {
 
 // One iteration's targets, written by the workers into their own ranges only.
 struct FuhrmannRemeshing::RelaxationBuffers {
-    explicit RelaxationBuffers(std::size_t n) : positions(n), inputPositions(n), moved(n, 0) {}
+    explicit RelaxationBuffers(std::size_t n)
+        : positions(n), inputPositions(n), moved(n, 0), targets(n), targetStates(n)
+    {
+    }
     std::vector<std::array<float, 3>> positions;
     std::vector<PositionInMesh> inputPositions;
     // One byte per vertex, so that no two workers share a written word.
     std::vector<std::uint8_t> moved;
+    // Targets worked out ahead by threads that run no range. A target reads
+    // only the working mesh, which nothing changes before the write-back, so
+    // it is the same whichever thread computes it; only the projection
+    // depends on the range's patch pool and stays with the range.
+    enum : std::uint8_t { TargetOpen = 0, TargetTaken = 1, TargetReady = 2 };
+    std::vector<FaceTarget> targets;
+    std::vector<std::atomic<std::uint8_t>> targetStates;
 };
 
 std::uint64_t FuhrmannRemeshing::RelaxationWorkerCount(unsigned hardware, std::uint64_t maxThreads, bool onInputSurface)
@@ -70,6 +81,16 @@ std::uint64_t FuhrmannRemeshing::RelaxationWorkerCount(unsigned hardware, std::u
     if (workers == 0)
         workers = 2;
     return std::min(workers, maxThreads);
+}
+
+std::size_t FuhrmannRemeshing::TargetHelperCount(std::uint64_t workers, bool onInputSurface) const
+{
+    // Only beside a relaxation that is parallel by its settings: one held to
+    // a single thread keeps to it.
+    if (!onInputSurface || settings.maxRelaxationThreads <= 1)
+        return 0;
+    const auto threads = static_cast<std::uint64_t>(std::max(0, vexathread::MeshWorkers().ThreadsFor()));
+    return threads > workers ? static_cast<std::size_t>(std::min(workers, threads - workers)) : 0;
 }
 
 std::vector<RelaxationRange> FuhrmannRemeshing::RelaxationRanges(int vertexCount, std::uint64_t workers)
@@ -211,9 +232,9 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
     return none;
 }
 
-bool FuhrmannRemeshing::RelaxVertex(int v, RelaxationBuffers& buffers, PatchesPool* pool) const
+bool FuhrmannRemeshing::RelaxVertex(int v, const FaceTarget& target, RelaxationBuffers& buffers,
+                                    PatchesPool* pool) const
 {
-    const FaceTarget target = RelaxationTarget(v);
     if (target.face < 0)
         return false;
     auto& out = buffers.positions[static_cast<std::size_t>(v)];
@@ -246,7 +267,7 @@ bool FuhrmannRemeshing::RelaxVertex(int v, RelaxationBuffers& buffers, PatchesPo
 }
 
 void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, RelaxationBuffers& buffers,
-                                   PatchesPool* pool)
+                                   PatchesPool* pool, bool targetsAhead)
 {
     for (int i = range.begin; i < range.end; ++i) {
         AddStepProgress(increment);
@@ -255,7 +276,41 @@ void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, Relax
         const auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
         if (v.deleted || v.feature)
             continue;
-        buffers.moved[static_cast<std::size_t>(i)] = RelaxVertex(i, buffers, pool) ? 1 : 0;
+        const auto at = static_cast<std::size_t>(i);
+        std::uint8_t state = RelaxationBuffers::TargetOpen;
+        // Taking the vertex tells the helpers they have met this range's front.
+        // One whose target a helper is still computing is computed here too:
+        // that costs no more than waiting for it.
+        const bool ready = targetsAhead
+                           && !buffers.targetStates[at].compare_exchange_strong(state, RelaxationBuffers::TargetTaken,
+                                                                                 std::memory_order_acquire)
+                           && state == RelaxationBuffers::TargetReady;
+        const FaceTarget target = ready ? buffers.targets[at] : RelaxationTarget(i);
+        buffers.moved[at] = RelaxVertex(i, target, buffers, pool) ? 1 : 0;
+    }
+}
+
+void FuhrmannRemeshing::ComputeTargetsAhead(const std::vector<RelaxationRange>& ranges, std::size_t first,
+                                            RelaxationBuffers& buffers) const
+{
+    // From each range's end back towards its front, until a vertex is found
+    // taken: by the range itself or by another helper; then on to the next range.
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        const RelaxationRange& range = ranges[(first + k) % ranges.size()];
+        for (int i = range.end; i-- > range.begin;) {
+            if (cancelled)
+                return;
+            const auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
+            if (v.deleted || v.feature)
+                continue;
+            const auto at = static_cast<std::size_t>(i);
+            std::uint8_t state = RelaxationBuffers::TargetOpen;
+            if (!buffers.targetStates[at].compare_exchange_strong(state, RelaxationBuffers::TargetTaken,
+                                                                   std::memory_order_relaxed))
+                break;
+            buffers.targets[at] = RelaxationTarget(i);
+            buffers.targetStates[at].store(RelaxationBuffers::TargetReady, std::memory_order_release);
+        }
     }
 }
 
@@ -296,20 +351,27 @@ bool FuhrmannRemeshing::Relax()
             // One range a chunk, each with its own patch pool, made and
             // dropped by the thread that runs the range (a pool holds a list
             // per input face): the targets depend on the ranges, not on
-            // which thread runs them.
+            // which thread runs them. The pool's threads beyond the ranges'
+            // compute targets ahead of them; the chunks start in index
+            // order, the ranges first.
+            const std::size_t helpers = TargetHelperCount(workers, onInput);
             vexathread::MeshWorkers().ParallelFor(
-                ranges.size(), 1,
+                ranges.size() + helpers, 1,
                 [&](std::size_t j, std::size_t) {
+                    if (j >= ranges.size()) {
+                        ComputeTargetsAhead(ranges, j - ranges.size(), buffers);
+                        return;
+                    }
                     if (!onInput) {
-                        RelaxRange(ranges[j], increment, buffers, nullptr);
+                        RelaxRange(ranges[j], increment, buffers, nullptr, helpers > 0);
                         return;
                     }
                     PatchesPool pool(inputMesh.Faces.size(), settings.patchPoolCapacity);
                     pool.AddSpares(std::move(sparePatches[j]));
-                    RelaxRange(ranges[j], increment, buffers, &pool);
+                    RelaxRange(ranges[j], increment, buffers, &pool, helpers > 0);
                     sparePatches[j] = pool.ReleasePatches();
                 },
-                static_cast<int>(workers));
+                static_cast<int>(ranges.size() + helpers));
         }
         if (cancelled)
             return true;
