@@ -34,17 +34,20 @@ Point2 Minus(Point2 a, Point2 b)
 }
 
 // A vertex's fan laid out in the plane: per ring vertex its face, the
-// vertex's corner in it, its plane position and its density; and the angle
-// at the vertex of each face in the order of the vertex's face list.
+// vertex's corner in it, its plane position and its density; and, in the
+// order of the vertex's face list, the angle at the vertex of each face and
+// the distance to the face's corner after the vertex.
 struct FanLayout {
     std::vector<int> faces;
     std::vector<int> corners;
     std::vector<Point2> ring;
     std::vector<double> density;
     std::vector<double> angles;
+    std::vector<double> nextLengths;
     void Resize(std::size_t m)
     {
         angles.resize(m);
+        nextLengths.resize(m);
         faces.resize(m);
         corners.resize(m);
         ring.resize(m);
@@ -136,11 +139,14 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
         return Float3{double(p.x) - centre.x, double(p.y) - centre.y, double(p.z) - centre.z};
     };
     auto length = [](const Float3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
-    auto angleAt = [&](int f, int c) {
+    // The angle at the vertex in face f, where it is corner c; nextLength
+    // takes the distance to the corner after it.
+    auto angleAt = [&](int f, int c, double& nextLength) {
         const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
         const Float3 a = offset(face.Corner((c + 1) % 3));
         const Float3 b = offset(face.Corner((c + 2) % 3));
-        const double cosine = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (length(a) * length(b));
+        nextLength = length(a);
+        const double cosine = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (nextLength * length(b));
         return std::acos(std::max(-1.0, std::min(1.0, cosine)));
     };
     const std::size_t m = links.faces.size();
@@ -150,18 +156,24 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
     layout.Resize(m);
     double total = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
-        layout.angles[i] = angleAt(links.faces[i], links.corners[i]);
+        layout.angles[i] = angleAt(links.faces[i], links.corners[i], layout.nextLengths[i]);
         total += layout.angles[i];
     }
     if (!(total > 0.0) || m != links.neighbours.size())
         return none;
     const double scale = kTwoPi / total;
-    // The walk meets the faces in fan order; their angles are those summed above.
-    auto angleOf = [&](int f, int c) {
+    // The walk meets the faces in fan order; each is found in the face list
+    // (m when it is not there) for the angle and length worked out above. The
+    // face's link slot says where it is, unless the lists changed since.
+    auto entryOf = [&](int f, int c) {
+        const int slot = workingMesh.FaceLinksTable[static_cast<std::size_t>(f)].slot[c];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < m && links.faces[static_cast<std::size_t>(slot)] == f
+            && links.corners[static_cast<std::size_t>(slot)] == c)
+            return static_cast<std::size_t>(slot);
         for (std::size_t j = 0; j < m; ++j)
             if (links.faces[j] == f && links.corners[j] == c)
-                return layout.angles[j];
-        return angleAt(f, c);
+                return j;
+        return m;
     };
 
     // Walk the fan from its first face, laying the ring out around the origin.
@@ -171,6 +183,7 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
     std::vector<double>& density = layout.density;
     faces[0] = links.faces[0];
     corners[0] = links.corners[0];
+    std::size_t entry = 0;
     double direction = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
         if (i > 0) {
@@ -184,10 +197,12 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
             corners[i] = el.corner[1 - side];
             if (faces[i] < 0 || corners[i] < 0)
                 return none;
-            direction += scale * angleOf(f, c);
+            double unused;
+            direction += scale * (entry < m ? layout.angles[entry] : angleAt(f, c, unused));
+            entry = entryOf(faces[i], corners[i]);
         }
         const int p = workingMesh.Faces[static_cast<std::size_t>(faces[i])].Corner((corners[i] + 1) % 3);
-        const double r = length(offset(p));
+        const double r = entry < m ? layout.nextLengths[entry] : length(offset(p));
         ring[i] = {r * std::cos(direction), r * std::sin(direction)};
         density[i] = vertices[static_cast<std::size_t>(p)].density;
     }
