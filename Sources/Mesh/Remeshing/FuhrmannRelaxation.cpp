@@ -108,10 +108,13 @@ std::vector<RelaxationRange> FuhrmannRemeshing::RelaxationRanges(int vertexCount
     return ranges;
 }
 
-void FuhrmannRemeshing::AddStepProgress(float increment)
+void FuhrmannRemeshing::AddStepProgress(float increment, int count)
 {
+    if (count <= 0)
+        return;
     std::lock_guard<std::mutex> lock(progressMutex);
-    stepProgress.exchange(std::min(1.0f, stepProgress.load() + increment));
+    for (int k = 0; k < count; ++k)
+        stepProgress.exchange(std::min(1.0f, stepProgress.load() + increment));
 }
 
 void FuhrmannRemeshing::FlipAllToDelaunay()
@@ -284,10 +287,20 @@ bool FuhrmannRemeshing::RelaxVertex(int v, const FaceTarget& target, RelaxationB
 void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, RelaxationBuffers& buffers,
                                    PatchesPool* pool, bool targetsAhead)
 {
+    // Each vertex adds its increment before the cancel is looked at, as one
+    // addition of its own; the lock is taken once for a run of them, since
+    // the ranges' threads taking it at every vertex kept passing it around.
+    constexpr int kProgressRun = 64;
+    int pending = 0;
     for (int i = range.begin; i < range.end; ++i) {
-        AddStepProgress(increment);
-        if (cancelled)
+        if (++pending == kProgressRun) {
+            AddStepProgress(increment, pending);
+            pending = 0;
+        }
+        if (cancelled) {
+            AddStepProgress(increment, pending);
             return;
+        }
         const auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
         if (v.deleted || v.feature)
             continue;
@@ -303,6 +316,7 @@ void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, Relax
         const FaceTarget target = ready ? buffers.targets[at] : RelaxationTarget(i);
         buffers.moved[at] = RelaxVertex(i, target, buffers, pool) ? 1 : 0;
     }
+    AddStepProgress(increment, pending);
 }
 
 void FuhrmannRemeshing::ComputeTargetsAhead(const std::vector<RelaxationRange>& ranges, std::size_t first,

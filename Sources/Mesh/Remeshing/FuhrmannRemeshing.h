@@ -185,7 +185,8 @@ private:
     void ComputeTargetsAhead(const std::vector<RelaxationRange>& ranges, std::size_t first,
                              RelaxationBuffers& buffers) const;
     bool RelaxVertex(int vertex, const FaceTarget& target, RelaxationBuffers& buffers, PatchesPool* pool) const;
-    void AddStepProgress(float increment);
+    // count additions of increment, one after another, under one lock.
+    void AddStepProgress(float increment, int count);
 
     float EdgeLength(int edge) const;
     double FeatureEdgeWeight(int entry) const;

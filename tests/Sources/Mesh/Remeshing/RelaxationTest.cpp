@@ -381,3 +381,21 @@ TEST(Relaxation, TargetsComputedAheadLeaveTheRangesResultAsItIs)
         EXPECT_EQ(helped.faces, alone.faces);
     }
 }
+
+// Every vertex index of every iteration adds its increment once, in whatever
+// runs the ranges' threads add them: all increments are equal, so the step
+// ends on the value of adding them one after another.
+TEST(Relaxation, EveryVertexOfEveryIterationAddsItsProgressOnce)
+{
+    for (std::uint64_t threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        auto engine = UnrelaxedEngine(Icosphere(3), 1501, RelaxationSettings(5, threads));
+        const int n = static_cast<int>(engine->workingMesh.Vertices.size());
+        ASSERT_TRUE(engine->Relax());
+        const float increment = 1.0f / (5.0f * static_cast<float>(n));
+        float expected = 0.0f;
+        for (int k = 0; k < 5 * n; ++k)
+            expected = std::min(1.0f, expected + increment);
+        EXPECT_EQ(engine->stepProgress.load(), expected);
+    }
+}
