@@ -1,6 +1,9 @@
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
 #include <algorithm>
+#include <atomic>
 
 namespace fuhrmann_remeshing_property {
 
@@ -250,6 +253,24 @@ bool RemeshingInputMesh::HasNonManifoldVertex(const std::vector<int>* counts) co
     if (!counts) {
         own = CornerCounts();
         counts = &own;
+    }
+    // A vertex's fan through any of its corners holds all its corners only
+    // when it has one fan, so each vertex is asked once, through any corner:
+    // with the vertex-to-face tables built, their first entry, on the pool.
+    if (VertexFaceRanges.size() == Vertices.size() && counts->size() == Vertices.size()) {
+        std::atomic<bool> found{false};
+        const FacePredicate none;
+        vexathread::MeshWorkers().ParallelFor(Vertices.size(), 2048, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t v = begin; v < end && !found.load(std::memory_order_relaxed); ++v) {
+                const Range64& range = VertexFaceRanges[v];
+                if (range.begin == range.end)
+                    continue;
+                const IntPair& first = VertexFaces[range.begin];
+                if (FanFaceCount(first.first, first.second, none) < static_cast<std::size_t>((*counts)[v]))
+                    found = true;
+            }
+        });
+        return found;
     }
     // Visit each vertex once, at its first corner.
     std::vector<bool> visited(Vertices.size(), false);
