@@ -146,14 +146,17 @@ std::vector<RemeshingInputMesh::CornerRecord> RemeshingInputMesh::MakeCornerReco
             records[next[static_cast<std::size_t>(std::min(record.a, record.b))]++] = record;
         }
     const auto upper = [](const CornerRecord& r) { return std::max(r.a, r.b); };
-    for (std::size_t v = 0; v < vertexCount; ++v)
-        for (std::size_t i = start[v] + 1; i < start[v + 1]; ++i) {
-            const CornerRecord moving = records[i];
-            std::size_t j = i;
-            for (; j > start[v] && upper(records[j - 1]) > upper(moving); --j)
-                records[j] = records[j - 1];
-            records[j] = moving;
-        }
+    // Each bucket is sorted on its own, so the buckets go to the pool.
+    vexathread::MeshWorkers().ParallelFor(vertexCount, 4096, [&](std::size_t first, std::size_t last) {
+        for (std::size_t v = first; v < last; ++v)
+            for (std::size_t i = start[v] + 1; i < start[v + 1]; ++i) {
+                const CornerRecord moving = records[i];
+                std::size_t j = i;
+                for (; j > start[v] && upper(records[j - 1]) > upper(moving); --j)
+                    records[j] = records[j - 1];
+                records[j] = moving;
+            }
+    });
     return records;
 }
 
