@@ -74,6 +74,13 @@ struct FuhrmannRemeshing::RelaxationBuffers {
     enum : std::uint8_t { TargetOpen = 0, TargetTaken = 1, TargetReady = 2 };
     std::vector<FaceTarget> targets;
     std::vector<std::atomic<std::uint8_t>> targetStates;
+    // Marks vertex i's target taken; false, with the state it found, when
+    // someone had taken it already.
+    bool TakeTarget(std::size_t i, std::uint8_t& found)
+    {
+        found = TargetOpen;
+        return targetStates[i].compare_exchange_strong(found, TargetTaken, std::memory_order_acquire);
+    }
 };
 
 std::uint64_t FuhrmannRemeshing::RelaxationWorkerCount(unsigned hardware, std::uint64_t maxThreads, bool onInputSurface)
@@ -305,14 +312,11 @@ void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, Relax
         if (v.deleted || v.feature)
             continue;
         const auto at = static_cast<std::size_t>(i);
-        std::uint8_t state = RelaxationBuffers::TargetOpen;
+        std::uint8_t state;
         // Taking the vertex tells the helpers they have met this range's front.
         // One whose target a helper is still computing is computed here too:
         // that costs no more than waiting for it.
-        const bool ready = targetsAhead
-                           && !buffers.targetStates[at].compare_exchange_strong(state, RelaxationBuffers::TargetTaken,
-                                                                                 std::memory_order_acquire)
-                           && state == RelaxationBuffers::TargetReady;
+        const bool ready = targetsAhead && !buffers.TakeTarget(at, state) && state == RelaxationBuffers::TargetReady;
         const FaceTarget target = ready ? buffers.targets[at] : RelaxationTarget(i);
         buffers.moved[at] = RelaxVertex(i, target, buffers, pool) ? 1 : 0;
     }
@@ -333,9 +337,8 @@ void FuhrmannRemeshing::ComputeTargetsAhead(const std::vector<RelaxationRange>& 
             if (v.deleted || v.feature)
                 continue;
             const auto at = static_cast<std::size_t>(i);
-            std::uint8_t state = RelaxationBuffers::TargetOpen;
-            if (!buffers.targetStates[at].compare_exchange_strong(state, RelaxationBuffers::TargetTaken,
-                                                                   std::memory_order_relaxed))
+            std::uint8_t state;
+            if (!buffers.TakeTarget(at, state))
                 break;
             buffers.targets[at] = RelaxationTarget(i);
             buffers.targetStates[at].store(RelaxationBuffers::TargetReady, std::memory_order_release);
