@@ -55,6 +55,12 @@ struct FanLayout {
     }
 };
 
+// Only these vertices move.
+bool IsFree(const RemeshingWorkingMesh::Vertex& v)
+{
+    return !v.deleted && !v.feature;
+}
+
 } // namespace
 
 // One iteration's targets, written by the workers into their own ranges only.
@@ -308,10 +314,9 @@ void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, Relax
             AddStepProgress(increment, pending);
             return;
         }
-        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
-        if (v.deleted || v.feature)
-            continue;
         const auto at = static_cast<std::size_t>(i);
+        if (!IsFree(workingMesh.Vertices[at]))
+            continue;
         std::uint8_t state;
         // Taking the vertex tells the helpers they have met this range's front.
         // One whose target a helper is still computing is computed here too:
@@ -333,11 +338,10 @@ void FuhrmannRemeshing::ComputeTargetsAhead(const std::vector<RelaxationRange>& 
         for (int i = range.end; i-- > range.begin;) {
             if (cancelled)
                 return;
-            const auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
-            if (v.deleted || v.feature)
-                continue;
             const auto at = static_cast<std::size_t>(i);
             std::uint8_t state;
+            if (!IsFree(workingMesh.Vertices[at]))
+                continue;
             if (!buffers.TakeTarget(at, state))
                 break;
             buffers.targets[at] = RelaxationTarget(i);
