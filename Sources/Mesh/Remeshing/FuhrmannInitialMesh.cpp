@@ -8,6 +8,7 @@
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -82,21 +83,32 @@ bool FuhrmannRemeshing::BuildInitialMesh()
         return false;
     stepProgress = 0.25f;
     inputEdgeToWorkingEdge.assign(inputMesh.Edges.size(), -1);
-    for (std::size_t e = 0; e < inputMesh.Edges.size(); ++e) {
-        if (cancelled)
-            break;
-        const int a = offset + inputMesh.Edges[e].first;
-        const int b = offset + inputMesh.Edges[e].second;
-        const auto& map = workingMesh.VertexLinksTable[static_cast<std::size_t>(a)].neighbours;
-        const auto it = map.find(b);
-        if (it == map.end())
-            return false;
-        inputEdgeToWorkingEdge[e] = it->second.edge;
-        if (inputMesh.IsBoundaryEdge(static_cast<int>(e))) {
-            workingMesh.Vertices[static_cast<std::size_t>(a)].feature = true;
-            workingMesh.Vertices[static_cast<std::size_t>(b)].feature = true;
+    // Each input edge's working edge is looked up on its own, on the pool;
+    // the border's corners are marked after, on this thread, since two
+    // border edges share a corner.
+    std::atomic<bool> missing{false};
+    vexathread::MeshWorkers().ParallelFor(inputMesh.Edges.size(), 4096, [&](std::size_t first, std::size_t last) {
+        for (std::size_t e = first; e < last; ++e) {
+            if (cancelled || missing.load(std::memory_order_relaxed))
+                return;
+            const int a = offset + inputMesh.Edges[e].first;
+            const int b = offset + inputMesh.Edges[e].second;
+            const auto& map = workingMesh.VertexLinksTable[static_cast<std::size_t>(a)].neighbours;
+            const auto it = map.find(b);
+            if (it == map.end()) {
+                missing = true;
+                return;
+            }
+            inputEdgeToWorkingEdge[e] = it->second.edge;
         }
-    }
+    });
+    if (missing && !cancelled)
+        return false;
+    for (std::size_t e = 0; e < inputMesh.Edges.size() && !cancelled; ++e)
+        if (inputMesh.IsBoundaryEdge(static_cast<int>(e))) {
+            workingMesh.Vertices[static_cast<std::size_t>(offset + inputMesh.Edges[e].first)].feature = true;
+            workingMesh.Vertices[static_cast<std::size_t>(offset + inputMesh.Edges[e].second)].feature = true;
+        }
     if (!cancelled)
         InsertFeatureSamples();
     if (!cancelled)

@@ -7,6 +7,7 @@
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -33,17 +34,20 @@ Point2 Minus(Point2 a, Point2 b)
 }
 
 // A vertex's fan laid out in the plane: per ring vertex its face, the
-// vertex's corner in it, its plane position and its density; and the angle
-// at the vertex of each face in the order of the vertex's face list.
+// vertex's corner in it, its plane position and its density; and, in the
+// order of the vertex's face list, the angle at the vertex of each face and
+// the distance to the face's corner after the vertex.
 struct FanLayout {
     std::vector<int> faces;
     std::vector<int> corners;
     std::vector<Point2> ring;
     std::vector<double> density;
     std::vector<double> angles;
+    std::vector<double> nextLengths;
     void Resize(std::size_t m)
     {
         angles.resize(m);
+        nextLengths.resize(m);
         faces.resize(m);
         corners.resize(m);
         ring.resize(m);
@@ -51,15 +55,38 @@ struct FanLayout {
     }
 };
 
+// Only these vertices move.
+bool IsFree(const RemeshingWorkingMesh::Vertex& v)
+{
+    return !v.deleted && !v.feature;
+}
+
 } // namespace
 
 // One iteration's targets, written by the workers into their own ranges only.
 struct FuhrmannRemeshing::RelaxationBuffers {
-    explicit RelaxationBuffers(std::size_t n) : positions(n), inputPositions(n), moved(n, 0) {}
+    explicit RelaxationBuffers(std::size_t n)
+        : positions(n), inputPositions(n), moved(n, 0), targets(n), targetStates(n)
+    {
+    }
     std::vector<std::array<float, 3>> positions;
     std::vector<PositionInMesh> inputPositions;
     // One byte per vertex, so that no two workers share a written word.
     std::vector<std::uint8_t> moved;
+    // Targets worked out ahead by threads that run no range. A target reads
+    // only the working mesh, which nothing changes before the write-back, so
+    // it is the same whichever thread computes it; only the projection
+    // depends on the range's patch pool and stays with the range.
+    enum : std::uint8_t { TargetOpen = 0, TargetTaken = 1, TargetReady = 2 };
+    std::vector<FaceTarget> targets;
+    std::vector<std::atomic<std::uint8_t>> targetStates;
+    // Marks vertex i's target taken; false, with the state it found, when
+    // someone had taken it already.
+    bool TakeTarget(std::size_t i, std::uint8_t& found)
+    {
+        found = TargetOpen;
+        return targetStates[i].compare_exchange_strong(found, TargetTaken, std::memory_order_acquire);
+    }
 };
 
 std::uint64_t FuhrmannRemeshing::RelaxationWorkerCount(unsigned hardware, std::uint64_t maxThreads, bool onInputSurface)
@@ -70,6 +97,16 @@ std::uint64_t FuhrmannRemeshing::RelaxationWorkerCount(unsigned hardware, std::u
     if (workers == 0)
         workers = 2;
     return std::min(workers, maxThreads);
+}
+
+std::size_t FuhrmannRemeshing::TargetHelperCount(std::uint64_t workers, bool onInputSurface) const
+{
+    // Only beside a relaxation that is parallel by its settings: one held to
+    // a single thread keeps to it.
+    if (!onInputSurface || settings.maxRelaxationThreads <= 1)
+        return 0;
+    const auto threads = static_cast<std::uint64_t>(std::max(0, vexathread::MeshWorkers().ThreadsFor()));
+    return threads > workers ? static_cast<std::size_t>(std::min(workers, threads - workers)) : 0;
 }
 
 std::vector<RelaxationRange> FuhrmannRemeshing::RelaxationRanges(int vertexCount, std::uint64_t workers)
@@ -84,10 +121,13 @@ std::vector<RelaxationRange> FuhrmannRemeshing::RelaxationRanges(int vertexCount
     return ranges;
 }
 
-void FuhrmannRemeshing::AddStepProgress(float increment)
+void FuhrmannRemeshing::AddStepProgress(float increment, int count)
 {
+    if (count <= 0)
+        return;
     std::lock_guard<std::mutex> lock(progressMutex);
-    stepProgress.exchange(std::min(1.0f, stepProgress.load() + increment));
+    for (int k = 0; k < count; ++k)
+        stepProgress.exchange(std::min(1.0f, stepProgress.load() + increment));
 }
 
 void FuhrmannRemeshing::FlipAllToDelaunay()
@@ -115,11 +155,14 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
         return Float3{double(p.x) - centre.x, double(p.y) - centre.y, double(p.z) - centre.z};
     };
     auto length = [](const Float3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
-    auto angleAt = [&](int f, int c) {
+    // The angle at the vertex in face f, where it is corner c; nextLength
+    // takes the distance to the corner after it.
+    auto angleAt = [&](int f, int c, double& nextLength) {
         const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
         const Float3 a = offset(face.Corner((c + 1) % 3));
         const Float3 b = offset(face.Corner((c + 2) % 3));
-        const double cosine = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (length(a) * length(b));
+        nextLength = length(a);
+        const double cosine = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (nextLength * length(b));
         return std::acos(std::max(-1.0, std::min(1.0, cosine)));
     };
     const std::size_t m = links.faces.size();
@@ -129,18 +172,24 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
     layout.Resize(m);
     double total = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
-        layout.angles[i] = angleAt(links.faces[i], links.corners[i]);
+        layout.angles[i] = angleAt(links.faces[i], links.corners[i], layout.nextLengths[i]);
         total += layout.angles[i];
     }
     if (!(total > 0.0) || m != links.neighbours.size())
         return none;
     const double scale = kTwoPi / total;
-    // The walk meets the faces in fan order; their angles are those summed above.
-    auto angleOf = [&](int f, int c) {
+    // The walk meets the faces in fan order; each is found in the face list
+    // (m when it is not there) for the angle and length worked out above. The
+    // face's link slot says where it is, unless the lists changed since.
+    auto entryOf = [&](int f, int c) {
+        const int slot = workingMesh.FaceLinksTable[static_cast<std::size_t>(f)].slot[c];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < m && links.faces[static_cast<std::size_t>(slot)] == f
+            && links.corners[static_cast<std::size_t>(slot)] == c)
+            return static_cast<std::size_t>(slot);
         for (std::size_t j = 0; j < m; ++j)
             if (links.faces[j] == f && links.corners[j] == c)
-                return layout.angles[j];
-        return angleAt(f, c);
+                return j;
+        return m;
     };
 
     // Walk the fan from its first face, laying the ring out around the origin.
@@ -150,6 +199,7 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
     std::vector<double>& density = layout.density;
     faces[0] = links.faces[0];
     corners[0] = links.corners[0];
+    std::size_t entry = 0;
     double direction = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
         if (i > 0) {
@@ -163,10 +213,12 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
             corners[i] = el.corner[1 - side];
             if (faces[i] < 0 || corners[i] < 0)
                 return none;
-            direction += scale * angleOf(f, c);
+            double unused;
+            direction += scale * (entry < m ? layout.angles[entry] : angleAt(f, c, unused));
+            entry = entryOf(faces[i], corners[i]);
         }
         const int p = workingMesh.Faces[static_cast<std::size_t>(faces[i])].Corner((corners[i] + 1) % 3);
-        const double r = length(offset(p));
+        const double r = entry < m ? layout.nextLengths[entry] : length(offset(p));
         ring[i] = {r * std::cos(direction), r * std::sin(direction)};
         density[i] = vertices[static_cast<std::size_t>(p)].density;
     }
@@ -211,9 +263,9 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
     return none;
 }
 
-bool FuhrmannRemeshing::RelaxVertex(int v, RelaxationBuffers& buffers, PatchesPool* pool) const
+bool FuhrmannRemeshing::RelaxVertex(int v, const FaceTarget& target, RelaxationBuffers& buffers,
+                                    PatchesPool* pool) const
 {
-    const FaceTarget target = RelaxationTarget(v);
     if (target.face < 0)
         return false;
     auto& out = buffers.positions[static_cast<std::size_t>(v)];
@@ -246,16 +298,55 @@ bool FuhrmannRemeshing::RelaxVertex(int v, RelaxationBuffers& buffers, PatchesPo
 }
 
 void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, RelaxationBuffers& buffers,
-                                   PatchesPool* pool)
+                                   PatchesPool* pool, bool targetsAhead)
 {
+    // Each vertex adds its increment before the cancel is looked at, as one
+    // addition of its own; the lock is taken once for a run of them, since
+    // the ranges' threads taking it at every vertex kept passing it around.
+    constexpr int kProgressRun = 64;
+    int pending = 0;
     for (int i = range.begin; i < range.end; ++i) {
-        AddStepProgress(increment);
-        if (cancelled)
+        if (++pending == kProgressRun) {
+            AddStepProgress(increment, pending);
+            pending = 0;
+        }
+        if (cancelled) {
+            AddStepProgress(increment, pending);
             return;
-        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
-        if (v.deleted || v.feature)
+        }
+        const auto at = static_cast<std::size_t>(i);
+        if (!IsFree(workingMesh.Vertices[at]))
             continue;
-        buffers.moved[static_cast<std::size_t>(i)] = RelaxVertex(i, buffers, pool) ? 1 : 0;
+        std::uint8_t state;
+        // Taking the vertex tells the helpers they have met this range's front.
+        // One whose target a helper is still computing is computed here too:
+        // that costs no more than waiting for it.
+        const bool ready = targetsAhead && !buffers.TakeTarget(at, state) && state == RelaxationBuffers::TargetReady;
+        const FaceTarget target = ready ? buffers.targets[at] : RelaxationTarget(i);
+        buffers.moved[at] = RelaxVertex(i, target, buffers, pool) ? 1 : 0;
+    }
+    AddStepProgress(increment, pending);
+}
+
+void FuhrmannRemeshing::ComputeTargetsAhead(const std::vector<RelaxationRange>& ranges, std::size_t first,
+                                            RelaxationBuffers& buffers) const
+{
+    // From each range's end back towards its front, until a vertex is found
+    // taken: by the range itself or by another helper; then on to the next range.
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        const RelaxationRange& range = ranges[(first + k) % ranges.size()];
+        for (int i = range.end; i-- > range.begin;) {
+            if (cancelled)
+                return;
+            const auto at = static_cast<std::size_t>(i);
+            std::uint8_t state;
+            if (!IsFree(workingMesh.Vertices[at]))
+                continue;
+            if (!buffers.TakeTarget(at, state))
+                break;
+            buffers.targets[at] = RelaxationTarget(i);
+            buffers.targetStates[at].store(RelaxationBuffers::TargetReady, std::memory_order_release);
+        }
     }
 }
 
@@ -296,20 +387,27 @@ bool FuhrmannRemeshing::Relax()
             // One range a chunk, each with its own patch pool, made and
             // dropped by the thread that runs the range (a pool holds a list
             // per input face): the targets depend on the ranges, not on
-            // which thread runs them.
+            // which thread runs them. The pool's threads beyond the ranges'
+            // compute targets ahead of them; the chunks start in index
+            // order, the ranges first.
+            const std::size_t helpers = TargetHelperCount(workers, onInput);
             vexathread::MeshWorkers().ParallelFor(
-                ranges.size(), 1,
+                ranges.size() + helpers, 1,
                 [&](std::size_t j, std::size_t) {
+                    if (j >= ranges.size()) {
+                        ComputeTargetsAhead(ranges, j - ranges.size(), buffers);
+                        return;
+                    }
                     if (!onInput) {
-                        RelaxRange(ranges[j], increment, buffers, nullptr);
+                        RelaxRange(ranges[j], increment, buffers, nullptr, helpers > 0);
                         return;
                     }
                     PatchesPool pool(inputMesh.Faces.size(), settings.patchPoolCapacity);
                     pool.AddSpares(std::move(sparePatches[j]));
-                    RelaxRange(ranges[j], increment, buffers, &pool);
+                    RelaxRange(ranges[j], increment, buffers, &pool, helpers > 0);
                     sparePatches[j] = pool.ReleasePatches();
                 },
-                static_cast<int>(workers));
+                static_cast<int>(ranges.size() + helpers));
         }
         if (cancelled)
             return true;

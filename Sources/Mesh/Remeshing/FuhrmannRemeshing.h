@@ -177,9 +177,16 @@ private:
     int InputVertexOffset() const { return interiorSampleCount + featureSampleCount; }
 
     struct RelaxationBuffers;
-    void RelaxRange(RelaxationRange range, float increment, RelaxationBuffers& buffers, PatchesPool* pool);
-    bool RelaxVertex(int vertex, RelaxationBuffers& buffers, PatchesPool* pool) const;
-    void AddStepProgress(float increment);
+    void RelaxRange(RelaxationRange range, float increment, RelaxationBuffers& buffers, PatchesPool* pool,
+                    bool targetsAhead);
+    // The threads that compute targets ahead of the ranges: those of the
+    // pool the ranges leave, at most one a range.
+    std::size_t TargetHelperCount(std::uint64_t workers, bool onInputSurface) const;
+    void ComputeTargetsAhead(const std::vector<RelaxationRange>& ranges, std::size_t first,
+                             RelaxationBuffers& buffers) const;
+    bool RelaxVertex(int vertex, const FaceTarget& target, RelaxationBuffers& buffers, PatchesPool* pool) const;
+    // count additions of increment, one after another, under one lock.
+    void AddStepProgress(float increment, int count);
 
     float EdgeLength(int edge) const;
     double FeatureEdgeWeight(int entry) const;

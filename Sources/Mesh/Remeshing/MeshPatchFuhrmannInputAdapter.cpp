@@ -1,6 +1,7 @@
 #include "Sources/Mesh/Remeshing/MeshPatchFuhrmannInputAdapter.h"
 
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 namespace fuhrmann_remeshing_property {
 
@@ -13,28 +14,41 @@ MeshPatchFuhrmannInputAdapter::MeshPatchFuhrmannInputAdapter(const RemeshingInpu
     // The tables answer only for a mesh whose adjacency is built.
     if (mesh->FaceEdges.size() != faceCount || mesh->VertexFaceRanges.size() != vertexCount)
         return;
-    m_positions.reserve(3 * vertexCount);
-    for (const auto& v : mesh->Vertices)
-        m_positions.insert(m_positions.end(), {v.x, v.y, v.z});
-    m_faceVertices.reserve(3 * faceCount);
-    m_neighbourFaces.reserve(3 * faceCount);
-    m_neighbourEdges.reserve(3 * faceCount);
-    for (std::size_t f = 0; f < faceCount; ++f)
-        for (uint64_t k = 0; k < 3; ++k) {
-            m_faceVertices.push_back(GetFaceVertex(f, k));
-            m_neighbourFaces.push_back(static_cast<uint32_t>(GetNeighbourFace(f, k)));
-            m_neighbourEdges.push_back(static_cast<uint8_t>(GetNeighbourEdge(f, k)));
+    // The tables are filled on the pool, each entry by index: the relaxation
+    // waited on them on one thread before its first iteration.
+    m_positions.resize(3 * vertexCount);
+    m_faceVertices.resize(3 * faceCount);
+    m_neighbourFaces.resize(3 * faceCount);
+    m_neighbourEdges.resize(3 * faceCount);
+    m_vertexFaceStart.resize(vertexCount + 1);
+    m_vertexFaceStart[0] = 0;
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        m_vertexFaceStart[v + 1] = m_vertexFaceStart[v] + static_cast<uint32_t>(GetVertexFaceCount(v));
+    m_vertexFaces.resize(m_vertexFaceStart[vertexCount]);
+    m_vertexFaceCorners.resize(m_vertexFaceStart[vertexCount]);
+    vexathread::WorkerPool& pool = vexathread::MeshWorkers();
+    pool.ParallelFor(faceCount, 4096, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t f = begin; f < end; ++f)
+            for (uint64_t k = 0; k < 3; ++k) {
+                m_faceVertices[3 * f + k] = GetFaceVertex(f, k);
+                m_neighbourFaces[3 * f + k] = static_cast<uint32_t>(GetNeighbourFace(f, k));
+                m_neighbourEdges[3 * f + k] = static_cast<uint8_t>(GetNeighbourEdge(f, k));
+            }
+    });
+    pool.ParallelFor(vertexCount, 4096, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t v = begin; v < end; ++v) {
+            const auto& p = mesh->Vertices[v];
+            m_positions[3 * v] = p.x;
+            m_positions[3 * v + 1] = p.y;
+            m_positions[3 * v + 2] = p.z;
+            const uint32_t start = m_vertexFaceStart[v];
+            const uint64_t count = m_vertexFaceStart[v + 1] - start;
+            for (uint64_t k = 0; k < count; ++k) {
+                m_vertexFaces[start + k] = static_cast<uint32_t>(GetVertexFace(v, k));
+                m_vertexFaceCorners[start + k] = static_cast<uint8_t>(GetVertexFaceCorner(v, k));
+            }
         }
-    m_vertexFaceStart.reserve(vertexCount + 1);
-    m_vertexFaceStart.push_back(0);
-    for (std::size_t v = 0; v < vertexCount; ++v) {
-        const uint64_t count = GetVertexFaceCount(v);
-        for (uint64_t k = 0; k < count; ++k) {
-            m_vertexFaces.push_back(static_cast<uint32_t>(GetVertexFace(v, k)));
-            m_vertexFaceCorners.push_back(static_cast<uint8_t>(GetVertexFaceCorner(v, k)));
-        }
-        m_vertexFaceStart.push_back(static_cast<uint32_t>(m_vertexFaces.size()));
-    }
+    });
     m_flat = Tables{m_positions.data(),       m_faceVertices.data(), m_neighbourFaces.data(), m_neighbourEdges.data(),
                     m_vertexFaceStart.data(), m_vertexFaces.data(),  m_vertexFaceCorners.data()};
     m_tables = &m_flat;

@@ -1,6 +1,9 @@
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
+
 #include <algorithm>
+#include <atomic>
 
 namespace fuhrmann_remeshing_property {
 
@@ -143,14 +146,17 @@ std::vector<RemeshingInputMesh::CornerRecord> RemeshingInputMesh::MakeCornerReco
             records[next[static_cast<std::size_t>(std::min(record.a, record.b))]++] = record;
         }
     const auto upper = [](const CornerRecord& r) { return std::max(r.a, r.b); };
-    for (std::size_t v = 0; v < vertexCount; ++v)
-        for (std::size_t i = start[v] + 1; i < start[v + 1]; ++i) {
-            const CornerRecord moving = records[i];
-            std::size_t j = i;
-            for (; j > start[v] && upper(records[j - 1]) > upper(moving); --j)
-                records[j] = records[j - 1];
-            records[j] = moving;
-        }
+    // Each bucket is sorted on its own, so the buckets go to the pool.
+    vexathread::MeshWorkers().ParallelFor(vertexCount, 4096, [&](std::size_t first, std::size_t last) {
+        for (std::size_t v = first; v < last; ++v)
+            for (std::size_t i = start[v] + 1; i < start[v + 1]; ++i) {
+                const CornerRecord moving = records[i];
+                std::size_t j = i;
+                for (; j > start[v] && upper(records[j - 1]) > upper(moving); --j)
+                    records[j] = records[j - 1];
+                records[j] = moving;
+            }
+    });
     return records;
 }
 
@@ -250,6 +256,24 @@ bool RemeshingInputMesh::HasNonManifoldVertex(const std::vector<int>* counts) co
     if (!counts) {
         own = CornerCounts();
         counts = &own;
+    }
+    // A vertex's fan through any of its corners holds all its corners only
+    // when it has one fan, so each vertex is asked once, through any corner:
+    // with the vertex-to-face tables built, their first entry, on the pool.
+    if (VertexFaceRanges.size() == Vertices.size() && counts->size() == Vertices.size()) {
+        std::atomic<bool> found{false};
+        const FacePredicate none;
+        vexathread::MeshWorkers().ParallelFor(Vertices.size(), 2048, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t v = begin; v < end && !found.load(std::memory_order_relaxed); ++v) {
+                const Range64& range = VertexFaceRanges[v];
+                if (range.begin == range.end)
+                    continue;
+                const IntPair& first = VertexFaces[range.begin];
+                if (FanFaceCount(first.first, first.second, none) < static_cast<std::size_t>((*counts)[v]))
+                    found = true;
+            }
+        });
+        return found;
     }
     // Visit each vertex once, at its first corner.
     std::vector<bool> visited(Vertices.size(), false);

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -288,13 +289,16 @@ bool RemeshingWorkingMesh::BuildTopology()
 
 void RemeshingWorkingMesh::Compact()
 {
-    std::vector<bool> used(Vertices.size(), false);
+    // Bytes and lists sized once: the bits and the lists' growth cost more
+    // than the copying itself.
+    std::vector<std::uint8_t> used(Vertices.size(), 0);
     for (const Face& face : Faces)
         if (!face.deleted)
             for (int k = 0; k < 3; ++k)
-                used[face.Corner(k)] = true;
+                used[face.Corner(k)] = 1;
     std::vector<int> newIndex(Vertices.size(), -1);
     std::vector<Vertex> keptVertices;
+    keptVertices.reserve(Vertices.size());
     for (std::size_t v = 0; v < Vertices.size(); ++v) {
         if (used[v] && !Vertices[v].deleted) {
             newIndex[v] = static_cast<int>(keptVertices.size());
@@ -302,6 +306,7 @@ void RemeshingWorkingMesh::Compact()
         }
     }
     std::vector<Face> keptFaces;
+    keptFaces.reserve(Faces.size());
     for (const Face& face : Faces) {
         if (face.deleted)
             continue;

@@ -22,7 +22,8 @@
 // side, the threads our process holds, and the quality figures of
 // RemeshQuality.h. Our vertex count, smallest angle and Hausdorff distance
 // must stay those of the reference (0.1 %, 1 %, 1 %): a speed-up must not
-// change what the remeshing computes.
+// change what the remeshing computes; the fingerprint of our output (its
+// positions' bits and its faces) shows whether a change left it bit for bit.
 #include "bench/support/BenchCheck.h"
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
@@ -43,6 +44,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -131,6 +135,32 @@ std::string DifferenceFromReference(const ReferenceFigures& reference, double ve
     return why;
 }
 
+// FNV-1a over the float bits of every position and the corners of every
+// face, in hexadecimal (a counter would print it rounded).
+std::string Fingerprint(const Soup& mesh)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint32_t word) {
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (word >> (8 * byte)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const auto& p : mesh.points)
+        for (double c : p) {
+            const float value = static_cast<float>(c);
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            mix(bits);
+        }
+    for (const auto& f : mesh.faces)
+        for (int corner : f)
+            mix(static_cast<std::uint32_t>(corner));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -184,6 +214,7 @@ struct SideResult {
     double rssMiB = 0;
     bool ok = false;
     Quality quality;
+    std::string fingerprint;
 };
 
 // One run of CGAL as its example does it; returns its seconds.
@@ -317,6 +348,7 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
         ours.seconds = Median(oursTimes);
         cgal.seconds = Median(cgalTimes);
         ours.quality = Measure(output, input, target);
+        ours.fingerprint = Fingerprint(output);
     }
     const ReferenceFigures* reference = ReferenceOf(static_cast<int>(state.range(2)), name, static_cast<int>(threads));
     if (reference) {
@@ -328,7 +360,7 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
         }
     }
     state.SetLabel(name + (cgalCount ? " uniform at CGAL's vertex count" : uniform ? " uniform" : " curvature")
-                   + " threads " + std::to_string(threads) + " (CGAL 1)");
+                   + " threads " + std::to_string(threads) + " (CGAL 1) fingerprint " + ours.fingerprint);
     state.counters["ours_threads"] = double(threads);
     state.counters["pool_threads"] = double(vexathread::MeshWorkers().Size());
     state.counters["process_threads"] = double(velmoratest::ThreadsOfThisProcess());

@@ -80,7 +80,8 @@ TEST(InputPatchSource, BoundaryAndSharedEdgeAnswers)
 
 TEST(InputPatchSource, FlatTablesGiveTheAdaptersOwnAnswers)
 {
-    for (const TriangleSoup& soup : {Icosphere(2), OpenCone(16), PlanarGrid(6)}) {
+    // The last is filled in several chunks.
+    for (const TriangleSoup& soup : {Icosphere(2), OpenCone(16), PlanarGrid(6), Icosphere(5)}) {
         const RemeshingInputMesh mesh = TopologyOf(soup);
         const MeshPatchFuhrmannInputAdapter adapter(&mesh);
         const MeshPatch::MeshType::Tables* tables = adapter.FlatTables();

@@ -3,12 +3,15 @@
 #include "Sources/Mesh/Remeshing/FuhrmannManager.h"
 #include "tests/Sources/Mesh/Remeshing/RemeshingResultSupport.h"
 #include "tests/Sources/Mesh/Remeshing/WorkingMeshSupport.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 using namespace fuhrmann_remeshing_property;
 using namespace remeshing_test;
@@ -347,5 +350,52 @@ TEST(Relaxation, RelaxedSphereStaysOnTheInputAndGainsQuality)
         EXPECT_LT(relaxed.lengthSpread, unrelaxed.lengthSpread);
         for (const auto& v : engine.workingMesh.Vertices)
             EXPECT_GE(v.position.face, 0);
+    }
+}
+
+// The pool's threads beyond the ranges compute targets ahead of them; the
+// mesh must be the one the ranges give alone, to the bit.
+TEST(Relaxation, TargetsComputedAheadLeaveTheRangesResultAsItIs)
+{
+    constexpr std::uint64_t kWorkers = 3;
+    if (vexathread::MeshWorkers().Size() <= static_cast<int>(kWorkers))
+        GTEST_SKIP() << "the pool has no thread beyond the ranges";
+    const TriangleSoup input = Icosphere(3);
+    auto relaxed = [&](bool rangesAlone) {
+        std::unique_ptr<vexathread::ThreadCap> cap;
+        if (rangesAlone)
+            cap = std::make_unique<vexathread::ThreadCap>(static_cast<int>(kWorkers));
+        FuhrmannRemeshing engine(RelaxationSettings(5, kWorkers));
+        engine.hardwareThreads = kWorkers + 1;
+        engine.inputMesh = ToInputMesh(input);
+        EXPECT_TRUE(engine.Prepare());
+        EXPECT_TRUE(engine.Run(3000));
+        return SoupOf(engine.workingMesh);
+    };
+    const TriangleSoup alone = relaxed(true);
+    for (int run = 0; run < 3; ++run) {
+        const TriangleSoup helped = relaxed(false);
+        ASSERT_EQ(helped.vertices.size(), alone.vertices.size());
+        for (std::size_t i = 0; i < alone.vertices.size(); ++i)
+            ASSERT_EQ(0, std::memcmp(helped.vertices[i].data(), alone.vertices[i].data(), sizeof(float) * 3)) << i;
+        EXPECT_EQ(helped.faces, alone.faces);
+    }
+}
+
+// Every vertex index of every iteration adds its increment once, in whatever
+// runs the ranges' threads add them: all increments are equal, so the step
+// ends on the value of adding them one after another.
+TEST(Relaxation, EveryVertexOfEveryIterationAddsItsProgressOnce)
+{
+    for (std::uint64_t threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        auto engine = UnrelaxedEngine(Icosphere(3), 1501, RelaxationSettings(5, threads));
+        const int n = static_cast<int>(engine->workingMesh.Vertices.size());
+        ASSERT_TRUE(engine->Relax());
+        const float increment = 1.0f / (5.0f * static_cast<float>(n));
+        float expected = 0.0f;
+        for (int k = 0; k < 5 * n; ++k)
+            expected = std::min(1.0f, expected + increment);
+        EXPECT_EQ(engine->stepProgress.load(), expected);
     }
 }

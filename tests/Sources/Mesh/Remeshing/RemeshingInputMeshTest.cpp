@@ -167,6 +167,22 @@ TEST(RemeshingInputMesh, FansAndVertexTests)
     EXPECT_TRUE(bowTie.HasNonManifoldVertex());
     EXPECT_FALSE(bowTie.IsVertexManifold(0, nullptr));
     EXPECT_FALSE(cone.HasNonManifoldVertex());
+
+    // The vertices are looked at in several chunks: a second fan at the last
+    // one, a triangle touching the sphere there only, is found as well.
+    TriangleSoup touched = Icosphere(5);
+    const int last = static_cast<int>(touched.vertices.size()) - 1;
+    const auto at = touched.vertices[static_cast<std::size_t>(last)];
+    touched.vertices.push_back({at[0] * 1.5f, at[1] * 1.5f, at[2] * 1.5f + 0.1f});
+    touched.vertices.push_back({at[0] * 1.5f + 0.1f, at[1] * 1.5f, at[2] * 1.5f});
+    touched.faces.push_back({last, last + 1, last + 2});
+    RemeshingInputMesh fine = ToInputMesh(Icosphere(5));
+    ASSERT_TRUE(fine.BuildTopology(true));
+    EXPECT_FALSE(fine.HasNonManifoldVertex());
+    RemeshingInputMesh twoFans = ToInputMesh(touched);
+    EXPECT_FALSE(twoFans.BuildTopology(true));
+    ASSERT_TRUE(twoFans.BuildTopology(false));
+    EXPECT_TRUE(twoFans.HasNonManifoldVertex());
 }
 
 TEST(RemeshingInputMesh, RemoveMarkedVerticesMovesLastIntoGap)
