@@ -199,7 +199,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
                 break;
             slot.busy = true; // read below without the mutex
             hold.unlock();
-            slot.graph->Read(result);
+            slot.graph->Read(problem, result);
             const bool lowers = !result.sites.empty() && result.delta < 0;
             std::shared_ptr<std::vector<int>> next;
             std::shared_ptr<std::vector<int64_t>> nextCosts;

@@ -372,7 +372,7 @@ void MoveGraph::Cut(bool reuse)
     m_flow->graph.maxflow(reuse);
 }
 
-void MoveGraph::Read(Result& result) const
+void MoveGraph::Read(const MoveProblem& problem, Result& result) const
 {
     result.sites.clear();
     result.pairValues.clear();
@@ -388,20 +388,28 @@ void MoveGraph::Read(Result& result) const
         result.sites.push_back(m_span.sites[n]);
         result.delta += m_takeData[n] - m_keepData[n];
     }
-    if (result.sites.empty())
-        return;
-    for (size_t k = 0; k < m_span.pairCount; ++k) {
-        const int32_t na = m_nodeA[k], nb = m_nodeB[k];
-        const bool movesA = na >= 0 && moves[static_cast<size_t>(na)];
-        const bool movesB = nb >= 0 && moves[static_cast<size_t>(nb)];
-        if (!movesA && !movesB)
-            continue;
-        const Terms& t = m_terms[k];
-        // Unless the other site is at alpha already, it keeps its label.
-        const bool eitherAtAlpha = m_labelA[k] == m_alpha || m_labelB[k] == m_alpha;
-        const int64_t value = eitherAtAlpha || (movesA && movesB) ? t.d : movesA ? t.c : t.b;
-        result.delta += value - t.a;
-        result.pairValues.emplace_back(m_span.pairs[k], value);
+    // Every move waits for its result on the deciding lane. Only the pairs
+    // of the moving sites change, a few of the span's: they are found
+    // through those sites, each pair once, at its first site if both move.
+    for (const int site : result.sites) {
+        for (uint32_t j = problem.sitePairStart[site]; j < problem.sitePairStart[site + 1]; ++j) {
+            const uint32_t pair = problem.sitePairs[j];
+            const int32_t local = m_localOfPair[pair];
+            if (local < 0)
+                continue;
+            const size_t k = static_cast<size_t>(local);
+            const int32_t na = m_nodeA[k], nb = m_nodeB[k];
+            const bool movesA = na >= 0 && moves[static_cast<size_t>(na)];
+            const bool movesB = nb >= 0 && moves[static_cast<size_t>(nb)];
+            if (movesA && movesB && problem.pairA[pair] != site)
+                continue;
+            const Terms& t = m_terms[k];
+            // Unless the other site is at alpha already, it keeps its label.
+            const bool eitherAtAlpha = m_labelA[k] == m_alpha || m_labelB[k] == m_alpha;
+            const int64_t value = eitherAtAlpha || (movesA && movesB) ? t.d : movesA ? t.c : t.b;
+            result.delta += value - t.a;
+            result.pairValues.emplace_back(m_span.pairs[k], value);
+        }
     }
 }
 

@@ -121,14 +121,15 @@ public:
 
     // The move's result: the sites that take alpha, in ascending order, and
     // the change of the true energy if they do; each touched pair's new
-    // weighted term goes to pairValues as (pair, value).
+    // weighted term goes to pairValues as (pair, value), by the sites in
+    // their order.
     struct Result
     {
         std::vector<int> sites;
         int64_t delta = 0;
         std::vector<std::pair<int, int64_t>> pairValues;
     };
-    void Read(Result& result) const;
+    void Read(const MoveProblem& problem, Result& result) const;
 
 private:
     struct Terms

@@ -154,10 +154,25 @@ void ExpectCutsAsANewGraph(const MoveGraph& graph, const MoveProblem& problem, i
     MoveGraph fresh;
     fresh.Build(problem, alpha, span, labels.data());
     MoveGraph::Result a, b;
-    graph.Read(a);
-    fresh.Read(b);
+    graph.Read(problem, a);
+    fresh.Read(problem, b);
     ExpectSameResult(a, b);
     EXPECT_FALSE(b.sites.empty());
+    // Each of the span's pairs with a moving site is read once, and no
+    // other pair (the span's pairs reach sites outside it).
+    std::vector<int> read, touched;
+    for (const auto& [pair, value] : b.pairValues)
+        read.push_back(pair);
+    for (size_t k = 0; k < span.pairCount; ++k) {
+        const int pair = span.pairs[k];
+        const auto moves = [&](int site) { return std::binary_search(b.sites.begin(), b.sites.end(), site); };
+        const bool inert = problem.inert && (problem.inert[problem.pairA[pair]] || problem.inert[problem.pairB[pair]]);
+        if (!inert && (moves(problem.pairA[pair]) || moves(problem.pairB[pair])))
+            touched.push_back(pair);
+    }
+    std::sort(read.begin(), read.end());
+    std::sort(touched.begin(), touched.end());
+    EXPECT_EQ(read, touched);
 }
 
 } // namespace
