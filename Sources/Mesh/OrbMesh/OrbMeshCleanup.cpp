@@ -1,3 +1,4 @@
+#include "Sources/Mesh/OrbMesh/AdjacencyTables.h"
 #include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
@@ -681,7 +682,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     // Every index changed: no table survives, whatever is left.
     InvalidateAdjacency();
     m_faceFace.clear();
-    m_vertexFaces.clear();
-    m_positionFaces.clear();
+    vmesh::ReleaseAdjacency(m_vertexFaces);
+    vmesh::ReleaseAdjacency(m_positionFaces);
     report(1.0f);
 }
