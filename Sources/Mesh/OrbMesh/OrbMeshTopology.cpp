@@ -51,18 +51,6 @@ bool EdgeKeyEqual(const OrbMesh::Edge& e, const OrbMesh::Edge& f)
     return e.a == f.a && e.b == f.b;
 }
 
-// Elements per part of a table's parallel loops: a part's lists take a few
-// hundred microseconds to allocate, well above the pool's hand-off.
-constexpr size_t kAdjacencyPart = 4096;
-
-template <typename Work>
-void ForAdjacencyParts(size_t elementCount, Work work)
-{
-    const size_t cores = static_cast<size_t>(vexathread::MeshWorkers().ThreadsFor());
-    const size_t parts = std::max<size_t>(1, std::min({vmesh::kMaxChunks, cores, elementCount / kAdjacencyPart}));
-    vmesh::RunChunks(elementCount, parts, [&work](size_t, size_t first, size_t end) { work(first, end); });
-}
-
 // Fills one entry per element of the lists from (element, face, corner)
 // triples, each element's faces in face order. The triples are laid out
 // element by element in one flat table first; the entries, each allocated
@@ -101,7 +89,7 @@ void BuildAdjacency(std::vector<OrbMesh::AdjacencyEntry>& table, size_t elementC
             }
         }
     }
-    ForAdjacencyParts(elementCount, [&](size_t first, size_t end) {
+    vmesh::ForChunks(elementCount, vmesh::kFineChunkLength, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             if (start[i] == start[i + 1])
                 continue;
@@ -118,7 +106,7 @@ void BuildAdjacency(std::vector<OrbMesh::AdjacencyEntry>& table, size_t elementC
 
 void vmesh::ReleaseAdjacency(std::vector<OrbMesh::AdjacencyEntry>& table)
 {
-    ForAdjacencyParts(table.size(), [&table](size_t first, size_t end) {
+    vmesh::ForChunks(table.size(), vmesh::kFineChunkLength, [&table](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             std::vector<uint64_t>().swap(table[i].faces);
             std::vector<uint64_t>().swap(table[i].corners);
