@@ -38,6 +38,35 @@ bool PassesOpen(float a, float b)
     return a > lo && a < hi && b > lo && b < hi && a + b < hi;
 }
 
+// The weights of one triangle's texels: the factorisation of its corner
+// system is made once, and each texel's solve is the one a fresh
+// factorisation would give, to the bit. Factorising per texel was most of
+// the texture filling's texel copies.
+class BarycentricSolver
+{
+public:
+    explicit BarycentricSolver(const std::array<TexelPoint, 3>& corners)
+        : m_x2(float(corners[2].x)), m_y2(float(corners[2].y))
+    {
+        const float x0 = float(corners[0].x), y0 = float(corners[0].y);
+        const float x1 = float(corners[1].x), y1 = float(corners[1].y);
+        Eigen::Matrix2f m;
+        m << y0 - m_y2, y1 - m_y2, x0 - m_x2, x1 - m_x2;
+        m_qr.compute(m);
+    }
+
+    std::pair<float, float> Weights(const TexelPoint& texel) const
+    {
+        const Eigen::Vector2f rhs(float(texel.y) - m_y2, float(texel.x) - m_x2);
+        const Eigen::Vector2f w = m_qr.solve(rhs);
+        return {w[0], w[1]};
+    }
+
+private:
+    float m_x2, m_y2;
+    Eigen::ColPivHouseholderQR<Eigen::Matrix2f> m_qr;
+};
+
 } // namespace
 
 std::pair<float, float> TexelTriangle::Barycentric(size_t i) const
@@ -47,22 +76,16 @@ std::pair<float, float> TexelTriangle::Barycentric(size_t i) const
 
 std::pair<float, float> TexelTriangle::Barycentric(const TexelPoint& texel) const
 {
-    const float x0 = float(corners[0].x), y0 = float(corners[0].y);
-    const float x1 = float(corners[1].x), y1 = float(corners[1].y);
-    const float x2 = float(corners[2].x), y2 = float(corners[2].y);
-    Eigen::Matrix2f m;
-    m << y0 - y2, y1 - y2, x0 - x2, x1 - x2;
-    const Eigen::Vector2f rhs(float(texel.y) - y2, float(texel.x) - x2);
-    const Eigen::Vector2f w = m.colPivHouseholderQr().solve(rhs);
-    return {w[0], w[1]};
+    return BarycentricSolver(corners).Weights(texel);
 }
 
 void TexelTriangle::KeepClosed()
 {
+    const BarycentricSolver solver(corners);
     std::vector<TexelPoint> kept;
     kept.reserve(texels.size());
     for (const TexelPoint& t : texels) {
-        const auto w = Barycentric(t);
+        const auto w = solver.Weights(t);
         if (PassesClosed(w.first, w.second)) // NaN fails every comparison
             kept.push_back(t);
     }
@@ -71,10 +94,11 @@ void TexelTriangle::KeepClosed()
 
 void TexelTriangle::KeepOpen()
 {
+    const BarycentricSolver solver(corners);
     std::vector<TexelPoint> kept;
     kept.reserve(texels.size());
     for (const TexelPoint& t : texels) {
-        const auto w = Barycentric(t);
+        const auto w = solver.Weights(t);
         if (PassesOpen(w.first, w.second))
             kept.push_back(t);
     }
@@ -146,8 +170,9 @@ void TransferTexels(TexelTriangle source, TexelTriangle destination)
     const size_t channels = static_cast<size_t>(to->channels());
     const auto& s = source.corners;
     const auto& d = destination.corners;
+    const BarycentricSolver solver(d);
     for (const TexelPoint& texel : destination.texels) {
-        const auto w = destination.Barycentric(texel);
+        const auto w = solver.Weights(texel);
         // Weights within the margin are pinned to the triangle, so that a
         // texel on an edge reads a texel on the source's edge.
         const float a = std::min(std::max(w.first, 0.0f), 1.0f);

@@ -14,9 +14,12 @@
 // same list whatever the number of threads.
 namespace vmesh {
 
-// Largest number of threads; lists shorter than kIndexSortRun per thread use fewer.
+// Largest number of threads; lists shorter than kIndexSortRun per thread use
+// fewer. A run of 4096 keyed items takes about a tenth of a millisecond, far
+// above the pool's hand-off: longer runs left the few ten thousand records
+// of a textured mesh, sorted again at every clean-up, on one thread.
 constexpr unsigned kIndexSortThreads = 8;
-constexpr size_t kIndexSortRun = 1 << 16;
+constexpr size_t kIndexSortRun = 1 << 12;
 
 namespace detail {
 

@@ -1,3 +1,4 @@
+#include "Sources/Mesh/OrbMesh/AdjacencyTables.h"
 #include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
@@ -94,7 +95,7 @@ std::vector<int32_t> JoinInOrder(std::vector<std::vector<int32_t>>& parts)
 // The indices whose flag is set, ascending; parts are listed on threads.
 std::vector<int32_t> ListOfUsed(const std::vector<std::atomic<uint8_t>>& used)
 {
-    const size_t chunks = vmesh::ChunkCount(used.size());
+    const size_t chunks = vmesh::ChunkCount(used.size(), vmesh::kFineChunkLength);
     std::vector<std::vector<int32_t>> parts(chunks);
     vmesh::RunChunks(used.size(), chunks, [&](size_t chunk, size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
@@ -536,7 +537,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     report(0.0f);
     // Parts of the faces are tested on threads and their lists joined in
     // face order; the marks are set here afterwards.
-    const size_t faceChunks = vmesh::ChunkCount(m_faces.size());
+    const size_t faceChunks = vmesh::ChunkCount(m_faces.size(), vmesh::kFineChunkLength);
     std::vector<std::vector<int32_t>> chunkKept(faceChunks);
     std::vector<std::vector<int32_t>> chunkDegenerate(faceChunks);
     std::vector<uint8_t> chunkDroppedUnusable(faceChunks, 0);
@@ -589,7 +590,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     std::vector<std::atomic<uint8_t>> normalUsed(m_normals.size());
     std::vector<std::atomic<uint8_t>> texCoordUsed(m_texCoords.size());
     std::vector<uint8_t> unused(m_vertices.size());
-    const size_t vertexChunks = vmesh::ChunkCount(m_vertices.size());
+    const size_t vertexChunks = vmesh::ChunkCount(m_vertices.size(), vmesh::kFineChunkLength);
     std::vector<std::vector<int32_t>> chunkVertices(vertexChunks);
     vmesh::RunChunks(m_vertices.size(), vertexChunks, [&](size_t chunk, size_t first, size_t end) {
         std::vector<int32_t>& kept = chunkVertices[chunk];
@@ -634,7 +635,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     // dropped below, and a kept one names only kept elements.
     // Each kept record and face is listed once: parts of the lists are
     // renumbered on threads.
-    vmesh::ForChunks(keptVertices.size(), [&](size_t first, size_t end) {
+    vmesh::ForChunks(keptVertices.size(), vmesh::kFineChunkLength, [&](size_t first, size_t end) {
         bool inRange = true;
         for (size_t i = first; i < end; ++i) {
             Vertex& vertex = m_vertices[static_cast<size_t>(keptVertices[i])];
@@ -660,7 +661,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     m_deletedVertices.assign(m_vertices.size(), false);
 
     report(0.85f);
-    vmesh::ForChunks(keptFaces.size(), [&](size_t first, size_t end) {
+    vmesh::ForChunks(keptFaces.size(), vmesh::kFineChunkLength, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             for (int32_t& corner : m_faces[static_cast<size_t>(keptFaces[i])].corner)
                 corner = vertexMap[static_cast<size_t>(corner)];
@@ -681,7 +682,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     // Every index changed: no table survives, whatever is left.
     InvalidateAdjacency();
     m_faceFace.clear();
-    m_vertexFaces.clear();
-    m_positionFaces.clear();
+    vmesh::ReleaseAdjacency(m_vertexFaces);
+    vmesh::ReleaseAdjacency(m_positionFaces);
     report(1.0f);
 }

@@ -47,7 +47,7 @@ bool OrbMesh::LinkFacesOfOrderedPositions()
     // chunks of faces on threads, the marks set afterwards in face order.
     std::vector<int32_t> ends;
     vmesh::GrowOnLargePages(ends, 3 * m_faces.size());
-    const size_t faceChunks = vmesh::ChunkCount(m_faces.size());
+    const size_t faceChunks = vmesh::ChunkCount(m_faces.size(), vmesh::kFineChunkLength);
     std::vector<std::vector<size_t>> degenerateFaces(faceChunks);
     vmesh::RunChunks(m_faces.size(), faceChunks, [&](size_t chunk, size_t firstFace, size_t endFace) {
         for (size_t f = firstFace; f < endFace; ++f) {
@@ -149,6 +149,6 @@ bool OrbMesh::LinkFacesOfOrderedPositions()
             }
         }
     };
-    vmesh::RunChunks(m_positions.size(), vmesh::ChunkCount(m_positions.size()), linkBuckets);
+    vmesh::RunChunks(m_positions.size(), vmesh::ChunkCount(m_positions.size(), vmesh::kFineChunkLength), linkBuckets);
     return true;
 }

@@ -1,7 +1,9 @@
+#include "Sources/Mesh/OrbMesh/AdjacencyTables.h"
 #include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 
 #include <algorithm>
 #include <deque>
@@ -50,42 +52,68 @@ bool EdgeKeyEqual(const OrbMesh::Edge& e, const OrbMesh::Edge& f)
 }
 
 // Fills one entry per element of the lists from (element, face, corner)
-// triples, sizing each list first so that each is allocated once.
+// triples, each element's faces in face order. The triples are laid out
+// element by element in one flat table first; the entries, each allocated
+// once at its size, are then copied from it on the pool.
 template <typename ElementOfCorner>
 void BuildAdjacency(std::vector<OrbMesh::AdjacencyEntry>& table, size_t elementCount,
                     const std::vector<OrbMesh::Face>& faces, const std::vector<bool>& deletedFaces,
                     ElementOfCorner elementOf)
 {
-    table.clear();
+    vmesh::ReleaseAdjacency(table);
     table.resize(elementCount);
-    std::vector<uint32_t> counts(elementCount, 0);
+    std::vector<size_t> start(elementCount + 1, 0);
     for (size_t j = 0; j < faces.size(); ++j) {
         if (deletedFaces[j])
             continue;
         for (int k = 0; k < 3; ++k) {
             const int64_t element = elementOf(faces[j].corner[k]);
             if (element >= 0 && static_cast<size_t>(element) < elementCount)
-                ++counts[element];
+                ++start[static_cast<size_t>(element) + 1];
         }
     }
-    for (size_t i = 0; i < elementCount; ++i) {
-        table[i].faces.reserve(counts[i]);
-        table[i].corners.reserve(counts[i]);
-    }
+    for (size_t i = 0; i < elementCount; ++i)
+        start[i + 1] += start[i];
+    std::vector<uint64_t> flatFaces(start[elementCount]);
+    std::vector<uint8_t> flatCorners(start[elementCount]);
+    std::vector<size_t> next(start.begin(), start.end() - 1);
     for (size_t j = 0; j < faces.size(); ++j) {
         if (deletedFaces[j])
             continue;
         for (int k = 0; k < 3; ++k) {
             const int64_t element = elementOf(faces[j].corner[k]);
             if (element >= 0 && static_cast<size_t>(element) < elementCount) {
-                table[element].faces.push_back(j);
-                table[element].corners.push_back(static_cast<uint64_t>(k));
+                const size_t slot = next[static_cast<size_t>(element)]++;
+                flatFaces[slot] = j;
+                flatCorners[slot] = static_cast<uint8_t>(k);
             }
         }
     }
+    vmesh::ForChunks(elementCount, vmesh::kFineChunkLength, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            if (start[i] == start[i + 1])
+                continue;
+            OrbMesh::AdjacencyEntry& entry = table[i];
+            entry.faces.assign(flatFaces.begin() + static_cast<std::ptrdiff_t>(start[i]),
+                               flatFaces.begin() + static_cast<std::ptrdiff_t>(start[i + 1]));
+            entry.corners.assign(flatCorners.begin() + static_cast<std::ptrdiff_t>(start[i]),
+                                 flatCorners.begin() + static_cast<std::ptrdiff_t>(start[i + 1]));
+        }
+    });
 }
 
 } // namespace
+
+void vmesh::ReleaseAdjacency(std::vector<OrbMesh::AdjacencyEntry>& table)
+{
+    vmesh::ForChunks(table.size(), vmesh::kFineChunkLength, [&table](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            std::vector<uint64_t>().swap(table[i].faces);
+            std::vector<uint64_t>().swap(table[i].corners);
+        }
+    });
+    table.clear();
+}
 
 std::vector<OrbMesh::Edge> OrbMesh::CollectEdges()
 {

@@ -1,10 +1,13 @@
 // Rasterising texel triangles and the nearest-texel copy between them.
 #include "Sources/Mesh/BlackFaces/TexelTriangle.h"
 
+#include <Eigen/Dense>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -145,6 +148,108 @@ TEST(TexelTriangle, CornersOnTheImageBorderStayInside)
     TransferTexels(TexelTriangle(s, &three), TexelTriangle(d, &window));
     TransferTexels(TexelTriangle(s, &empty), TexelTriangle(d, &window));
     EXPECT_EQ(window.at<cv::Vec4b>(19, 19), cv::Vec4b(10, 20, 30, 255));
+}
+
+// A texel's weights from a factorisation of its own.
+std::pair<float, float> WeightsAlone(const std::array<TexelPoint, 3>& c, const TexelPoint& texel)
+{
+    Eigen::Matrix2f m;
+    m << float(c[0].y) - float(c[2].y), float(c[1].y) - float(c[2].y), float(c[0].x) - float(c[2].x),
+        float(c[1].x) - float(c[2].x);
+    const Eigen::Vector2f rhs(float(texel.y) - float(c[2].y), float(texel.x) - float(c[2].x));
+    const Eigen::Vector2f w = m.colPivHouseholderQr().solve(rhs);
+    return {w[0], w[1]};
+}
+
+// The copy as the contract words it, each texel's weights solved alone.
+void TransferTexelByTexel(TexelTriangle source, TexelTriangle destination)
+{
+    constexpr float kMargin = 1e-5f;
+    ClampCorners(source);
+    ClampCorners(destination);
+    TexelTriangle all = destination;
+    all.texels.clear();
+    all.Rasterize(false);
+    for (const TexelPoint& texel : all.texels) {
+        const auto w = WeightsAlone(destination.corners, texel);
+        if (!(w.first >= -kMargin && w.first <= 1 + kMargin && w.second >= -kMargin && w.second <= 1 + kMargin
+              && w.first + w.second <= 1 + kMargin))
+            continue;
+        const float a = std::min(std::max(w.first, 0.0f), 1.0f);
+        const float b = std::min(std::max(w.second, 0.0f), 1.0f - a);
+        const float c = 1.0f - a - b;
+        const auto& s = source.corners;
+        const auto& d = destination.corners;
+        const int sx = int(a * (s[0].x + 0.5f) + b * (s[1].x + 0.5f) + c * (s[2].x + 0.5f));
+        const int sy = int(a * (s[0].y + 0.5f) + b * (s[1].y + 0.5f) + c * (s[2].y + 0.5f));
+        const int dx = int(a * (d[0].x + 0.5f) + b * (d[1].x + 0.5f) + c * (d[2].x + 0.5f));
+        const int dy = int(a * (d[0].y + 0.5f) + b * (d[1].y + 0.5f) + c * (d[2].y + 0.5f));
+        const cv::Mat& from = *source.image;
+        cv::Mat& to = *destination.image;
+        std::memcpy(to.ptr<uint8_t>(std::clamp(dy, 0, to.rows - 1)) + 4 * std::clamp(dx, 0, to.cols - 1),
+                    from.ptr<uint8_t>(std::clamp(sy, 0, from.rows - 1)) + 4 * std::clamp(sx, 0, from.cols - 1), 4);
+    }
+}
+
+TEST(TexelTriangle, TransfersAndFiltersAsEachTexelSolvedOnItsOwn)
+{
+    // Triangles of every shape, slivers and collinear or repeated corners
+    // among them, between two noisy images.
+    std::mt19937 random(23);
+    cv::Mat source(64, 48, CV_8UC4);
+    cv::randu(source, cv::Scalar::all(0), cv::Scalar::all(256));
+    std::uniform_int_distribution<int> coordinate(-4, 70), small(0, 3);
+    int differing = 0, filtered = 0, weights = 0, copied = 0;
+    for (int round = 0; round < 800; ++round) {
+        std::array<TexelPoint, 3> s, d;
+        for (int k = 0; k < 3; ++k) {
+            s[k] = {coordinate(random), coordinate(random)};
+            d[k] = round % 5 == 0 ? TexelPoint{d[0].x + small(random), d[0].y + 3 * small(random)}
+                                  : TexelPoint{coordinate(random), coordinate(random)};
+        }
+        cv::Mat ours(72, 72, CV_8UC4, cv::Scalar(7, 7, 7, 7)), theirs = ours.clone();
+        TransferTexels(TexelTriangle(s, &source), TexelTriangle(d, &ours));
+        TransferTexelByTexel(TexelTriangle(s, &source), TexelTriangle(d, &theirs));
+        differing += cv::norm(ours, theirs, cv::NORM_INF) != 0;
+        copied += cv::countNonZero(ours.reshape(1) != 7) > 0;
+        // The filters keep what the per-texel weights keep, and the public
+        // weights are those weights to the bit.
+        for (const bool open : {false, true}) {
+            if (round % 4 != 0)
+                break;
+            TexelTriangle triangle(d, nullptr);
+            const auto [minX, maxX] = std::minmax({d[0].x, d[1].x, d[2].x});
+            const auto [minY, maxY] = std::minmax({d[0].y, d[1].y, d[2].y});
+            for (int y = minY - 2; y <= maxY + 2; ++y)
+                for (int x = minX - 2; x <= maxX + 2; ++x)
+                    triangle.texels.push_back({x, y});
+            TexelTriangle kept = triangle;
+            open ? kept.KeepOpen() : kept.KeepClosed();
+            size_t next = 0;
+            for (const TexelPoint& t : triangle.texels) {
+                const auto w = WeightsAlone(triangle.corners, t);
+                const float lo = open ? 1e-5f : -1e-5f, hi = open ? 1 - 1e-5f : 1 + 1e-5f;
+                const bool in = open ? (w.first > lo && w.first < hi && w.second > lo && w.second < hi
+                                        && w.first + w.second < hi)
+                                     : (w.first >= lo && w.first <= hi && w.second >= lo && w.second <= hi
+                                        && w.first + w.second <= hi);
+                if (in) {
+                    filtered += next >= kept.texels.size() || kept.texels[next].x != t.x || kept.texels[next].y != t.y;
+                    ++next;
+                }
+            }
+            filtered += next != kept.texels.size();
+            for (const TexelPoint& t : triangle.texels) {
+                const auto mine = triangle.Barycentric(t), alone = WeightsAlone(triangle.corners, t);
+                weights += std::memcmp(&mine.first, &alone.first, sizeof(float)) != 0
+                        || std::memcmp(&mine.second, &alone.second, sizeof(float)) != 0;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(filtered, 0);
+    EXPECT_EQ(weights, 0);
+    EXPECT_GT(copied, 300);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "tests/Sources/Mesh/MeshTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using meshtest::AddLooseTriangle;
 using meshtest::ErrorCapture;
@@ -355,3 +358,55 @@ INSTANTIATE_TEST_SUITE_P(
                         "Found duplicated vertices"},
         ConsistencyCase{"DuplicatedFaces", [](OrbMesh& m) { m.AddFace(0, 1, 2, 5); }, "Found duplicated faces"}),
     [](const ::testing::TestParamInfo<ConsistencyCase>& info) { return std::string(info.param.name); });
+
+TEST(OrbMeshCleanup, AMeshOfTensOfThousandsOfFacesCleansUpAsOnOneThread)
+{
+    // Positions, normals and coordinates from a few values, so that many
+    // merge; records unused or deleted, faces degenerate or repeated.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> value(0, 40);
+    const auto coordinate = [&] { return float(value(random)) * 0.25f; };
+    OrbMesh mesh;
+    constexpr int32_t kPositions = 30000, kNormals = 9000, kTexCoords = 20000, kRecords = 45000, kFaces = 60000;
+    for (int32_t p = 0; p < kPositions; ++p)
+        mesh.AddPosition({coordinate(), coordinate(), p % 97 == 0 ? -0.0f : coordinate()});
+    for (int32_t n = 0; n < kNormals; ++n)
+        mesh.AddNormal({coordinate(), coordinate(), 1.0f});
+    for (int32_t t = 0; t < kTexCoords; ++t)
+        mesh.AddTexCoord(coordinate(), coordinate());
+    std::uniform_int_distribution<int32_t> position(0, kPositions - 1), normal(-1, kNormals - 1),
+        texCoord(-1, kTexCoords - 1), record(0, kRecords - 1), tag(-1, 5);
+    for (int32_t v = 0; v < kRecords; ++v)
+        mesh.AddVertexRecord(position(random), normal(random), texCoord(random), -1);
+    for (int32_t f = 0; f < kFaces; ++f) {
+        if (f % 50 == 7) {
+            const OrbMesh::Face earlier = mesh.Faces()[static_cast<size_t>(f / 2)];
+            mesh.AddFace(earlier.corner[0], earlier.corner[1], earlier.corner[2], earlier.tag);
+        } else {
+            mesh.AddFace(record(random), record(random), record(random), tag(random));
+        }
+    }
+    for (size_t v = 0; v < mesh.Vertices().size(); v += 31)
+        mesh.MarkVertexDeleted(v);
+    for (size_t f = 0; f < mesh.Faces().size(); f += 17)
+        mesh.MarkFaceDeleted(f);
+
+    OrbMesh alone = mesh;
+    {
+        vexathread::ThreadCap one(1);
+        alone.Cleanup(kNoProgress);
+        alone.UpdateTopology();
+    }
+    mesh.Cleanup(kNoProgress);
+    mesh.UpdateTopology();
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    ASSERT_GT(alone.Faces().size(), 1000u);
+    EXPECT_TRUE(sameBytes(mesh.Positions(), alone.Positions()));
+    EXPECT_TRUE(sameBytes(mesh.Normals(), alone.Normals()));
+    EXPECT_TRUE(sameBytes(mesh.TexCoords(), alone.TexCoords()));
+    EXPECT_TRUE(sameBytes(mesh.Vertices(), alone.Vertices()));
+    EXPECT_TRUE(sameBytes(mesh.Faces(), alone.Faces()));
+    EXPECT_EQ(mesh.FaceFace(), alone.FaceFace());
+}

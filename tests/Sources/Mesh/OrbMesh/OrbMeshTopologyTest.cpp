@@ -173,6 +173,55 @@ TEST(OrbMeshTopology, SharedGridAdjacencyListsAndNeighbours)
     }
 }
 
+TEST(OrbMeshTopology, LargeAdjacencyListsHoldEveryUseInFaceOrder)
+{
+    // Enough elements for the lists to be filled in several parts, records
+    // sharing positions, and after a rebuild with faces deleted.
+    std::mt19937 random(5);
+    OrbMesh mesh;
+    constexpr int32_t kPositions = 23000, kRecords = 37000, kFaces = 52000;
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    for (int32_t p = 0; p < kPositions; ++p)
+        mesh.AddPosition({coordinate(random), coordinate(random), coordinate(random)});
+    std::uniform_int_distribution<int32_t> position(0, kPositions - 1), record(0, kRecords - 1);
+    for (int32_t v = 0; v < kRecords; ++v)
+        mesh.AddVertexRecord(position(random), -1, -1, -1);
+    for (int32_t f = 0; f < kFaces; ++f)
+        mesh.AddFace(record(random), record(random), record(random), -1);
+
+    const auto expectListsOfTheFaces = [&mesh](const char* when) {
+        std::vector<OrbMesh::AdjacencyEntry> byRecord(mesh.Vertices().size()), byPosition(mesh.Positions().size());
+        for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+            if (mesh.IsFaceDeleted(f))
+                continue;
+            for (uint64_t k = 0; k < 3; ++k) {
+                const auto v = static_cast<size_t>(mesh.Faces()[f].corner[k]);
+                byRecord[v].faces.push_back(f);
+                byRecord[v].corners.push_back(k);
+                const auto p = static_cast<size_t>(mesh.Vertices()[v].position);
+                byPosition[p].faces.push_back(f);
+                byPosition[p].corners.push_back(k);
+            }
+        }
+        int wrong = 0;
+        for (size_t v = 0; v < byRecord.size(); ++v)
+            wrong += mesh.VertexFaces(v).faces != byRecord[v].faces || mesh.VertexFaces(v).corners != byRecord[v].corners;
+        for (size_t p = 0; p < byPosition.size(); ++p)
+            wrong += mesh.PositionFaces(p).faces != byPosition[p].faces
+                  || mesh.PositionFaces(p).corners != byPosition[p].corners;
+        EXPECT_EQ(wrong, 0) << when;
+    };
+    mesh.UpdateTopology();
+    expectListsOfTheFaces("built");
+    for (size_t f = 0; f < mesh.Faces().size(); f += 3)
+        mesh.MarkFaceDeleted(f);
+    mesh.UpdateTopology();
+    expectListsOfTheFaces("built again with faces deleted");
+    mesh.Cleanup(OrbMesh::ProgressCallback());
+    mesh.UpdateTopology();
+    expectListsOfTheFaces("built after a clean-up");
+}
+
 TEST(OrbMeshTopology, ConnectedComponentsInOrderOfLowestFace)
 {
     OrbMesh mesh;
