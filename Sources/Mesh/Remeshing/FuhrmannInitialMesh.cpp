@@ -254,27 +254,37 @@ void FuhrmannRemeshing::FlipToDelaunay()
 void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel)
 {
     // The flip test but for its look at the apices' edge reads only the
-    // edge's two faces. It is taken for every queued edge at once on the
-    // pool, and taken again only where a flip replaced an edge's faces: at
-    // the four edges around it, and at edges the flips make. The answers are
-    // those the test gives at each edge's turn, so the flips are the same.
+    // edge's two faces. It is taken on the pool for every edge of a
+    // generation of the queue at once (the edges queued when the one before
+    // it began; the first is the queue as given), and taken again at an
+    // edge's turn only where a flip replaced its faces since: at the four
+    // edges around the flipped one, and at edges the flips make. The answers
+    // are those the test gives at each edge's turn, so the flips are the same.
     enum : std::uint8_t { Unknown = 0, Holds = 1, Fails = 2 };
-    const std::size_t known = workingMesh.Edges.size();
-    std::vector<std::uint8_t> geometry(known, Unknown);
-    {
-        const std::vector<int> first(queue.begin(), queue.end());
-        vexathread::MeshWorkers().ParallelFor(first.size(), 2048, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::uint8_t> geometry(workingMesh.Edges.size(), Unknown);
+    // Below this many edges to test, a loop on the pool costs more than it saves.
+    constexpr std::size_t kLeastForThePool = 256;
+    std::vector<int> unknown;
+    auto testGeneration = [&] {
+        unknown.clear();
+        for (const int e : queue)
+            if (geometry[static_cast<std::size_t>(e)] == Unknown)
+                unknown.push_back(e);
+        if (unknown.size() < kLeastForThePool)
+            return;
+        vexathread::MeshWorkers().ParallelFor(unknown.size(), 2048, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 int apex[2];
-                geometry[static_cast<std::size_t>(first[i])] = FlipGeometryHolds(first[i], apex) ? Holds : Fails;
+                geometry[static_cast<std::size_t>(unknown[i])] = FlipGeometryHolds(unknown[i], apex) ? Holds : Fails;
             }
         });
-    }
+    };
+    testGeneration();
+    std::size_t leftInGeneration = queue.size();
     while (!queue.empty() && !(stopOnCancel && cancelled)) {
         const int e = queue.front();
         bool flip = false;
-        const std::uint8_t answer = static_cast<std::size_t>(e) < known ? geometry[static_cast<std::size_t>(e)]
-                                                                        : static_cast<std::uint8_t>(Unknown);
+        const std::uint8_t answer = geometry[static_cast<std::size_t>(e)];
         if (answer == Unknown || workingMesh.Edges[static_cast<std::size_t>(e)].deleted) {
             flip = ShouldFlip(e);
         } else if (answer == Holds) {
@@ -285,11 +295,13 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
         if (flip) {
             const int flipped = workingMesh.FlipEdge(e);
             queued.resize(workingMesh.Edges.size(), false);
+            geometry.resize(workingMesh.Edges.size(), Unknown);
+            if (flipped >= 0)
+                geometry[static_cast<std::size_t>(flipped)] = Unknown;
             if (flipped >= 0)
                 for (int q : workingMesh.QuadEdgesOf(flipped))
                     if (q >= 0) {
-                        if (static_cast<std::size_t>(q) < known)
-                            geometry[static_cast<std::size_t>(q)] = Unknown;
+                        geometry[static_cast<std::size_t>(q)] = Unknown;
                         if (!queued[static_cast<std::size_t>(q)]) {
                             queued[static_cast<std::size_t>(q)] = true;
                             queue.push_back(q);
@@ -298,6 +310,10 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
         }
         queue.pop_front();
         queued[static_cast<std::size_t>(e)] = false;
+        if (--leftInGeneration == 0) {
+            testGeneration();
+            leftInGeneration = queue.size();
+        }
     }
 }
 
