@@ -254,50 +254,86 @@ void FuhrmannRemeshing::FlipToDelaunay()
 void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel)
 {
     // The flip test but for its look at the apices' edge reads only the
-    // edge's two faces. It is taken for every queued edge at once on the
-    // pool, and taken again only where a flip replaced an edge's faces: at
-    // the four edges around it, and at edges the flips make. The answers are
-    // those the test gives at each edge's turn, so the flips are the same.
+    // edge's two faces. It is taken on the pool for every edge of a
+    // generation of the queue at once (the edges queued when the one before
+    // it began; the first is the queue as given), and taken again at an
+    // edge's turn only where a flip replaced its faces since: at the four
+    // edges around the flipped one, and at edges the flips make. The answers
+    // are those the test gives at each edge's turn, so the flips are the same.
+    // Up to a generation's first flip the mesh stays as it was tested, the
+    // apices' edges too, so the edges before that one are passed over at
+    // once: a pass over a mesh that is already Delaunay flips nothing and
+    // walks no edge on this thread.
     enum : std::uint8_t { Unknown = 0, Holds = 1, Fails = 2 };
-    const std::size_t known = workingMesh.Edges.size();
-    std::vector<std::uint8_t> geometry(known, Unknown);
-    {
-        const std::vector<int> first(queue.begin(), queue.end());
-        vexathread::MeshWorkers().ParallelFor(first.size(), 2048, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::uint8_t> geometry(workingMesh.Edges.size(), Unknown);
+    // Below this many edges to test, a loop on the pool costs more than it saves.
+    constexpr std::size_t kLeastForThePool = 256;
+    constexpr std::size_t kGrain = 2048;
+    std::vector<int> generation;
+    std::vector<std::size_t> firstFlipOfChunk;
+    // The generation's edges tested; answers how many at its front flip nothing.
+    auto testGeneration = [&]() -> std::size_t {
+        if (queue.size() < kLeastForThePool)
+            return 0;
+        generation.assign(queue.begin(), queue.end());
+        const std::size_t count = generation.size();
+        firstFlipOfChunk.assign((count + kGrain - 1) / kGrain, count);
+        vexathread::MeshWorkers().ParallelFor(count, kGrain, [&](std::size_t begin, std::size_t end) {
+            std::size_t firstFlip = count;
             for (std::size_t i = begin; i < end; ++i) {
                 int apex[2];
-                geometry[static_cast<std::size_t>(first[i])] = FlipGeometryHolds(first[i], apex) ? Holds : Fails;
+                const bool holds = FlipGeometryHolds(generation[i], apex);
+                geometry[static_cast<std::size_t>(generation[i])] = holds ? Holds : Fails;
+                if (holds && firstFlip == count && !ApicesJoined(apex))
+                    firstFlip = i;
             }
+            firstFlipOfChunk[begin / kGrain] = firstFlip;
         });
-    }
+        return *std::min_element(firstFlipOfChunk.begin(), firstFlipOfChunk.end());
+    };
+    std::size_t passOver = testGeneration();
+    std::size_t leftInGeneration = queue.size();
     while (!queue.empty() && !(stopOnCancel && cancelled)) {
-        const int e = queue.front();
-        bool flip = false;
-        const std::uint8_t answer = static_cast<std::size_t>(e) < known ? geometry[static_cast<std::size_t>(e)]
-                                                                        : static_cast<std::uint8_t>(Unknown);
-        if (answer == Unknown || workingMesh.Edges[static_cast<std::size_t>(e)].deleted) {
-            flip = ShouldFlip(e);
-        } else if (answer == Holds) {
-            int apex[2];
-            ApicesOf(e, apex);
-            flip = !ApicesJoined(apex);
-        }
-        if (flip) {
-            const int flipped = workingMesh.FlipEdge(e);
-            queued.resize(workingMesh.Edges.size(), false);
-            if (flipped >= 0)
-                for (int q : workingMesh.QuadEdgesOf(flipped))
-                    if (q >= 0) {
-                        if (static_cast<std::size_t>(q) < known)
+        if (passOver > 0) {
+            for (; passOver > 0; --passOver, --leftInGeneration) {
+                queued[static_cast<std::size_t>(queue.front())] = false;
+                queue.pop_front();
+            }
+        } else {
+            const int e = queue.front();
+            bool flip = false;
+            const std::uint8_t answer = geometry[static_cast<std::size_t>(e)];
+            if (answer == Unknown || workingMesh.Edges[static_cast<std::size_t>(e)].deleted) {
+                flip = ShouldFlip(e);
+            } else if (answer == Holds) {
+                int apex[2];
+                ApicesOf(e, apex);
+                flip = !ApicesJoined(apex);
+            }
+            if (flip) {
+                const int flipped = workingMesh.FlipEdge(e);
+                queued.resize(workingMesh.Edges.size(), false);
+                geometry.resize(workingMesh.Edges.size(), Unknown);
+                if (flipped >= 0) {
+                    geometry[static_cast<std::size_t>(flipped)] = Unknown;
+                    for (int q : workingMesh.QuadEdgesOf(flipped))
+                        if (q >= 0) {
                             geometry[static_cast<std::size_t>(q)] = Unknown;
-                        if (!queued[static_cast<std::size_t>(q)]) {
-                            queued[static_cast<std::size_t>(q)] = true;
-                            queue.push_back(q);
+                            if (!queued[static_cast<std::size_t>(q)]) {
+                                queued[static_cast<std::size_t>(q)] = true;
+                                queue.push_back(q);
+                            }
                         }
-                    }
+                }
+            }
+            queue.pop_front();
+            queued[static_cast<std::size_t>(e)] = false;
+            --leftInGeneration;
         }
-        queue.pop_front();
-        queued[static_cast<std::size_t>(e)] = false;
+        if (leftInGeneration == 0) {
+            passOver = testGeneration();
+            leftInGeneration = queue.size();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Sources/Mesh/Remeshing/LocalityReordering.h"
 
 #include "Sources/Mesh/SelfIntersection/SelfIntersectionRemover.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
 namespace fuhrmann_remeshing_property {
 
@@ -40,12 +41,23 @@ bool FuhrmannRemeshing::Prepare()
         return false;
     }
     stepProgress = 0.25f;
-    CollectFeatureChains();
-    stepProgress = 0.5f;
-    ComputeDensity();
+    // The face order's walk reads only the faces and the vertex-to-face
+    // tables, which the feature chains and the density leave as they are
+    // (the density writes only the vertices' own field): it runs on one
+    // thread of the pool beside them, they on the others.
+    std::vector<int> faceOrder;
+    vexathread::MeshWorkers().ParallelFor(2, 1, [&](std::size_t task, std::size_t) {
+        if (task == 0) {
+            faceOrder = LocalityFaceOrder(inputMesh);
+            return;
+        }
+        CollectFeatureChains();
+        stepProgress = 0.5f;
+        ComputeDensity();
+    });
     stepProgress = 0.75f;
     // Faces only: vertices keep their numbers; the tables are rebuilt for the new order.
-    if (!ReorderForLocality(inputMesh, true, false)) {
+    if (!ReorderForLocality(inputMesh, faceOrder, true, false)) {
         state = NonManifoldMesh;
         return false;
     }

@@ -186,7 +186,12 @@ bool ReorderForLocality(RemeshingInputMesh& mesh, bool reorderFaces, bool reorde
     // The order walks the vertex-to-face tables; build them when missing.
     if (mesh.VertexFaceRanges.size() != mesh.Vertices.size() && !mesh.BuildTopology(false))
         return false;
-    const std::vector<int> faceOrder = LocalityFaceOrder(mesh);
+    return ReorderForLocality(mesh, LocalityFaceOrder(mesh), reorderFaces, reorderVertices);
+}
+
+bool ReorderForLocality(RemeshingInputMesh& mesh, const std::vector<int>& faceOrder, bool reorderFaces,
+                        bool reorderVertices)
+{
     std::vector<int> vertexOrder;
     if (reorderVertices) {
         vertexOrder = VertexOrderByFirstUse(mesh, faceOrder);

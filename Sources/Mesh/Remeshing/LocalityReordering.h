@@ -25,6 +25,9 @@ std::vector<int> VertexOrderByFirstUse(const RemeshingWorkingMesh& mesh, const s
 // The input mesh keeps its vertices that no face uses, after the used ones;
 // the working mesh drops them.
 bool ReorderForLocality(RemeshingInputMesh& mesh, bool reorderFaces, bool reorderVertices);
+// The same with the face order already walked (LocalityFaceOrder of the mesh as it stands).
+bool ReorderForLocality(RemeshingInputMesh& mesh, const std::vector<int>& faceOrder, bool reorderFaces,
+                        bool reorderVertices);
 bool ReorderForLocality(RemeshingWorkingMesh& mesh, bool reorderFaces, bool reorderVertices);
 
 } // namespace fuhrmann_remeshing_property

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <set>
 
 using namespace fuhrmann_remeshing_property;
@@ -329,4 +331,91 @@ TEST(InitialMesh, NoFlipOfAFoldedPairIntoALineOfThreeVertices)
     engine->FlipAllToDelaunay();
     EXPECT_GE(engine->workingMesh.EdgeBetween(0, 1), 0);
     EXPECT_LT(engine->workingMesh.EdgeBetween(2, 3), 0);
+}
+
+namespace {
+
+// A flat grid of jittered points cut by diagonals at random: flips cascade
+// through it for several rounds of the queue, each of thousands of edges.
+TriangleSoup JitteredGrid(int side)
+{
+    TriangleSoup soup;
+    std::uint32_t state = 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool inner = x > 0 && y > 0 && x + 1 < side && y + 1 < side;
+            const float jx = inner ? 0.8f * (next() - 0.5f) : 0.0f;
+            const float jy = inner ? 0.8f * (next() - 0.5f) : 0.0f;
+            soup.vertices.push_back({static_cast<float>(x) + jx, 0.3f * (static_cast<float>(y) + jy), 0.0f});
+        }
+    auto at = [side](int x, int y) { return y * side + x; };
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = at(x, y), b = at(x + 1, y), c = at(x + 1, y + 1), d = at(x, y + 1);
+            if (next() < 0.5f) {
+                soup.faces.push_back({a, b, c});
+                soup.faces.push_back({a, c, d});
+            } else {
+                soup.faces.push_back({a, b, d});
+                soup.faces.push_back({b, c, d});
+            }
+        }
+    return soup;
+}
+
+} // namespace
+
+TEST(InitialMesh, FlipsTestedAheadOnThePoolFlipAsTestedOneByOne)
+{
+    // The plain pass: every edge in the queue takes the whole flip test at its turn.
+    auto reference = EngineWithWorkingMesh(JitteredGrid(90));
+    {
+        auto& mesh = reference->workingMesh;
+        std::deque<int> queue;
+        std::vector<bool> queued(mesh.Edges.size(), true);
+        for (std::size_t e = 0; e < mesh.Edges.size(); ++e)
+            queue.push_back(static_cast<int>(e));
+        int flips = 0;
+        while (!queue.empty()) {
+            const int e = queue.front();
+            if (reference->ShouldFlip(e)) {
+                ++flips;
+                const int flipped = mesh.FlipEdge(e);
+                queued.resize(mesh.Edges.size(), false);
+                if (flipped >= 0)
+                    for (int q : mesh.QuadEdgesOf(flipped))
+                        if (q >= 0 && !queued[static_cast<std::size_t>(q)]) {
+                            queued[static_cast<std::size_t>(q)] = true;
+                            queue.push_back(q);
+                        }
+            }
+            queue.pop_front();
+            queued[static_cast<std::size_t>(e)] = false;
+        }
+        // Enough for the rounds after the first to go to the pool.
+        ASSERT_GT(flips, 5000);
+    }
+    auto engine = EngineWithWorkingMesh(JitteredGrid(90));
+    engine->FlipAllToDelaunay();
+    const auto& a = engine->workingMesh;
+    const auto& b = reference->workingMesh;
+    ASSERT_EQ(a.Faces.size(), b.Faces.size());
+    ASSERT_EQ(a.Edges.size(), b.Edges.size());
+    int differing = 0;
+    for (std::size_t f = 0; f < a.Faces.size(); ++f)
+        differing += a.Faces[f].deleted != b.Faces[f].deleted || a.Faces[f].vertex0 != b.Faces[f].vertex0
+                             || a.Faces[f].vertex1 != b.Faces[f].vertex1 || a.Faces[f].vertex2 != b.Faces[f].vertex2
+                         ? 1
+                         : 0;
+    for (std::size_t e = 0; e < a.Edges.size(); ++e)
+        differing += a.Edges[e].deleted != b.Edges[e].deleted || a.Edges[e].vertex0 != b.Edges[e].vertex0
+                             || a.Edges[e].vertex1 != b.Edges[e].vertex1
+                         ? 1
+                         : 0;
+    EXPECT_EQ(differing, 0);
+    ExpectLinkedInvariants(a);
 }

@@ -1,10 +1,16 @@
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
+#include "Sources/Mesh/Remeshing/LocalityReordering.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "tests/Sources/Mesh/Remeshing/EngineSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <vector>
 
 using namespace fuhrmann_remeshing_property;
 using namespace remeshing_test;
@@ -196,3 +202,56 @@ TEST(SizingFieldTest, DegenerateFacesAndNonFiniteInputAddNothingAndBreakNothing)
 }
 
 } // namespace
+
+TEST(SizingFieldTest, PreparedOnThePoolAsStepByStep)
+{
+    // The face order is walked beside the feature chains and the density:
+    // what Prepare leaves, on the pool and on one thread, must be what the
+    // steps leave one after another.
+    struct Prepared {
+        std::vector<std::array<int, 3>> faces;
+        std::vector<float> densities;
+        std::vector<int> featureEdges;
+        std::vector<int> featureStartEnds;
+        bool operator==(const Prepared& o) const
+        {
+            return faces == o.faces && densities == o.densities && featureEdges == o.featureEdges
+                   && featureStartEnds == o.featureStartEnds;
+        }
+    };
+    TriangleSoup tube = OpenCylinder(1.0f, 96, 80, 0.05f);
+    std::uint32_t state = 7u;
+    for (auto& p : tube.vertices)
+        for (float& c : p) {
+            state = state * 1664525u + 1013904223u;
+            c += 0.01f * (static_cast<float>(state >> 8) / static_cast<float>(1u << 24) - 0.5f);
+        }
+    auto take = [](const FuhrmannRemeshing& engine) {
+        Prepared p;
+        for (const auto& f : engine.inputMesh.Faces)
+            p.faces.push_back({f.vertex[0], f.vertex[1], f.vertex[2]});
+        for (const auto& v : engine.inputMesh.Vertices)
+            p.densities.push_back(v.density);
+        p.featureEdges = engine.featureEdges;
+        p.featureStartEnds = engine.featureStartEnds;
+        return p;
+    };
+    FuhrmannRemeshing steps;
+    steps.inputMesh = ToInputMesh(tube);
+    ASSERT_TRUE(steps.inputMesh.BuildTopology(true));
+    steps.CollectFeatureChains();
+    steps.ComputeDensity();
+    ASSERT_TRUE(ReorderForLocality(steps.inputMesh, true, false));
+    const Prepared reference = take(steps);
+    ASSERT_EQ(reference.featureEdges.size(), 2u * 96u);
+    for (const bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "one thread" : "the pool");
+        std::unique_ptr<vexathread::ThreadCap> cap;
+        if (alone)
+            cap = std::make_unique<vexathread::ThreadCap>(1);
+        FuhrmannRemeshing engine;
+        engine.inputMesh = ToInputMesh(tube);
+        ASSERT_TRUE(engine.Prepare());
+        EXPECT_TRUE(take(engine) == reference);
+    }
+}
