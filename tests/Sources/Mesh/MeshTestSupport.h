@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ inline bool SameSurface(const std::vector<Triangle>& a, const std::vector<Triang
         }
     }
     return true;
+}
+
+// Whether two tables of a mesh hold the same bytes: the check that work split
+// over threads left every record as one thread writes it.
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 // Collects the error lines of the mesh code while it lives.

@@ -8,6 +8,7 @@
 #include "Sources/Mesh/OrbMesh/Plane.h"
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 #include "tests/Sources/Mesh/MeshOperations/GeneratedScan.h"
+#include "tests/Sources/Mesh/MeshTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -233,12 +234,6 @@ void CutWithCleanupFirst(OrbMesh& mesh, int iterations, int neighbourCount, floa
     mesh.ClearTags();
 }
 
-template <typename T>
-bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
 } // namespace
 
 // The cut deletes below the plane before its one cleanup: on scans with
@@ -276,11 +271,11 @@ TEST(CutByFloorPlaneTest, DeletingBeforeTheCleanupLeavesTheSameMesh)
         Plane plane;
         ASSERT_TRUE(ops.CutByFloorPlane(100, 500, 0.25f, 0.01f, variant * 40, plane));
         EXPECT_GT(scan.Faces().size(), 300u);
-        EXPECT_TRUE(SameBytes(scan.Positions(), expected.Positions()));
-        EXPECT_TRUE(SameBytes(scan.Normals(), expected.Normals()));
-        EXPECT_TRUE(SameBytes(scan.TexCoords(), expected.TexCoords()));
-        EXPECT_TRUE(SameBytes(scan.Vertices(), expected.Vertices()));
-        EXPECT_TRUE(SameBytes(scan.Faces(), expected.Faces()));
+        EXPECT_TRUE(meshtest::SameBytes(scan.Positions(), expected.Positions()));
+        EXPECT_TRUE(meshtest::SameBytes(scan.Normals(), expected.Normals()));
+        EXPECT_TRUE(meshtest::SameBytes(scan.TexCoords(), expected.TexCoords()));
+        EXPECT_TRUE(meshtest::SameBytes(scan.Vertices(), expected.Vertices()));
+        EXPECT_TRUE(meshtest::SameBytes(scan.Faces(), expected.Faces()));
         EXPECT_EQ(scan.FaceFace(), expected.FaceFace());
     }
 }

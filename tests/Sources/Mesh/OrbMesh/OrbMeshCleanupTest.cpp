@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -399,14 +398,11 @@ TEST(OrbMeshCleanup, AMeshOfTensOfThousandsOfFacesCleansUpAsOnOneThread)
     }
     mesh.Cleanup(kNoProgress);
     mesh.UpdateTopology();
-    const auto sameBytes = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
-    };
     ASSERT_GT(alone.Faces().size(), 1000u);
-    EXPECT_TRUE(sameBytes(mesh.Positions(), alone.Positions()));
-    EXPECT_TRUE(sameBytes(mesh.Normals(), alone.Normals()));
-    EXPECT_TRUE(sameBytes(mesh.TexCoords(), alone.TexCoords()));
-    EXPECT_TRUE(sameBytes(mesh.Vertices(), alone.Vertices()));
-    EXPECT_TRUE(sameBytes(mesh.Faces(), alone.Faces()));
+    EXPECT_TRUE(meshtest::SameBytes(mesh.Positions(), alone.Positions()));
+    EXPECT_TRUE(meshtest::SameBytes(mesh.Normals(), alone.Normals()));
+    EXPECT_TRUE(meshtest::SameBytes(mesh.TexCoords(), alone.TexCoords()));
+    EXPECT_TRUE(meshtest::SameBytes(mesh.Vertices(), alone.Vertices()));
+    EXPECT_TRUE(meshtest::SameBytes(mesh.Faces(), alone.Faces()));
     EXPECT_EQ(mesh.FaceFace(), alone.FaceFace());
 }
