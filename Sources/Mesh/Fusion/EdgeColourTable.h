@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sources/Mesh/GraphCut/LargePages.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +74,7 @@ public:
         // Allocated unwritten, so that its pages are first touched where
         // zero clears them.
         m_colours.reset(new uint8_t[groups * groupBytes]);
+        graphcut::AskForLargePages(m_colours.get(), groups * groupBytes);
         zero(m_colours.get(), groups * groupBytes);
         m_groupSize = groupSize;
         m_samples = samples;
