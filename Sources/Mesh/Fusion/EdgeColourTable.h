@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Sources/Mesh/GraphCut/LargePages.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The colours sampled along each shared edge under the labels a labelling
@@ -18,6 +21,17 @@ public:
     // groupsOf[e]: the label groups edge e keeps. Empty (Enabled() false)
     // when the table would take more than maxBytes.
     void Reset(const std::vector<std::vector<int32_t>>& groupsOf, int groupSize, int samples, size_t maxBytes)
+    {
+        Reset(groupsOf, groupSize, samples, maxBytes,
+              [](uint8_t* bytes, size_t count) { std::fill_n(bytes, count, uint8_t(0)); });
+    }
+    // The same, the room for the colours cleared by zero(bytes, count): a
+    // fresh table of tens of megabytes took about 20 ms to clear on one
+    // thread, most of it the kernel handing out its pages, which a caller
+    // with a pool can have done on all its threads.
+    template <typename Zero>
+    void Reset(const std::vector<std::vector<int32_t>>& groupsOf, int groupSize, int samples, size_t maxBytes,
+               Zero&& zero)
     {
         Clear();
         if (groupsOf.empty() || groupSize <= 0 || samples <= 0)
@@ -57,7 +71,11 @@ public:
             m_groupBase[g] = offset;
             offset += static_cast<size_t>(m_groupCount[g]) * groupBytes;
         }
-        m_colours.assign(groups * groupBytes, 0);
+        // Allocated unwritten, so that its pages are first touched where
+        // zero clears them.
+        m_colours.reset(new uint8_t[groups * groupBytes]);
+        graphcut::AskForLargePages(m_colours.get(), groups * groupBytes);
+        zero(m_colours.get(), groups * groupBytes);
         m_groupSize = groupSize;
         m_samples = samples;
         BuildMasks(groupsOf, largest);
@@ -71,7 +89,7 @@ public:
         m_groupCount = {};
         m_groupBase = {};
         m_masks = {};
-        m_colours = {};
+        m_colours.reset();
         m_groupSize = 0;
         m_samples = 0;
     }
@@ -171,7 +189,7 @@ private:
     std::vector<uint32_t> m_groupCount;
     std::vector<size_t> m_groupBase;
     std::vector<uint64_t> m_masks; // per edge, the groups it keeps, when they ascend
-    std::vector<uint8_t> m_colours;
+    std::unique_ptr<uint8_t[]> m_colours;
     int m_groupSize = 0;
     int m_samples = 0;
 };

@@ -368,7 +368,17 @@ void TextureMapper::FillEdgeTable()
     });
     constexpr size_t kMaxTableBytes = size_t(512) << 20;
     const int groupSize = staged ? kCandidates : 1;
-    m_edgeTable.Reset(groupsOf, groupSize, steps + 1, kMaxTableBytes);
+    // The room is cleared on the pool: a fresh table's pages are handed
+    // out as they are first written.
+    const auto clearOnPool = [](uint8_t* bytes, size_t count) {
+        constexpr size_t kBytesPerChunk = size_t(1) << 20;
+        const auto clear = [&](size_t begin, size_t end) {
+            const size_t from = begin * kBytesPerChunk;
+            std::fill_n(bytes + from, std::min(count, end * kBytesPerChunk) - from, uint8_t(0));
+        };
+        vexathread::MeshWorkers().ParallelFor((count + kBytesPerChunk - 1) / kBytesPerChunk, 1, clear);
+    };
+    m_edgeTable.Reset(groupsOf, groupSize, steps + 1, kMaxTableBytes, clearOnPool);
     if (!m_edgeTable.Enabled())
         return;
     groupsOf = {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sources/Mesh/GraphCut/LargePages.h"
 #include "Sources/Mesh/GraphCut/MaxFlow.h"
 #include "Sources/Mesh/GraphCut/MoveGraph.h"
 
@@ -141,6 +142,12 @@ private:
         template <typename U>
         UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept
         {
+        }
+        T* allocate(std::size_t n)
+        {
+            T* block = std::allocator<T>::allocate(n);
+            AskForLargePages(block, n * sizeof(T));
+            return block;
         }
         template <typename U>
         void construct(U* place) noexcept

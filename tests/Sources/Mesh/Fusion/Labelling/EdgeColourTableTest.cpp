@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +90,55 @@ TEST(EdgeColourTable, EveryLookupFindsTheFirstEntryOfTheLabelsGroup)
                 }
             // Past the last edge nothing is found.
             EXPECT_EQ(table.Find(c.groupsOf.size(), 0), nullptr);
+        }
+    }
+}
+
+// A caller that clears the table's room itself (on its pool) must be handed
+// the whole room: every member's samples of every entry lie in it, apart,
+// and nothing else does; the plain Reset leaves all of them zero.
+TEST(EdgeColourTable, TheRoomACallerClearsHoldsEveryMembersSamplesAndNoMore)
+{
+    const std::vector<std::vector<int32_t>> groupsOf = {{0, 2, 5}, {}, {1}, {0, 1, 2, 3, 4, 5, 6, 7}, {7}, {3, 1}};
+    for (int groupSize : {1, 3}) {
+        for (int samples : {1, 4}) {
+            SCOPED_TRACE("group size " + std::to_string(groupSize) + ", samples " + std::to_string(samples));
+            const size_t stride = static_cast<size_t>(samples) * 3;
+            EdgeColourTable table;
+            const uint8_t* room = nullptr;
+            size_t roomBytes = 0;
+            int calls = 0;
+            table.Reset(groupsOf, groupSize, samples, size_t(1) << 20, [&](uint8_t* bytes, size_t count) {
+                room = bytes;
+                roomBytes = count;
+                ++calls;
+                std::fill_n(bytes, count, 0);
+            });
+            ASSERT_TRUE(table.Enabled());
+            ASSERT_EQ(calls, 1);
+            std::vector<size_t> offsets;
+            for (size_t edge = 0; edge < groupsOf.size(); ++edge)
+                for (size_t entry = table.First(edge); entry < table.First(edge + 1); ++entry)
+                    for (int m = 0; m < groupSize; ++m) {
+                        const uint8_t* slot = table.Colours(entry, m);
+                        ASSERT_GE(slot, room);
+                        ASSERT_LE(slot + stride, room + roomBytes);
+                        offsets.push_back(static_cast<size_t>(slot - room));
+                    }
+            // The slots tile the room: one stride apart from its start to its end.
+            std::sort(offsets.begin(), offsets.end());
+            ASSERT_EQ(offsets.size() * stride, roomBytes);
+            for (size_t k = 0; k < offsets.size(); ++k)
+                EXPECT_EQ(offsets[k], k * stride);
+
+            EdgeColourTable plain;
+            plain.Reset(groupsOf, groupSize, samples, size_t(1) << 20);
+            for (size_t edge = 0; edge < groupsOf.size(); ++edge)
+                for (size_t entry = plain.First(edge); entry < plain.First(edge + 1); ++entry)
+                    for (int m = 0; m < groupSize; ++m) {
+                        const uint8_t* slot = plain.Colours(entry, m);
+                        EXPECT_TRUE(std::all_of(slot, slot + stride, [](uint8_t b) { return b == 0; }));
+                    }
         }
     }
 }
