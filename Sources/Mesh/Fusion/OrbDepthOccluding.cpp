@@ -22,8 +22,11 @@ constexpr float kOcclusionTolerance = 0.001f;
 constexpr int kMaxSide = 1 << 14;
 constexpr int kDepthProgram = 9;       // built-in "depthgen": view-space z into every channel
 constexpr int kFourFloatPositions = 2; // geometry layout: "position" as 4 floats
-// The target's GL formats: float RGB colour, 24-bit depth.
-constexpr int kRgb32F = 0x8815, kRgb = 0x1907, kFloat = 0x1406, kRed = 0x1903;
+// The target's GL formats: one float channel, 24-bit depth. The program
+// writes the same depth into every channel and only the first is read, so
+// a one-channel target keeps the same floats while a software GL writes,
+// clears and reads a third of the bytes of an RGB one.
+constexpr int kR32F = 0x822E, kFloat = 0x1406, kRed = 0x1903;
 constexpr int kDepth24 = 0x81A6, kDepthComponent = 0x1902, kUnsignedInt = 0x1405;
 constexpr int kTriangles = 0x0004;
 
@@ -81,7 +84,7 @@ void OrbDepthOccluding::AllocateTarget(int width, int height)
     const QCoreApplication* app = QCoreApplication::instance();
     const bool reachable = m_onRenderThread || (app && QThread::currentThread() == app->thread());
     const bool wanted = width > 0 && reachable && HasRenderSystem();
-    m_gpu = wanted && CreateTarget(width, height, kRgb32F, kRgb, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
+    m_gpu = wanted && CreateTarget(width, height, kR32F, kRed, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
     if (wanted && !m_gpu && !m_warnedIncomplete) {
         m_warnedIncomplete = true;
         LogHub::Log(QStringLiteral("Depth render target of %1 x %2 is not complete; drawing on the CPU")
