@@ -13,7 +13,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 
 using vmesh::Float2;
 using vmesh::Float3;
@@ -42,6 +44,89 @@ cv::Mat CoverageMask(const DepthOccluding& occluder, int width, int height)
                 mask.at<uint8_t>(y, x) = 255;
     return mask;
 }
+
+// The shots' occlusion inputs, made by the pool's lanes a few shots ahead
+// of the renders, which take them in order on the calling thread. Making
+// one is a pure function of the shot's corners, and on the rendering thread
+// it stood between one render and the next.
+class InputsAhead
+{
+public:
+    InputsAhead(const std::vector<std::vector<float>>& projected, int triangles, int width, int height, bool forGpu)
+        : m_projected(projected), m_triangles(triangles), m_width(width), m_height(height), m_forGpu(forGpu),
+          m_inputs(projected.size()), m_ready(projected.size(), false)
+    {
+    }
+    // Makes the next input if it may be made now; false when none may.
+    bool MakeOne()
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        if (m_next >= m_inputs.size() || m_next >= m_taken + kMostAhead)
+            return false;
+        Make(m_next++, hold);
+        return true;
+    }
+    bool AllClaimed() const
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_next >= m_inputs.size();
+    }
+    // Waits until an input may be made or every one has been claimed.
+    void WaitForRoom()
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_changed.wait(hold, [this] { return m_next >= m_inputs.size() || m_next < m_taken + kMostAhead; });
+    }
+    // The renders' turn at view v (in order): its input, made here if no
+    // lane has begun it. Give the room back (Return) once it is set.
+    OrbDepthOccluding::Input& Take(size_t view)
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        if (m_next == view)
+            Make(m_next++, hold);
+        m_changed.wait(hold, [&] { return bool(m_ready[view]); });
+        m_taken = view + 1;
+        m_changed.notify_all();
+        return m_inputs[view];
+    }
+    void Return(size_t view)
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_room.push_back(std::move(m_inputs[view]));
+        m_inputs[view] = OrbDepthOccluding::Input();
+    }
+
+private:
+    // Three ahead keep a lane's input ready while the others filter a
+    // shot; each holds a shot's corners twice over.
+    static constexpr size_t kMostAhead = 3;
+
+    void Make(size_t view, std::unique_lock<std::mutex>& hold)
+    {
+        OrbDepthOccluding::Input input;
+        if (!m_room.empty()) {
+            input = std::move(m_room.back());
+            m_room.pop_back();
+        }
+        hold.unlock();
+        const Float3* corners = reinterpret_cast<const Float3*>(m_projected[view].data());
+        OrbDepthOccluding::PrepareInput(corners, m_triangles, m_width, m_height, m_forGpu, input);
+        hold.lock();
+        m_inputs[view] = std::move(input);
+        m_ready[view] = true;
+        m_changed.notify_all();
+    }
+
+    const std::vector<std::vector<float>>& m_projected;
+    const int m_triangles, m_width, m_height;
+    const bool m_forGpu;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<OrbDepthOccluding::Input> m_inputs;
+    std::vector<char> m_ready;
+    std::vector<OrbDepthOccluding::Input> m_room;
+    size_t m_next = 0, m_taken = 0;
+};
 
 } // namespace
 
@@ -228,15 +313,17 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
     OrbDepthOccluding occluder(m_renderOnRenderThread);
     occluder.AllocateTarget(width, height);
     std::vector<uint8_t> classes;
+    const int triangles = static_cast<int>(faces.size());
+    InputsAhead inputs(projectedOf, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
     const auto renderViews = [&] {
         for (int v = 0; v < views; ++v) {
             const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
             const Float3* points = reinterpret_cast<const Float3*>(projected.data());
-            const int triangles = static_cast<int>(faces.size());
             if (inpaint) {
                 InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
             } else {
-                occluder.SetInput(points, triangles);
+                occluder.SetPrepared(inputs.Take(static_cast<size_t>(v)));
+                inputs.Return(static_cast<size_t>(v));
                 occluder.Render();
             }
             classes.assign(static_cast<size_t>(triangles) * 3, 0);
@@ -253,15 +340,28 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
                 }
         }
     };
-    if (!sideWork) {
+    if (inpaint && !sideWork) {
         renderViews();
     } else {
-        // The renders keep this thread and little else busy: the side work
-        // takes the pool's other threads meanwhile, then this one too.
+        // The renders keep this thread and little else busy: the other
+        // lanes make the next shots' inputs and take the side work
+        // meanwhile, then this one too.
+        const auto moreSideWork = [sideWork] { return sideWork && (*sideWork)(); };
         vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
-            if (callerLane)
+            if (callerLane) {
                 renderViews();
-            while ((*sideWork)()) {
+            } else {
+                for (;;) {
+                    if (inpaint)
+                        break;
+                    if (inputs.MakeOne() || moreSideWork())
+                        continue;
+                    if (inputs.AllClaimed())
+                        break;
+                    inputs.WaitForRoom();
+                }
+            }
+            while (moreSideWork()) {
             }
         });
     }
