@@ -250,6 +250,8 @@ void OrbDepthOccluding::Render()
     }
     if (m_input.corners.empty())
         return;
+    if (m_beforeNewImage)
+        m_beforeNewImage();
     ClearDrawn();
     m_drawn = RasteriseDepthTriangles(m_input.corners.data(), m_input.corners.size() / 3, m_depth.data(), m_width,
                                       m_height);
@@ -282,6 +284,8 @@ void OrbDepthOccluding::OnPixels(const std::vector<unsigned char>& pixels)
         return;
     const DepthImageRect read =
         m_input.region.Empty() ? DepthImageRect{0, 0, m_width - 1, m_height - 1} : m_input.region;
+    if (m_beforeNewImage)
+        m_beforeNewImage();
     ClearDrawn();
     const size_t columns = static_cast<size_t>(read.x1 - read.x0 + 1);
     for (int y = read.y0; y <= read.y1; ++y) {

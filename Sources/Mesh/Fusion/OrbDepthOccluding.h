@@ -5,6 +5,7 @@
 #include "Sources/Mesh/TexturingTasks/OrbTexturingBaseTask.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The depth image of a depth-occlusion render and the per-point test
@@ -87,6 +88,10 @@ public:
     void Render();
     // Frees the target, the input and the image.
     void Release();
+    // Runs before a render's pixels replace the image (on the thread that
+    // renders), so that a test of points against the last image that runs
+    // elsewhere can end first. Empty: nothing runs.
+    void SetBeforeNewImage(std::function<void()> beforeNewImage) { m_beforeNewImage = std::move(beforeNewImage); }
     void OnPixels(const std::vector<unsigned char>& pixels) override;
     int ReadBackFormat() const override;
     int ReadBackType() const override;
@@ -110,4 +115,5 @@ private:
     bool m_warnedIncomplete = false;
     Input m_input;
     DepthImageRect m_drawn; // written since the image was last all zero
+    std::function<void()> m_beforeNewImage;
 };

@@ -45,14 +45,17 @@ cv::Mat CoverageMask(const DepthOccluding& occluder, int width, int height)
     return mask;
 }
 
-// The shots' occlusion inputs, made by the pool's lanes a few shots ahead
-// of the renders, which take them in order on the calling thread. Making
-// one is a pure function of the shot's corners, and on the rendering thread
-// it stood between one render and the next.
-class InputsAhead
+// The lanes' part of the occlusion's renders. The shots' inputs are made
+// a few shots ahead of the renders, which take them in order on the
+// calling thread: making one is a pure function of the shot's corners, and
+// on the rendering thread it stood between one render and the next. The
+// points test against a render's image runs on a lane while the next shot
+// is uploaded and drawn, and ends before that render's pixels replace the
+// image.
+class ShotsAhead
 {
 public:
-    InputsAhead(const std::vector<std::vector<float>>& projected, int triangles, int width, int height, bool forGpu)
+    ShotsAhead(const std::vector<std::vector<float>>& projected, int triangles, int width, int height, bool forGpu)
         : m_projected(projected), m_triangles(triangles), m_width(width), m_height(height), m_forGpu(forGpu),
           m_inputs(projected.size()), m_ready(projected.size(), false)
     {
@@ -61,21 +64,10 @@ public:
     bool MakeOne()
     {
         std::unique_lock<std::mutex> hold(m_mutex);
-        if (m_next >= m_inputs.size() || m_next >= m_taken + kMostAhead)
+        if (!MayMake())
             return false;
         Make(m_next++, hold);
         return true;
-    }
-    bool AllClaimed() const
-    {
-        const std::lock_guard<std::mutex> hold(m_mutex);
-        return m_next >= m_inputs.size();
-    }
-    // Waits until an input may be made or every one has been claimed.
-    void WaitForRoom()
-    {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        m_changed.wait(hold, [this] { return m_next >= m_inputs.size() || m_next < m_taken + kMostAhead; });
     }
     // The renders' turn at view v (in order): its input, made here if no
     // lane has begun it. Give the room back (Return) once it is set.
@@ -95,12 +87,66 @@ public:
         m_room.push_back(std::move(m_inputs[view]));
         m_inputs[view] = OrbDepthOccluding::Input();
     }
+    // The test of the last render's image, for a lane to run; the one
+    // posted before it ends first.
+    void PostTest(std::function<void()> test)
+    {
+        EndTest();
+        {
+            const std::lock_guard<std::mutex> hold(m_mutex);
+            m_test = std::move(test);
+            m_testState = TestState::Posted;
+        }
+        m_changed.notify_all();
+    }
+    // Runs the posted test if no lane has begun it; false when there is none.
+    bool RunTest()
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        if (m_testState != TestState::Posted)
+            return false;
+        RunTest(hold);
+        return true;
+    }
+    // Ends the posted test: runs it here, or waits for the lane running it.
+    void EndTest()
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        if (m_testState == TestState::Posted)
+            RunTest(hold);
+        m_changed.wait(hold, [this] { return m_testState == TestState::None; });
+    }
+    // No test follows.
+    void EndOfTests()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_mutex);
+            m_testsEnded = true;
+        }
+        m_changed.notify_all();
+    }
+    // Nothing is left for a lane: every input is claimed, no test follows.
+    bool Done() const
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_next >= m_inputs.size() && m_testsEnded && m_testState == TestState::None;
+    }
+    // Waits until there is something for a lane, or nothing is left.
+    void WaitForWork()
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_changed.wait(hold, [this] {
+            return MayMake() || m_testState == TestState::Posted || (m_next >= m_inputs.size() && m_testsEnded);
+        });
+    }
 
 private:
-    // Three ahead keep a lane's input ready while the others filter a
-    // shot; each holds a shot's corners twice over.
+    // Three ahead keep an input ready while the other lanes filter shots;
+    // each holds a shot's corners twice over.
     static constexpr size_t kMostAhead = 3;
+    enum class TestState { None, Posted, Running };
 
+    bool MayMake() const { return m_next < m_inputs.size() && m_next < m_taken + kMostAhead; }
     void Make(size_t view, std::unique_lock<std::mutex>& hold)
     {
         OrbDepthOccluding::Input input;
@@ -116,6 +162,17 @@ private:
         m_ready[view] = true;
         m_changed.notify_all();
     }
+    void RunTest(std::unique_lock<std::mutex>& hold)
+    {
+        const std::function<void()> test = std::move(m_test);
+        m_test = nullptr;
+        m_testState = TestState::Running;
+        hold.unlock();
+        test();
+        hold.lock();
+        m_testState = TestState::None;
+        m_changed.notify_all();
+    }
 
     const std::vector<std::vector<float>>& m_projected;
     const int m_triangles, m_width, m_height;
@@ -126,6 +183,9 @@ private:
     std::vector<char> m_ready;
     std::vector<OrbDepthOccluding::Input> m_room;
     size_t m_next = 0, m_taken = 0;
+    std::function<void()> m_test;
+    TestState m_testState = TestState::None;
+    bool m_testsEnded = false;
 };
 
 } // namespace
@@ -314,51 +374,59 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
     occluder.AllocateTarget(width, height);
     std::vector<uint8_t> classes;
     const int triangles = static_cast<int>(faces.size());
-    InputsAhead inputs(projectedOf, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
-    const auto renderViews = [&] {
-        for (int v = 0; v < views; ++v) {
-            const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
-            const Float3* points = reinterpret_cast<const Float3*>(projected.data());
-            if (inpaint) {
-                InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
-            } else {
-                occluder.SetPrepared(inputs.Take(static_cast<size_t>(v)));
-                inputs.Return(static_cast<size_t>(v));
-                occluder.Render();
+    ShotsAhead ahead(projectedOf, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
+    // Which of a view's corners its render hides, from the occluder's image.
+    const auto test = [&](int v) {
+        const Float3* points = reinterpret_cast<const Float3*>(projectedOf[static_cast<size_t>(v)].data());
+        classes.assign(static_cast<size_t>(triangles) * 3, 0);
+        occluder.ProjectToBuffer(points, triangles * 3, classes.data());
+        std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
+        for (size_t i = 0; i < faces.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                const int32_t index = CornerPositionIndex(mesh, faces[i], c);
+                if (index < 0)
+                    continue;
+                const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
+                records[static_cast<size_t>(index)].occluded =
+                    kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
             }
-            classes.assign(static_cast<size_t>(triangles) * 3, 0);
-            occluder.ProjectToBuffer(points, triangles * 3, classes.data());
-            std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
-            for (size_t i = 0; i < faces.size(); ++i)
-                for (int c = 0; c < 3; ++c) {
-                    const int32_t index = CornerPositionIndex(mesh, faces[i], c);
-                    if (index < 0)
-                        continue;
-                    const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
-                    records[static_cast<size_t>(index)].occluded =
-                        kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
-                }
+    };
+    const auto renderViews = [&] {
+        if (inpaint) {
+            for (int v = 0; v < views; ++v) {
+                InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projectedOf[static_cast<size_t>(v)]);
+                test(v);
+            }
+            return;
         }
+        occluder.SetBeforeNewImage([&ahead] { ahead.EndTest(); });
+        for (int v = 0; v < views; ++v) {
+            occluder.SetPrepared(ahead.Take(static_cast<size_t>(v)));
+            ahead.Return(static_cast<size_t>(v));
+            occluder.Render();
+            ahead.PostTest([&test, v] { test(v); });
+        }
+        ahead.EndTest();
+        ahead.EndOfTests();
+        occluder.SetBeforeNewImage({});
     };
     if (inpaint && !sideWork) {
         renderViews();
     } else {
         // The renders keep this thread and little else busy: the other
-        // lanes make the next shots' inputs and take the side work
-        // meanwhile, then this one too.
+        // lanes make the next shots' inputs, test the last one's points
+        // and take the side work meanwhile, then this one too.
         const auto moreSideWork = [sideWork] { return sideWork && (*sideWork)(); };
         vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
             if (callerLane) {
                 renderViews();
             } else {
-                for (;;) {
-                    if (inpaint)
-                        break;
-                    if (inputs.MakeOne() || moreSideWork())
+                while (!inpaint) {
+                    if (ahead.RunTest() || ahead.MakeOne() || moreSideWork())
                         continue;
-                    if (inputs.AllClaimed())
+                    if (ahead.Done())
                         break;
-                    inputs.WaitForRoom();
+                    ahead.WaitForWork();
                 }
             }
             while (moreSideWork()) {
