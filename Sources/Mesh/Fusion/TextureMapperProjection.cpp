@@ -47,7 +47,8 @@ cv::Mat CoverageMask(const DepthOccluding& occluder, int width, int height)
 
 // The lanes' part of the occlusion's renders. The shots' inputs are made
 // a few shots ahead of the renders, which take them in order on the
-// calling thread: making one is a pure function of the shot's corners, and
+// calling thread: making one (projecting the shot's corners when asked,
+// then the occluder's input from them) is a pure function of the shot, and
 // on the rendering thread it stood between one render and the next. The
 // points test against a render's image runs on a lane while the next shot
 // is uploaded and drawn, and ends before that render's pixels replace the
@@ -55,9 +56,11 @@ cv::Mat CoverageMask(const DepthOccluding& occluder, int width, int height)
 class ShotsAhead
 {
 public:
-    ShotsAhead(const std::vector<std::vector<float>>& projected, int triangles, int width, int height, bool forGpu)
-        : m_projected(projected), m_triangles(triangles), m_width(width), m_height(height), m_forGpu(forGpu),
-          m_inputs(projected.size()), m_ready(projected.size(), false)
+    // project(v) fills projected[v] first, when given.
+    ShotsAhead(const std::vector<std::vector<float>>& projected, std::function<void(size_t)> project, int triangles,
+               int width, int height, bool forGpu)
+        : m_projected(projected), m_project(std::move(project)), m_triangles(triangles), m_width(width),
+          m_height(height), m_forGpu(forGpu), m_inputs(projected.size()), m_ready(projected.size(), false)
     {
     }
     // Makes the next input if it may be made now; false when none may.
@@ -155,6 +158,8 @@ private:
             m_room.pop_back();
         }
         hold.unlock();
+        if (m_project)
+            m_project(view);
         const Float3* corners = reinterpret_cast<const Float3*>(m_projected[view].data());
         OrbDepthOccluding::PrepareInput(corners, m_triangles, m_width, m_height, m_forGpu, input);
         hold.lock();
@@ -175,6 +180,7 @@ private:
     }
 
     const std::vector<std::vector<float>>& m_projected;
+    const std::function<void(size_t)> m_project;
     const int m_triangles, m_width, m_height;
     const bool m_forGpu;
     mutable std::mutex m_mutex;
@@ -359,22 +365,27 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
     const FusionShot& first = m_fusion.FirstShots().front();
     const int width = first.Width() > 0 ? first.Width() : first.ColourCamera().width;
     const int height = first.Height() > 0 ? first.Height() : first.ColourCamera().height;
-    // Each view's corners are projected on the cores before the renders,
-    // which go one after another: the projections read only the poses and
-    // cameras, and one view after another they held up the renders.
+    // Each view's corners are projected on the cores, not between the
+    // renders, which go one after another: the projections read only the
+    // poses and cameras. With inpainting all of them come first; otherwise
+    // each with its view's input, so that the first render need not wait
+    // for the last view's.
     std::vector<std::vector<float>> projectedOf(static_cast<size_t>(views)), lowerOf(static_cast<size_t>(views));
-    cv::parallel_for_(cv::Range(0, views), [&](const cv::Range& range) {
-        for (int v = range.start; v < range.end; ++v) {
-            ProjectCornersToDevice(v, corners, projectedOf[static_cast<size_t>(v)]);
-            if (inpaint)
+    if (inpaint)
+        cv::parallel_for_(cv::Range(0, views), [&](const cv::Range& range) {
+            for (int v = range.start; v < range.end; ++v) {
+                ProjectCornersToDevice(v, corners, projectedOf[static_cast<size_t>(v)]);
                 ProjectCornersToDevice(v, lowerCorners, lowerOf[static_cast<size_t>(v)]);
-        }
-    });
+            }
+        });
+    std::function<void(size_t)> project;
+    if (!inpaint)
+        project = [&](size_t v) { ProjectCornersToDevice(static_cast<int>(v), corners, projectedOf[v]); };
     OrbDepthOccluding occluder(m_renderOnRenderThread);
     occluder.AllocateTarget(width, height);
     std::vector<uint8_t> classes;
     const int triangles = static_cast<int>(faces.size());
-    ShotsAhead ahead(projectedOf, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
+    ShotsAhead ahead(projectedOf, project, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
     // Which of a view's corners its render hides, from the occluder's image.
     const auto test = [&](int v) {
         const Float3* points = reinterpret_cast<const Float3*>(projectedOf[static_cast<size_t>(v)].data());
