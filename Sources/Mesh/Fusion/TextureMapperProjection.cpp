@@ -2,6 +2,7 @@
 // each view sees (a depth render of the mesh per view).
 #include "Sources/Mesh/Fusion/FusionMeshMath.h"
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
+#include "Sources/Mesh/Fusion/OcclusionShotsAhead.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 
@@ -13,9 +14,7 @@
 
 #include <opencv2/core.hpp>
 
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 
 using vmesh::Float2;
 using vmesh::Float3;
@@ -44,155 +43,6 @@ cv::Mat CoverageMask(const DepthOccluding& occluder, int width, int height)
                 mask.at<uint8_t>(y, x) = 255;
     return mask;
 }
-
-// The lanes' part of the occlusion's renders. The shots' inputs are made
-// a few shots ahead of the renders, which take them in order on the
-// calling thread: making one (projecting the shot's corners when asked,
-// then the occluder's input from them) is a pure function of the shot, and
-// on the rendering thread it stood between one render and the next. The
-// points test against a render's image runs on a lane while the next shot
-// is uploaded and drawn, and ends before that render's pixels replace the
-// image.
-class ShotsAhead
-{
-public:
-    // project(v) fills projected[v] first, when given.
-    ShotsAhead(const std::vector<std::vector<float>>& projected, std::function<void(size_t)> project, int triangles,
-               int width, int height, bool forGpu)
-        : m_projected(projected), m_project(std::move(project)), m_triangles(triangles), m_width(width),
-          m_height(height), m_forGpu(forGpu), m_inputs(projected.size()), m_ready(projected.size(), false)
-    {
-    }
-    // Makes the next input if it may be made now; false when none may.
-    bool MakeOne()
-    {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        if (!MayMake())
-            return false;
-        Make(m_next++, hold);
-        return true;
-    }
-    // The renders' turn at view v (in order): its input, made here if no
-    // lane has begun it. Give the room back (Return) once it is set.
-    OrbDepthOccluding::Input& Take(size_t view)
-    {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        if (m_next == view)
-            Make(m_next++, hold);
-        m_changed.wait(hold, [&] { return bool(m_ready[view]); });
-        m_taken = view + 1;
-        m_changed.notify_all();
-        return m_inputs[view];
-    }
-    void Return(size_t view)
-    {
-        const std::lock_guard<std::mutex> hold(m_mutex);
-        m_room.push_back(std::move(m_inputs[view]));
-        m_inputs[view] = OrbDepthOccluding::Input();
-    }
-    // The test of the last render's image, for a lane to run; the one
-    // posted before it ends first.
-    void PostTest(std::function<void()> test)
-    {
-        EndTest();
-        {
-            const std::lock_guard<std::mutex> hold(m_mutex);
-            m_test = std::move(test);
-            m_testState = TestState::Posted;
-        }
-        m_changed.notify_all();
-    }
-    // Runs the posted test if no lane has begun it; false when there is none.
-    bool RunTest()
-    {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        if (m_testState != TestState::Posted)
-            return false;
-        RunTest(hold);
-        return true;
-    }
-    // Ends the posted test: runs it here, or waits for the lane running it.
-    void EndTest()
-    {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        if (m_testState == TestState::Posted)
-            RunTest(hold);
-        m_changed.wait(hold, [this] { return m_testState == TestState::None; });
-    }
-    // No test follows.
-    void EndOfTests()
-    {
-        {
-            const std::lock_guard<std::mutex> hold(m_mutex);
-            m_testsEnded = true;
-        }
-        m_changed.notify_all();
-    }
-    // Nothing is left for a lane: every input is claimed, no test follows.
-    bool Done() const
-    {
-        const std::lock_guard<std::mutex> hold(m_mutex);
-        return m_next >= m_inputs.size() && m_testsEnded && m_testState == TestState::None;
-    }
-    // Waits until there is something for a lane, or nothing is left.
-    void WaitForWork()
-    {
-        std::unique_lock<std::mutex> hold(m_mutex);
-        m_changed.wait(hold, [this] {
-            return MayMake() || m_testState == TestState::Posted || (m_next >= m_inputs.size() && m_testsEnded);
-        });
-    }
-
-private:
-    // Three ahead keep an input ready while the other lanes filter shots;
-    // each holds a shot's corners twice over.
-    static constexpr size_t kMostAhead = 3;
-    enum class TestState { None, Posted, Running };
-
-    bool MayMake() const { return m_next < m_inputs.size() && m_next < m_taken + kMostAhead; }
-    void Make(size_t view, std::unique_lock<std::mutex>& hold)
-    {
-        OrbDepthOccluding::Input input;
-        if (!m_room.empty()) {
-            input = std::move(m_room.back());
-            m_room.pop_back();
-        }
-        hold.unlock();
-        if (m_project)
-            m_project(view);
-        const Float3* corners = reinterpret_cast<const Float3*>(m_projected[view].data());
-        OrbDepthOccluding::PrepareInput(corners, m_triangles, m_width, m_height, m_forGpu, input);
-        hold.lock();
-        m_inputs[view] = std::move(input);
-        m_ready[view] = true;
-        m_changed.notify_all();
-    }
-    void RunTest(std::unique_lock<std::mutex>& hold)
-    {
-        const std::function<void()> test = std::move(m_test);
-        m_test = nullptr;
-        m_testState = TestState::Running;
-        hold.unlock();
-        test();
-        hold.lock();
-        m_testState = TestState::None;
-        m_changed.notify_all();
-    }
-
-    const std::vector<std::vector<float>>& m_projected;
-    const std::function<void(size_t)> m_project;
-    const int m_triangles, m_width, m_height;
-    const bool m_forGpu;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<OrbDepthOccluding::Input> m_inputs;
-    std::vector<char> m_ready;
-    std::vector<OrbDepthOccluding::Input> m_room;
-    size_t m_next = 0, m_taken = 0;
-    std::function<void()> m_test;
-    TestState m_testState = TestState::None;
-    bool m_testsEnded = false;
-};
 
 } // namespace
 
@@ -385,7 +235,7 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
     occluder.AllocateTarget(width, height);
     std::vector<uint8_t> classes;
     const int triangles = static_cast<int>(faces.size());
-    ShotsAhead ahead(projectedOf, project, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
+    OcclusionShotsAhead ahead(projectedOf, project, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
     // Which of a view's corners its render hides, from the occluder's image.
     const auto test = [&](int v) {
         const Float3* points = reinterpret_cast<const Float3*>(projectedOf[static_cast<size_t>(v)].data());
