@@ -277,10 +277,19 @@ void TextureMapper::BlendSeams()
         }
         queue.EndOfPairs();
     };
-    vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
-        if (callerLane)
-            renderAll();
-        queue.WorkToTheEnd();
-    });
+    // The renders are the chain the blending waits on, and a software GL
+    // draws them on threads of its own: lanes on every core crowded those
+    // out, and each render waited for them. Two cores are left to the
+    // renders' driver; the bytes do not depend on how many lanes solve.
+    constexpr int kCoresLeftToTheRenders = 2;
+    const int lanes = std::max(1, vexathread::MeshWorkers().ThreadsFor() - kCoresLeftToTheRenders);
+    vexathread::RunLanes(
+        vexathread::MeshWorkers(),
+        [&](bool callerLane) {
+            if (callerLane)
+                renderAll();
+            queue.WorkToTheEnd();
+        },
+        lanes);
     task.ReleaseTarget();
 }
