@@ -22,8 +22,11 @@ constexpr float kOcclusionTolerance = 0.001f;
 constexpr int kMaxSide = 1 << 14;
 constexpr int kDepthProgram = 9;       // built-in "depthgen": view-space z into every channel
 constexpr int kFourFloatPositions = 2; // geometry layout: "position" as 4 floats
-// The target's GL formats: float RGB colour, 24-bit depth.
-constexpr int kRgb32F = 0x8815, kRgb = 0x1907, kFloat = 0x1406, kRed = 0x1903;
+// The target's GL formats: one float channel, 24-bit depth. The program
+// writes the same depth into every channel and only the first is read, so
+// a one-channel target keeps the same floats while a software GL writes,
+// clears and reads a third of the bytes of an RGB one.
+constexpr int kR32F = 0x822E, kFloat = 0x1406, kRed = 0x1903;
 constexpr int kDepth24 = 0x81A6, kDepthComponent = 0x1902, kUnsignedInt = 0x1405;
 constexpr int kTriangles = 0x0004;
 
@@ -81,7 +84,7 @@ void OrbDepthOccluding::AllocateTarget(int width, int height)
     const QCoreApplication* app = QCoreApplication::instance();
     const bool reachable = m_onRenderThread || (app && QThread::currentThread() == app->thread());
     const bool wanted = width > 0 && reachable && HasRenderSystem();
-    m_gpu = wanted && CreateTarget(width, height, kRgb32F, kRgb, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
+    m_gpu = wanted && CreateTarget(width, height, kR32F, kRed, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
     if (wanted && !m_gpu && !m_warnedIncomplete) {
         m_warnedIncomplete = true;
         LogHub::Log(QStringLiteral("Depth render target of %1 x %2 is not complete; drawing on the CPU")
@@ -101,38 +104,72 @@ void OrbDepthOccluding::WidenRange(float& minimum, float& maximum)
 
 void OrbDepthOccluding::SetInput(const vmesh::Float3* corners, int triangleCount)
 {
-    m_input.clear();
+    Input input;
+    input.corners.swap(m_input.corners);
+    input.vertices.swap(m_input.vertices);
+    PrepareInput(corners, triangleCount, m_width, m_height, m_gpu, input);
+    SetPrepared(input);
+}
+
+void OrbDepthOccluding::PrepareInput(const vmesh::Float3* corners, int triangleCount, int width, int height,
+                                     bool forGpu, Input& into)
+{
+    into.corners.clear();
+    into.vertices.clear();
     // Room for every triangle at once: most of a shot's triangles are drawn,
     // and growing the copy step by step moves it several times.
-    m_input.reserve(3 * static_cast<size_t>(std::max(triangleCount, 0)));
-    m_rangeMin = 3.4028235e38f;
-    m_rangeMax = -1.0f;
+    into.corners.reserve(3 * static_cast<size_t>(std::max(triangleCount, 0)));
+    into.rangeMin = 3.4028235e38f;
+    into.rangeMax = -1.0f;
     auto inImage = [](const vmesh::Float3& p) { return p.x >= -1.0f && p.x <= 1.0f && p.y >= -1.0f && p.y <= 1.0f; };
     for (int t = 0; t < triangleCount; ++t) {
         const vmesh::Float3* triangle = corners + 3 * t;
         for (int c = 0; c < 3; ++c) {
-            m_rangeMin = std::min(m_rangeMin, triangle[c].z);
-            m_rangeMax = std::max(m_rangeMax, triangle[c].z);
+            into.rangeMin = std::min(into.rangeMin, triangle[c].z);
+            into.rangeMax = std::max(into.rangeMax, triangle[c].z);
         }
         if (inImage(triangle[0]) || inImage(triangle[1]) || inImage(triangle[2]))
-            m_input.insert(m_input.end(), triangle, triangle + 3);
+            into.corners.insert(into.corners.end(), triangle, triangle + 3);
     }
-    m_inputRegion = InputRegion();
+    into.region = InputRegion(into.corners, width, height);
+    if (!forGpu)
+        return;
+    FillVertices(into);
+}
+
+void OrbDepthOccluding::FillVertices(Input& input)
+{
+    input.vertices.resize(input.corners.size() * 4);
+    float* vertex = input.vertices.data();
+    for (const vmesh::Float3& p : input.corners) {
+        vertex[0] = p.x;
+        vertex[1] = p.y;
+        vertex[2] = p.z;
+        vertex[3] = 1.0f;
+        vertex += 4;
+    }
+}
+
+void OrbDepthOccluding::SetPrepared(Input& input)
+{
+    std::swap(m_input, input);
+    if (m_gpu && m_input.vertices.size() != m_input.corners.size() * 4)
+        FillVertices(m_input);
     if (m_gpu)
         Execute([this](VexaRender::IRenderManager* manager) { BuildScene(manager); });
 }
 
-DepthImageRect OrbDepthOccluding::InputRegion() const
+DepthImageRect OrbDepthOccluding::InputRegion(const std::vector<vmesh::Float3>& corners, int width, int height)
 {
     // The pixels whose centres the drawn triangles can cover: their
     // corners' bounds in window coordinates, a pixel of slack each side.
     DepthImageRect region;
-    if (m_input.empty() || m_width <= 0 || m_height <= 0)
+    if (corners.empty() || width <= 0 || height <= 0)
         return region;
     float low[2] = {3.4e38f, 3.4e38f}, high[2] = {-3.4e38f, -3.4e38f};
-    for (const vmesh::Float3& p : m_input) {
+    for (const vmesh::Float3& p : corners) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return DepthImageRect{0, 0, m_width - 1, m_height - 1};
+            return DepthImageRect{0, 0, width - 1, height - 1};
         low[0] = std::min(low[0], p.x);
         high[0] = std::max(high[0], p.x);
         low[1] = std::min(low[1], p.y);
@@ -142,24 +179,20 @@ DepthImageRect OrbDepthOccluding::InputRegion() const
     const auto clampTo = [](double value, int size) {
         return static_cast<int>(std::min<double>(size - 1, std::max(0.0, value)));
     };
-    region.x0 = clampTo(std::floor(pixel(low[0], m_width)) - 1, m_width);
-    region.x1 = clampTo(std::ceil(pixel(high[0], m_width)) + 1, m_width);
-    region.y0 = clampTo(std::floor(pixel(low[1], m_height)) - 1, m_height);
-    region.y1 = clampTo(std::ceil(pixel(high[1], m_height)) + 1, m_height);
+    region.x0 = clampTo(std::floor(pixel(low[0], width)) - 1, width);
+    region.x1 = clampTo(std::ceil(pixel(high[0], width)) + 1, width);
+    region.y0 = clampTo(std::floor(pixel(low[1], height)) - 1, height);
+    region.y1 = clampTo(std::ceil(pixel(high[1], height)) + 1, height);
     return region;
 }
 
 void OrbDepthOccluding::BuildScene(VexaRender::IRenderManager* manager)
 {
-    if (m_input.empty() || !manager->MakeCurrent()) {
+    if (m_input.corners.empty() || m_input.vertices.size() != m_input.corners.size() * 4 || !manager->MakeCurrent()) {
         m_scene.reset();
         SignalDone(true);
         return;
     }
-    std::vector<float> vertices;
-    vertices.reserve(m_input.size() * 4);
-    for (const vmesh::Float3& p : m_input)
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, 1.0f});
     std::shared_ptr<VexaRender::IScene> scene = manager->GetScenesPool()->CreateScene();
     std::shared_ptr<VexaRender::IRenderObject> object = manager->GetRenderObjectsPool()->CreateObject();
     std::shared_ptr<VexaRender::IGeometry> geometry = manager->GetGeometryPool()->NewGeometry();
@@ -171,11 +204,11 @@ void OrbDepthOccluding::BuildScene(VexaRender::IRenderManager* manager)
     scene->AddObject(object);
     VexaRender::IRenderPart* part = object->AddPart();
     part->SetShader(manager->GetShadersPool()->GetBuiltInProgram(kDepthProgram));
-    geometry->Build(kFourFloatPositions, static_cast<int>(m_input.size()), vertices.data(), 0, 0, nullptr);
+    geometry->Build(kFourFloatPositions, static_cast<int>(m_input.corners.size()), m_input.vertices.data(), 0, 0, nullptr);
     part->SetGeometry(geometry);
     part->SetPrimitive(kTriangles);
     part->GetRenderState().cullingEnabled = 0;
-    float minimum = m_rangeMin, maximum = m_rangeMax;
+    float minimum = m_input.rangeMin, maximum = m_input.rangeMax;
     WidenRange(minimum, maximum);
     // The nearest and farthest surfaces would land exactly on the clip
     // planes (and the farthest on the cleared depth), where they are cut
@@ -201,23 +234,27 @@ void OrbDepthOccluding::Render()
         // Only the triangles' region is cleared, drawn and read: the rest of
         // the image is the clear colour's 0 (a software GL's cost grows with
         // the pixels it touches, and a shot's surfaces cover a part of it).
-        if (m_inputRegion.Empty()) {
+        const DepthImageRect& reach = m_input.region;
+        if (reach.Empty()) {
             ReadWholeFrames();
         } else {
             ReadRegion region;
-            region.left = m_inputRegion.x0;
-            region.right = m_inputRegion.x1 + 1;
-            region.bottom = m_inputRegion.y0;
-            region.top = m_inputRegion.y1 + 1;
+            region.left = reach.x0;
+            region.right = reach.x1 + 1;
+            region.bottom = reach.y0;
+            region.top = reach.y1 + 1;
             ReadOnlyRegion(region);
         }
         RenderAndRead();
         return;
     }
-    if (m_input.empty())
+    if (m_input.corners.empty())
         return;
+    if (m_beforeNewImage)
+        m_beforeNewImage();
     ClearDrawn();
-    m_drawn = RasteriseDepthTriangles(m_input.data(), m_input.size() / 3, m_depth.data(), m_width, m_height);
+    m_drawn = RasteriseDepthTriangles(m_input.corners.data(), m_input.corners.size() / 3, m_depth.data(), m_width,
+                                      m_height);
 }
 
 void OrbDepthOccluding::ClearDrawn()
@@ -245,7 +282,10 @@ void OrbDepthOccluding::OnPixels(const std::vector<unsigned char>& pixels)
     const size_t count = m_depth.size();
     if (pixels.size() < count * sizeof(float))
         return;
-    const DepthImageRect read = m_inputRegion.Empty() ? DepthImageRect{0, 0, m_width - 1, m_height - 1} : m_inputRegion;
+    const DepthImageRect read =
+        m_input.region.Empty() ? DepthImageRect{0, 0, m_width - 1, m_height - 1} : m_input.region;
+    if (m_beforeNewImage)
+        m_beforeNewImage();
     ClearDrawn();
     const size_t columns = static_cast<size_t>(read.x1 - read.x0 + 1);
     for (int y = read.y0; y <= read.y1; ++y) {
@@ -263,12 +303,10 @@ void OrbDepthOccluding::Release()
     if (m_gpu)
         ReleaseTarget();
     m_gpu = false;
-    m_input.clear();
-    m_input.shrink_to_fit();
+    m_input = Input();
     m_depth.clear();
     m_depth.shrink_to_fit();
     m_drawn = DepthImageRect{};
-    m_inputRegion = DepthImageRect{};
     m_width = 0;
     m_height = 0;
 }

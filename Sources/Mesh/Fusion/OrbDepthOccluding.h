@@ -5,6 +5,7 @@
 #include "Sources/Mesh/TexturingTasks/OrbTexturingBaseTask.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The depth image of a depth-occlusion render and the per-point test
@@ -50,6 +51,19 @@ protected:
 class OrbDepthOccluding : public OrbTexturingBaseTask, public DepthOccluding
 {
 public:
+    // What SetInput makes of its triangles before any GL call: the drawn
+    // triangles' corners, the depth range, the pixels they reach and, for
+    // the GPU, the vertex array the render uploads. A pure function of the
+    // triangles and the image size, so any thread can make it ahead.
+    struct Input
+    {
+        std::vector<vmesh::Float3> corners;
+        std::vector<float> vertices; // x, y, z, 1 per corner; empty for the CPU drawing
+        float rangeMin = 3.4028235e38f;
+        float rangeMax = -1.0f;
+        DepthImageRect region;
+    };
+
     explicit OrbDepthOccluding(bool asynchronous = false);
     ~OrbDepthOccluding() override;
 
@@ -61,18 +75,30 @@ public:
     // crosses it. The depth range of every triangle, drawn or not, sets the
     // projection.
     void SetInput(const vmesh::Float3* corners, int triangleCount);
+    // SetInput's work on the triangles, for a target of that size drawn on
+    // the GPU or not; `into` is overwritten (its room reused).
+    static void PrepareInput(const vmesh::Float3* corners, int triangleCount, int width, int height, bool forGpu,
+                             Input& into);
+    // SetInput with the work done: the same as SetInput(corners, count)
+    // when `input` was prepared from them for this target (Width, Height,
+    // UsesGpu). The input's room is swapped with the last one's.
+    void SetPrepared(Input& input);
     // Draws the input into the depth image; without input the image stays
     // as it was.
     void Render();
     // Frees the target, the input and the image.
     void Release();
+    // Runs before a render's pixels replace the image (on the thread that
+    // renders), so that a test of points against the last image that runs
+    // elsewhere can end first. Empty: nothing runs.
+    void SetBeforeNewImage(std::function<void()> beforeNewImage) { m_beforeNewImage = std::move(beforeNewImage); }
     void OnPixels(const std::vector<unsigned char>& pixels) override;
     int ReadBackFormat() const override;
     int ReadBackType() const override;
 
     bool UsesGpu() const { return m_gpu; }
-    float RangeMin() const { return m_rangeMin; }
-    float RangeMax() const { return m_rangeMax; }
+    float RangeMin() const { return m_input.rangeMin; }
+    float RangeMax() const { return m_input.rangeMax; }
     // The projection's depth range after widening a range thinner than
     // 0.001: (min, max) as the projection uses them.
     static void WidenRange(float& minimum, float& maximum);
@@ -81,14 +107,13 @@ private:
     void BuildScene(VexaRender::IRenderManager* manager);
     // Zeroes what the last CPU drawing or GPU read-back wrote.
     void ClearDrawn();
-    // The pixels the input can draw on (empty without input).
-    DepthImageRect InputRegion() const;
+    static void FillVertices(Input& input);
+    // The pixels the corners can draw on (empty without corners).
+    static DepthImageRect InputRegion(const std::vector<vmesh::Float3>& corners, int width, int height);
 
     bool m_gpu = false;
     bool m_warnedIncomplete = false;
-    std::vector<vmesh::Float3> m_input;
-    float m_rangeMin = 3.4028235e38f;
-    float m_rangeMax = -1.0f;
+    Input m_input;
     DepthImageRect m_drawn; // written since the image was last all zero
-    DepthImageRect m_inputRegion;
+    std::function<void()> m_beforeNewImage;
 };

@@ -2,6 +2,7 @@
 // each view sees (a depth render of the mesh per view).
 #include "Sources/Mesh/Fusion/FusionMeshMath.h"
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
+#include "Sources/Mesh/Fusion/OcclusionShotsAhead.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 
@@ -214,54 +215,82 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
     const FusionShot& first = m_fusion.FirstShots().front();
     const int width = first.Width() > 0 ? first.Width() : first.ColourCamera().width;
     const int height = first.Height() > 0 ? first.Height() : first.ColourCamera().height;
-    // Each view's corners are projected on the cores before the renders,
-    // which go one after another: the projections read only the poses and
-    // cameras, and one view after another they held up the renders.
+    // Each view's corners are projected on the cores, not between the
+    // renders, which go one after another: the projections read only the
+    // poses and cameras. With inpainting all of them come first; otherwise
+    // each with its view's input, so that the first render need not wait
+    // for the last view's.
     std::vector<std::vector<float>> projectedOf(static_cast<size_t>(views)), lowerOf(static_cast<size_t>(views));
-    cv::parallel_for_(cv::Range(0, views), [&](const cv::Range& range) {
-        for (int v = range.start; v < range.end; ++v) {
-            ProjectCornersToDevice(v, corners, projectedOf[static_cast<size_t>(v)]);
-            if (inpaint)
+    if (inpaint)
+        cv::parallel_for_(cv::Range(0, views), [&](const cv::Range& range) {
+            for (int v = range.start; v < range.end; ++v) {
+                ProjectCornersToDevice(v, corners, projectedOf[static_cast<size_t>(v)]);
                 ProjectCornersToDevice(v, lowerCorners, lowerOf[static_cast<size_t>(v)]);
-        }
-    });
+            }
+        });
+    std::function<void(size_t)> project;
+    if (!inpaint)
+        project = [&](size_t v) { ProjectCornersToDevice(static_cast<int>(v), corners, projectedOf[v]); };
     OrbDepthOccluding occluder(m_renderOnRenderThread);
     occluder.AllocateTarget(width, height);
     std::vector<uint8_t> classes;
-    const auto renderViews = [&] {
-        for (int v = 0; v < views; ++v) {
-            const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
-            const Float3* points = reinterpret_cast<const Float3*>(projected.data());
-            const int triangles = static_cast<int>(faces.size());
-            if (inpaint) {
-                InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
-            } else {
-                occluder.SetInput(points, triangles);
-                occluder.Render();
+    const int triangles = static_cast<int>(faces.size());
+    OcclusionShotsAhead ahead(projectedOf, project, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
+    // Which of a view's corners its render hides, from the occluder's image.
+    const auto test = [&](int v) {
+        const Float3* points = reinterpret_cast<const Float3*>(projectedOf[static_cast<size_t>(v)].data());
+        classes.assign(static_cast<size_t>(triangles) * 3, 0);
+        occluder.ProjectToBuffer(points, triangles * 3, classes.data());
+        std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
+        for (size_t i = 0; i < faces.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                const int32_t index = CornerPositionIndex(mesh, faces[i], c);
+                if (index < 0)
+                    continue;
+                const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
+                records[static_cast<size_t>(index)].occluded =
+                    kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
             }
-            classes.assign(static_cast<size_t>(triangles) * 3, 0);
-            occluder.ProjectToBuffer(points, triangles * 3, classes.data());
-            std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
-            for (size_t i = 0; i < faces.size(); ++i)
-                for (int c = 0; c < 3; ++c) {
-                    const int32_t index = CornerPositionIndex(mesh, faces[i], c);
-                    if (index < 0)
-                        continue;
-                    const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
-                    records[static_cast<size_t>(index)].occluded =
-                        kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
-                }
-        }
     };
-    if (!sideWork) {
+    const auto renderViews = [&] {
+        if (inpaint) {
+            for (int v = 0; v < views; ++v) {
+                InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projectedOf[static_cast<size_t>(v)]);
+                test(v);
+            }
+            return;
+        }
+        occluder.SetBeforeNewImage([&ahead] { ahead.EndTest(); });
+        for (int v = 0; v < views; ++v) {
+            occluder.SetPrepared(ahead.Take(static_cast<size_t>(v)));
+            ahead.Return(static_cast<size_t>(v));
+            occluder.Render();
+            ahead.PostTest([&test, v] { test(v); });
+        }
+        ahead.EndTest();
+        ahead.EndOfTests();
+        occluder.SetBeforeNewImage({});
+    };
+    if (inpaint && !sideWork) {
         renderViews();
     } else {
-        // The renders keep this thread and little else busy: the side work
-        // takes the pool's other threads meanwhile, then this one too.
+        // The renders keep this thread and little else busy: the other
+        // lanes make the next shots' inputs, test the last one's points
+        // and take the side work meanwhile, then this one too.
+        const auto moreSideWork = [sideWork] { return sideWork && (*sideWork)(); };
         vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
-            if (callerLane)
+            if (callerLane) {
                 renderViews();
-            while ((*sideWork)()) {
+            } else {
+                while (!inpaint) {
+                    if (ahead.RunTest() || ahead.MakeOne() || moreSideWork())
+                        continue;
+                    if (ahead.Done())
+                        break;
+                    ahead.WaitForWork();
+                }
+            }
+            while (moreSideWork()) {
             }
         });
     }

@@ -163,8 +163,6 @@ void TextureMapper::BlendSeams()
     for (int pass = 0; pass < passes; ++pass)
         coordinates.push_back(SeamBlendQueue::TexelCoding::Source(width, height, passes, pass));
     SeamBlendQueue queue(width, height, m_edgeRadius, passes);
-    std::vector<float> triangles;                 // alive until the next SetInput
-    std::vector<std::vector<float>> edgesByNeighbour(static_cast<size_t>(std::max(0, views)));
     std::shared_ptr<const std::vector<uint8_t>> mask;
     int maskOf = -1; // the target whose faces mask holds
     // A pair's blend looks only inside its window, which lies inside the
@@ -176,12 +174,31 @@ void TextureMapper::BlendSeams()
     whole.bottom = height;
     whole.right = width;
     bool wholeFrames = false;
-    std::vector<float> corners;
-    SeamBand::Window maskReach;
     const SeamBand band(width, height, m_edgeRadius);
+    // Every target's seams, read from the mesh, which blending leaves
+    // alone: gathered on the pool before the renders, where one scan of
+    // the faces per target stood between one target's renders and the next.
+    struct TargetSeams
+    {
+        std::vector<float> triangles; // alive until the next SetInput
+        std::vector<std::vector<float>> edgesByNeighbour;
+        SeamBand::Window maskReach;
+    };
+    std::vector<TargetSeams> seamsOf(static_cast<size_t>(std::max(0, views)));
+    vexathread::MeshWorkers().ParallelFor(seamsOf.size(), 1, [&](size_t begin, size_t end) {
+        std::vector<float> corners;
+        for (size_t t = std::max<size_t>(begin, 1); t < end; ++t) {
+            TargetSeams& seams = seamsOf[t];
+            SeamCornersOf(*mesh, static_cast<int>(t), corners);
+            seams.maskReach = band.WindowOfSegments(corners.data(), corners.size() / 2, 2);
+            seams.edgesByNeighbour.resize(seamsOf.size());
+            CollectSeamGeometry(static_cast<int>(t), seams.triangles, seams.edgesByNeighbour);
+        }
+    });
     // The edge passes of one pair, one per coordinate source; the mask with
     // the first when asked.
-    const auto renderPair = [&](int t, const std::vector<float>& edges, bool newMask, const SeamBand::Window& maskWindow,
+    const auto renderPair = [&](int t, const std::vector<float>& triangles, const std::vector<float>& edges, bool newMask,
+                                const SeamBand::Window& maskWindow,
                                 const SeamBand::Window& edgeWindow, SeamBlendQueue::Pair& pair) {
         const OrbTexturingBaseTask::ReadRegion maskRegion = RegionOf(maskWindow), edgeRegion = RegionOf(edgeWindow);
         for (int pass = 0; pass < passes; ++pass) {
@@ -220,13 +237,13 @@ void TextureMapper::BlendSeams()
                             false);
                 continue;
             }
-            SeamCornersOf(*mesh, t, corners);
-            maskReach = band.WindowOfSegments(corners.data(), corners.size() / 2, 2);
-            CollectSeamGeometry(t, triangles, edgesByNeighbour);
+            const TargetSeams& seams = seamsOf[static_cast<size_t>(t)];
+            const std::vector<float>& triangles = seams.triangles;
+            const SeamBand::Window& maskReach = seams.maskReach;
             for (int n = views - 2; n >= 0; --n) {
                 if (n == t)
                     continue;
-                const std::vector<float>& edges = edgesByNeighbour[static_cast<size_t>(n)];
+                const std::vector<float>& edges = seams.edgesByNeighbour[static_cast<size_t>(n)];
                 if (triangles.empty() || edges.empty())
                     continue;
                 if (!sized(n)) {
@@ -246,12 +263,12 @@ void TextureMapper::BlendSeams()
                 pair.neighbourPixels = m_fusion.GetShotPixels(n + 1, w, h);
                 // The mask is the target's faces alone: one render per target.
                 const SeamBand::Window edgeReach = wholeFrames ? whole : band.WindowOfSegments(edges.data(), edges.size() / 6, 6);
-                if (!renderPair(t, edges, maskOf != t, wholeFrames ? whole : maskReach, edgeReach, pair))
+                if (!renderPair(t, triangles, edges, maskOf != t, wholeFrames ? whole : maskReach, edgeReach, pair))
                     continue;
                 pair.window = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(pair.texels), edgeReach);
                 if (!wholeFrames && !(SeamBand::Holds(edgeReach, pair.window) && SeamBand::Holds(maskReach, pair.window))) {
                     wholeFrames = true;
-                    if (!renderPair(t, edges, true, whole, whole, pair))
+                    if (!renderPair(t, triangles, edges, true, whole, whole, pair))
                         continue;
                     pair.window = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(pair.texels), whole);
                 }
@@ -260,10 +277,19 @@ void TextureMapper::BlendSeams()
         }
         queue.EndOfPairs();
     };
-    vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
-        if (callerLane)
-            renderAll();
-        queue.WorkToTheEnd();
-    });
+    // The renders are the chain the blending waits on, and a software GL
+    // draws them on threads of its own: lanes on every core crowded those
+    // out, and each render waited for them. Two cores are left to the
+    // renders' driver; the bytes do not depend on how many lanes solve.
+    constexpr int kCoresLeftToTheRenders = 2;
+    const int lanes = std::max(1, vexathread::MeshWorkers().ThreadsFor() - kCoresLeftToTheRenders);
+    vexathread::RunLanes(
+        vexathread::MeshWorkers(),
+        [&](bool callerLane) {
+            if (callerLane)
+                renderAll();
+            queue.WorkToTheEnd();
+        },
+        lanes);
     task.ReleaseTarget();
 }

@@ -113,6 +113,56 @@ TEST_F(GpuTask, ARenderReadsOnlyWhatItsTrianglesReachWithTheWholeFramesBytes)
     EXPECT_GT(drawn, size_t(200));
 }
 
+// An input made on another thread, in room that held a larger one, draws
+// the bytes SetInput draws: the occlusion's renders take inputs the pool
+// made ahead.
+TEST_F(GpuTask, AnInputMadeAheadElsewhereDrawsAsSetInputDoes)
+{
+    constexpr int kW = 64, kH = 48;
+    const Float3 shape[] = {{-0.3f, -0.6f, 2.0f}, {0.45f, -0.2f, 2.5f}, {-0.1f, 0.55f, 3.0f},
+                            {0.2f, 0.1f, 1.5f},   {0.7f, 0.6f, 1.5f},   {0.1f, 0.9f, 2.0f},
+                            {-3.0f, -3.0f, 0.5f}, {3.0f, -3.0f, 0.5f},  {0.0f, 5.0f, 0.5f}};
+    const Float3 cover[] = {{-1, -1, 1.2f}, {1, -1, 1.2f}, {1, 1, 1.2f}, {-1, -1, 1.2f}, {1, 1, 1.2f}, {-1, 1, 1.2f},
+                            {-1, -1, 0.9f}, {1, -1, 0.9f}, {1, 1, 0.9f}, {-1, -1, 0.9f}, {1, 1, 0.9f}, {-1, 1, 0.9f}};
+    const auto image = [&](OrbDepthOccluding& task) {
+        std::vector<float> depth;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                depth.push_back(task.DepthAt(x, y));
+        return depth;
+    };
+    OrbDepthOccluding direct;
+    direct.AllocateTarget(kW, kH);
+    ASSERT_TRUE(direct.UsesGpu());
+    direct.SetInput(shape, 3);
+    direct.Render();
+
+    OrbDepthOccluding ahead;
+    ahead.AllocateTarget(kW, kH);
+    OrbDepthOccluding::Input input;
+    std::thread maker([&] {
+        OrbDepthOccluding::PrepareInput(cover, 4, kW, kH, true, input);
+        OrbDepthOccluding::PrepareInput(shape, 3, kW, kH, true, input);
+    });
+    maker.join();
+    ahead.SetPrepared(input);
+    ahead.Render();
+    EXPECT_EQ(ahead.RangeMin(), direct.RangeMin());
+    EXPECT_EQ(ahead.RangeMax(), direct.RangeMax());
+    const std::vector<float> expected = image(direct), got = image(ahead);
+    size_t drawn = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        drawn += expected[i] != 0.0f;
+        ASSERT_EQ(got[i], expected[i]) << i % kW << ", " << i / kW;
+    }
+    EXPECT_GT(drawn, size_t(200));
+    // An input made for the CPU drawing still draws on the GPU.
+    OrbDepthOccluding::PrepareInput(shape, 3, kW, kH, false, input);
+    ahead.SetPrepared(input);
+    ahead.Render();
+    EXPECT_EQ(image(ahead), expected);
+}
+
 TEST_F(GpuTask, WorkerJobsRunWhileTheGuiThreadWaitsRenderingOnOrStopped)
 {
     for (bool stopped : {false, true}) {

@@ -2,6 +2,7 @@
 // texture coordinates, the face shot, the staged candidates and occlusion.
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,48 @@ TEST_F(MapperScene, OcclusionMarksHiddenAndOutsideCorners)
     EXPECT_TRUE(occluded(wide, 2)); // outside the image
     for (int c = 0; c < 3; ++c)
         EXPECT_FALSE(occluded(flat, c)) << c;
+}
+
+// The pool's lanes make the views' inputs ahead of the renders and test a
+// render's corners while the next view is drawn: every view's corners come
+// out as when one thread does each view in turn.
+TEST_F(MapperScene, ManyViewsHideTheCornersOneViewAtATimeHides)
+{
+    // Layers of faces at several depths, each layer shifted, so that every
+    // view sees some corners and has others hidden behind nearer faces.
+    for (int layer = 0; layer < 4; ++layer)
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 6; ++j)
+                AddFrontFace(-0.4f + 0.1f * float(i) + 0.03f * float(layer), -0.3f + 0.1f * float(j) + 0.02f * float(layer),
+                             1.0f + 0.25f * float(layer), 0.09f);
+    for (int v = 0; v < 11; ++v)
+        AddView(Translation(0.04f * float(v % 4) - 0.06f, 0.03f * float(v % 3) - 0.03f, 0.05f * float(v % 5)));
+    Decode();
+    const auto occludedFlags = [&](int threads) {
+        std::unique_ptr<vexathread::ThreadCap> cap;
+        if (threads > 0)
+            cap = std::make_unique<vexathread::ThreadCap>(threads);
+        TextureMapper steps(fusion, preset);
+        steps.SetMode(1);
+        steps.ProjectViews(-1);
+        steps.OccludeViews();
+        std::vector<std::vector<bool>> flags;
+        for (const std::vector<VertexProjection>& view : steps.VertexProjections()) {
+            flags.emplace_back();
+            for (const VertexProjection& record : view)
+                flags.back().push_back(record.occluded);
+        }
+        return flags;
+    };
+    const std::vector<std::vector<bool>> oneByOne = occludedFlags(1);
+    ASSERT_EQ(oneByOne.size(), 11u);
+    for (const std::vector<bool>& view : oneByOne) {
+        const size_t hidden = size_t(std::count(view.begin(), view.end(), true));
+        EXPECT_GT(hidden, view.size() / 8);
+        EXPECT_LT(hidden, view.size() - view.size() / 8);
+    }
+    for (int round = 0; round < 5; ++round)
+        ASSERT_EQ(occludedFlags(0), oneByOne) << round;
 }
 
 TEST_F(MapperScene, ShotInpaintingChangesNoShotWhenOffOrForAHead)
