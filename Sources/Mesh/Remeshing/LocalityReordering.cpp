@@ -213,15 +213,32 @@ bool ReorderForLocality(RemeshingWorkingMesh& mesh, bool reorderFaces, bool reor
 {
     if (mesh.VertexLinksTable.size() != mesh.Vertices.size() && !mesh.BuildTopology())
         return false;
-    const std::vector<int> faceOrder = LocalityFaceOrder(mesh);
-    std::vector<int> vertexOrder;
-    if (reorderVertices)
-        vertexOrder = VertexOrderByFirstUse(mesh, faceOrder);
-    if (reorderFaces)
-        mesh.PermuteFaces(faceOrder);
-    if (reorderVertices)
-        mesh.PermuteVertices(vertexOrder);
-    return mesh.BuildTopology();
+    if (reorderFaces || !reorderVertices) {
+        const std::vector<int> faceOrder = LocalityFaceOrder(mesh);
+        std::vector<int> vertexOrder;
+        if (reorderVertices)
+            vertexOrder = VertexOrderByFirstUse(mesh, faceOrder);
+        if (reorderFaces)
+            mesh.PermuteFaces(faceOrder);
+        if (reorderVertices)
+            mesh.PermuteVertices(vertexOrder);
+        return mesh.BuildTopology();
+    }
+    // With the faces left in place, each vertex's faces after the rebuild
+    // are its faces now, whatever number it gets: they are collected on one
+    // thread of the pool beside the walk, which reads only the links as they
+    // stand, and the rebuild then takes them instead of walking the faces.
+    std::vector<int> faceOrder;
+    RemeshingWorkingMesh::FaceLists lists;
+    vexathread::MeshWorkers().ParallelFor(2, 1, [&](std::size_t task, std::size_t) {
+        if (task == 0)
+            faceOrder = LocalityFaceOrder(mesh);
+        else
+            lists = mesh.CollectFaceLists();
+    });
+    const std::vector<int> vertexOrder = VertexOrderByFirstUse(mesh, faceOrder);
+    mesh.PermuteVertices(vertexOrder);
+    return mesh.BuildTopology(lists, vertexOrder);
 }
 
 } // namespace fuhrmann_remeshing_property

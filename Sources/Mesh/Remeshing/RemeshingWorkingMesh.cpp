@@ -102,7 +102,43 @@ void RemeshingWorkingMesh::LinkFace(int f)
     }
 }
 
+RemeshingWorkingMesh::FaceLists RemeshingWorkingMesh::CollectFaceLists() const
+{
+    FaceLists lists;
+    const std::size_t vertexCount = Vertices.size();
+    lists.begin.assign(vertexCount + 1, 0);
+    for (const Face& face : Faces)
+        if (!face.deleted)
+            for (int k = 0; k < 3; ++k)
+                ++lists.begin[static_cast<std::size_t>(face.Corner(k)) + 1];
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        lists.begin[v + 1] += lists.begin[v];
+    lists.faces.resize(static_cast<std::size_t>(lists.begin[vertexCount]));
+    lists.corners.resize(lists.faces.size());
+    std::vector<int> next(lists.begin.begin(), lists.begin.end() - 1);
+    for (std::size_t f = 0; f < Faces.size(); ++f) {
+        if (Faces[f].deleted)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t at = static_cast<std::size_t>(next[static_cast<std::size_t>(Faces[f].Corner(k))]++);
+            lists.faces[at] = static_cast<int>(f);
+            lists.corners[at] = k;
+        }
+    }
+    return lists;
+}
+
 bool RemeshingWorkingMesh::BuildTopology()
+{
+    return Rebuild(nullptr, nullptr);
+}
+
+bool RemeshingWorkingMesh::BuildTopology(const FaceLists& before, const std::vector<int>& order)
+{
+    return Rebuild(&before, &order);
+}
+
+bool RemeshingWorkingMesh::Rebuild(const FaceLists* before, const std::vector<int>* order)
 {
     Edges.clear();
     FaceLinksTable.clear();
@@ -151,6 +187,29 @@ bool RemeshingWorkingMesh::BuildTopology()
     std::vector<int> bucketStart(vertexCount + 1, 0);
     pool.ParallelFor(parts, 1, [&](std::size_t part, std::size_t) {
         const auto [first, last] = rangeOf(part);
+        if (before) {
+            // A vertex's faces are its old number's, less those the
+            // renumbering dropped. Each half-edge is counted at its lower
+            // end: at its start when that is not above its end, else at its end.
+            for (std::size_t v = first; v < last; ++v) {
+                VertexLinks& links = VertexLinksTable[v];
+                const std::size_t old = static_cast<std::size_t>((*order)[v]);
+                for (int j = before->begin[old]; j < before->begin[old + 1]; ++j) {
+                    const std::size_t f = static_cast<std::size_t>(before->faces[static_cast<std::size_t>(j)]);
+                    const Face& face = Faces[f];
+                    if (face.deleted)
+                        continue;
+                    const int k = before->corners[static_cast<std::size_t>(j)];
+                    FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
+                    links.faces.push_back(static_cast<int>(f));
+                    links.corners.push_back(k);
+                    const std::size_t following = static_cast<std::size_t>(face.Corner((k + 1) % 3));
+                    const std::size_t preceding = static_cast<std::size_t>(face.Corner((k + 2) % 3));
+                    bucketStart[v + 1] += (v <= following ? 1 : 0) + (v < preceding ? 1 : 0);
+                }
+            }
+            return;
+        }
         const auto own = [first = first, last = last](int v) {
             return static_cast<std::size_t>(v) >= first && static_cast<std::size_t>(v) < last;
         };

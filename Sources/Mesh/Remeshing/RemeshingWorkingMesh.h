@@ -73,6 +73,17 @@ public:
     // Rebuilds edges and links from the live faces; false (and no edges or
     // links) when the faces are not an oriented 2-manifold.
     bool BuildTopology();
+    // Each vertex's live faces and their corners, in face order: the lists a
+    // rebuild gives, which do not depend on how the vertices are numbered.
+    struct FaceLists {
+        std::vector<int> begin; // per vertex, and one past the last
+        std::vector<int> faces;
+        std::vector<int> corners;
+    };
+    FaceLists CollectFaceLists() const;
+    // The same rebuild after PermuteVertices(order), taking each vertex's
+    // faces from the lists collected before it instead of a pass over the faces.
+    bool BuildTopology(const FaceLists& before, const std::vector<int>& order);
     void Compact();
 
     void RemoveEdge(int edge, bool cascade);
@@ -111,6 +122,7 @@ public:
 private:
     void ClearLinks();
     void LinkFace(int face);
+    bool Rebuild(const FaceLists* before, const std::vector<int>* order);
 };
 
 } // namespace fuhrmann_remeshing_property

@@ -1,4 +1,5 @@
 #include "Sources/Mesh/Remeshing/LocalityReordering.h"
+#include "tests/Sources/Mesh/MeshTestSupport.h"
 #include "tests/Sources/Mesh/Remeshing/InputMeshSupport.h"
 #include "tests/Sources/Mesh/Remeshing/WorkingMeshSupport.h"
 
@@ -106,4 +107,65 @@ TEST(LocalityReordering, RefusedMeshReportsFalseWithoutLinks)
     RemeshingWorkingMesh working = ToWorkingMesh(ThreeOnOneEdge());
     EXPECT_FALSE(ReorderForLocality(working, false, true));
     EXPECT_TRUE(working.VertexLinksTable.empty() && working.Edges.empty());
+}
+
+TEST(LocalityReordering, WorkingMeshRebuiltFromItsFaceListsAsFromItsFaces)
+{
+    // Enough vertices for the rebuild to split them into several ranges; the
+    // flips leave the vertices' lists out of face order, and the removed
+    // faces stay behind with their mark, as the relaxation leaves them.
+    RemeshingWorkingMesh mesh = ToWorkingMesh(Icosphere(5));
+    ASSERT_TRUE(mesh.BuildTopology());
+    int flipped = 0;
+    for (std::size_t e = 0; e < mesh.Edges.size(); e += 7) {
+        // Only a flip that makes no second edge between two vertices.
+        const auto& links = mesh.EdgeLinksTable[e];
+        const auto apex = [&](int s) {
+            return mesh.Faces[static_cast<std::size_t>(links.face[s])].Corner((links.corner[s] + 2) % 3);
+        };
+        if (links.face[0] < 0 || links.face[1] < 0 || mesh.HasLiveEdge(apex(0), apex(1)))
+            continue;
+        flipped += mesh.FlipEdge(static_cast<int>(e)) >= 0 ? 1 : 0;
+    }
+    ASSERT_GT(flipped, 1000);
+    for (std::size_t f = 5; f < mesh.Faces.size(); f += 997)
+        mesh.RemoveFace(static_cast<int>(f), true, false);
+    RemeshingWorkingMesh reference = mesh;
+
+    ASSERT_TRUE(ReorderForLocality(mesh, false, true));
+    // The steps one by one, the faces walked by the rebuild itself.
+    const std::vector<int> vertexOrder = VertexOrderByFirstUse(reference, LocalityFaceOrder(reference));
+    reference.PermuteVertices(vertexOrder);
+    ASSERT_TRUE(reference.BuildTopology());
+
+    ASSERT_EQ(mesh.Vertices.size(), reference.Vertices.size());
+    ASSERT_EQ(mesh.VertexLinksTable.size(), reference.VertexLinksTable.size());
+    ASSERT_EQ(mesh.Edges.size(), reference.Edges.size());
+    int differing = 0;
+    for (std::size_t v = 0; v < mesh.Vertices.size(); ++v)
+        differing += mesh.Vertices[v].x != reference.Vertices[v].x || mesh.Vertices[v].y != reference.Vertices[v].y
+                             || mesh.Vertices[v].z != reference.Vertices[v].z
+                         ? 1
+                         : 0;
+    for (std::size_t v = 0; v < mesh.VertexLinksTable.size(); ++v) {
+        const auto& a = mesh.VertexLinksTable[v];
+        const auto& b = reference.VertexLinksTable[v];
+        bool same = a.faces.size() == b.faces.size() && a.corners.size() == b.corners.size()
+                    && a.neighbours.size() == b.neighbours.size();
+        for (std::size_t i = 0; same && i < a.faces.size(); ++i)
+            same = a.faces[i] == b.faces[i] && a.corners[i] == b.corners[i];
+        for (auto i = a.neighbours.begin(), j = b.neighbours.begin(); same && i != a.neighbours.end(); ++i, ++j)
+            same = i->first == j->first && i->second.edge == j->second.edge && i->second.end == j->second.end;
+        differing += same ? 0 : 1;
+    }
+    for (std::size_t e = 0; e < mesh.Edges.size(); ++e)
+        differing += mesh.Edges[e].vertex0 != reference.Edges[e].vertex0
+                             || mesh.Edges[e].vertex1 != reference.Edges[e].vertex1
+                             || mesh.Edges[e].deleted != reference.Edges[e].deleted
+                         ? 1
+                         : 0;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(meshtest::SameBytes(mesh.FaceLinksTable, reference.FaceLinksTable));
+    EXPECT_TRUE(meshtest::SameBytes(mesh.EdgeLinksTable, reference.EdgeLinksTable));
+    ExpectLinkedInvariants(mesh);
 }
