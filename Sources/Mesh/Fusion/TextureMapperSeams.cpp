@@ -277,23 +277,10 @@ void TextureMapper::BlendSeams()
         }
         queue.EndOfPairs();
     };
-    // The renders are the chain the blending waits on, and a software GL
-    // draws them on threads of its own: lanes on every core crowded those
-    // out, and each render waited for them. Two cores are left to the
-    // renders' driver where four lanes still solve; on fewer cores every
-    // lane is needed, since the solves' tail after the last render runs on
-    // the lanes alone. The bytes do not depend on how many lanes solve.
-    constexpr int kCoresLeftToTheRenders = 2;
-    constexpr int kLeastSolvingLanes = 4;
-    const int threads = vexathread::MeshWorkers().ThreadsFor();
-    const int lanes = threads - kCoresLeftToTheRenders >= kLeastSolvingLanes ? threads - kCoresLeftToTheRenders : threads;
-    vexathread::RunLanes(
-        vexathread::MeshWorkers(),
-        [&](bool callerLane) {
-            if (callerLane)
-                renderAll();
-            queue.WorkToTheEnd();
-        },
-        lanes);
+    vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
+        if (callerLane)
+            renderAll();
+        queue.WorkToTheEnd();
+    });
     task.ReleaseTarget();
 }
