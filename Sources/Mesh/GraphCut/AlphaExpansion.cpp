@@ -1,5 +1,6 @@
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
 #include "Sources/Mesh/GraphCut/EvenSlices.h"
+#include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "Sources/Utils/Threads/AllowedCores.h"
 
 #include <algorithm>
@@ -13,6 +14,10 @@ namespace {
 constexpr size_t kSitesPerThread = 4096;
 // Sites whose rows of data costs one pass of the list filling reads in turn.
 constexpr size_t kSitesPerBlock = 512;
+// Sites whose marks of one label fill a cache line, and such lines a thread
+// of the marking takes at a time.
+constexpr size_t kMarkLine = 64;
+constexpr size_t kMarkLinesPerChunk = 4;
 // Below this many memo entries a thread of clearing them costs more than
 // it saves.
 constexpr size_t kMemoEntriesPerThread = size_t(1) << 16;
@@ -355,21 +360,31 @@ void AlphaExpansion::BuildLists()
     // lists are one pass over contiguous marks, and the labels are split
     // over the cores: a labelling builds these at its start (and again
     // should labels climb past their reach), over sites x labels entries.
-    std::vector<uint8_t> candidate(labels * sites, 0);
+    // Every mark is written below before it is read.
+    const std::unique_ptr<uint8_t[]> candidate(new uint8_t[labels * sites]);
     std::vector<size_t> siteCount(labels, 0), pairCount(labels, 0);
     std::vector<int64_t> reach(sites, 0);
     const unsigned hardware = static_cast<unsigned>(vexathread::AllowedCores());
-    RunInSlices(sites, kSitesPerThread, hardware, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            const int64_t* row = &m_dataCost[i * labels];
-            const int64_t cheapest = *std::min_element(row, row + labels);
-            int64_t& r = reach[i];
-            r = row[m_labelling[i]];
+    // A line of sites at a time: their rows are read whole for their
+    // reaches, then each label's marks of those sites are one cache line.
+    // Site by site, every site wrote a byte into each label's line, lines
+    // that the threads on the neighbouring sites wrote too.
+    const size_t lines = (sites + kMarkLine - 1) / kMarkLine;
+    vexathread::MeshWorkers().ParallelFor(lines, kMarkLinesPerChunk, [&](size_t begin, size_t end) {
+        for (size_t line = begin; line < end; ++line) {
+            const size_t first = line * kMarkLine, last = std::min(sites, first + kMarkLine);
+            for (size_t i = first; i < last; ++i) {
+                const int64_t* row = &m_dataCost[i * labels];
+                const int64_t cheapest = *std::min_element(row, row + labels);
+                int64_t& r = reach[i];
+                r = row[m_labelling[i]];
+                for (size_t l = 0; l < labels; ++l)
+                    if (row[l] - cheapest <= m_giveBack[i])
+                        r = std::max(r, row[l]);
+            }
             for (size_t l = 0; l < labels; ++l)
-                if (row[l] - cheapest <= m_giveBack[i])
-                    r = std::max(r, row[l]);
-            for (size_t l = 0; l < labels; ++l)
-                candidate[l * sites + i] = row[l] - r <= m_giveBack[i] ? 1 : 0;
+                for (size_t i = first; i < last; ++i)
+                    candidate[l * sites + i] = m_dataCost[i * labels + l] - reach[i] <= m_giveBack[i] ? 1 : 0;
         }
     });
     const size_t labelGrain = std::max<size_t>(1, kSitesPerThread / std::max<size_t>(1, sites + pairs));

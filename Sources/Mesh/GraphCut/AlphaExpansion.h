@@ -250,8 +250,11 @@ private:
     int m_listRebuilds = 0; // in moves, since the costs or pairs last changed
     std::vector<int64_t> m_reach;
     std::vector<size_t> m_siteListStart, m_pairListStart;
-    std::vector<int> m_siteList, m_pairList;
-    std::vector<int64_t> m_siteListCost; // the listed site's data cost of the list's label
+    // Every entry is written by the list building before it is read: a
+    // zeroing resize was a serial pass over tens of megabytes at every
+    // labelling's start.
+    UnwrittenVector<int> m_siteList, m_pairList;
+    UnwrittenVector<int64_t> m_siteListCost; // the listed site's data cost of the list's label
     // Each site's data cost of its label, while m_pairsCurrent holds.
     std::vector<int64_t> m_labelCost;
     // A move's scratch, kept between moves so that nothing is reallocated.

@@ -55,8 +55,14 @@ MoveSpan AlphaExpansion::SpanOf(int alpha)
 
 namespace {
 
-// The moves after the one being decided that lanes keep up to date.
-constexpr int64_t kNearMoves = 2;
+// The moves after the one being decided that lanes keep up to date, at
+// the fewest: the decider waits on the next move's graph being brought up
+// to date with the last move's changes, so with lanes to spare more of the
+// coming moves are kept so (half the lanes and one more: the staged
+// texturing's moves took 0.47 s against 0.50 s on 8 lanes, 0.80 against
+// 0.83 on 4).
+constexpr int64_t kFewestNearMoves = 2;
+int64_t NearMovesFor(int lanes) { return std::max<int64_t>(kFewestNearMoves, int64_t(lanes) / 2 + 1); }
 // A graph reached by changes of more than this share of its own sites is
 // built anew: up to half, an update cost less CPU than a build in both
 // modes.
@@ -89,6 +95,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
     // Moves in flight have labels apart, so each touches only its own
     // label's entries of the term memo.
     const int64_t window = std::min<int64_t>(2 * int64_t(lanes), labelCount - 1);
+    const int64_t nearMoves = NearMovesFor(lanes);
     const int64_t moveEnd = cycles < 0 ? std::numeric_limits<int64_t>::max() : int64_t(cycles) * labelCount;
 
     std::mutex mutex;
@@ -269,7 +276,7 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
                     // Farther moves are brought up to date only when they
                     // come near: one update then holds the changes of many
                     // moves, each pair's terms evaluated once.
-                    const bool stale = slot.move != move || (move <= deciding + kNearMoves && slot.version < version);
+                    const bool stale = slot.move != move || (move <= deciding + nearMoves && slot.version < version);
                     if (slot.busy || !stale)
                         continue;
                     bringUpToDate(slot, move, hold);
