@@ -394,33 +394,43 @@ void TextureMapper::FillEdgeTable()
         for (size_t entry = m_edgeTable.First(edge); entry < m_edgeTable.First(edge + 1); ++entry)
             entriesOf[static_cast<size_t>(m_edgeTable.GroupOf(entry))].emplace_back(static_cast<uint32_t>(edge),
                                                                                    static_cast<uint32_t>(entry));
-    // Split by label rather than by group: a view's candidates are a
-    // group, and a few dozen views over the cores left some threads twice
-    // the work of others. The labels are handed out one at a time, as the
-    // threads come free: labels of one view cost alike, but the views
-    // differ, and even slices of labels kept some threads waiting on
-    // others for a third of the filling.
+    // A unit of work is a run of one group's edges with all of its members:
+    // a view's candidates are its samples shifted by a few pixels, so the
+    // members after the first read pixels the first brought into the cache,
+    // where a unit per label read each view's image once per candidate.
+    // Runs rather than whole groups, handed out one at a time as the
+    // threads come free: a few dozen views of unequal cost over the cores
+    // left some threads twice the work of others.
+    constexpr size_t kEdgesPerUnit = 256;
+    std::vector<std::pair<uint32_t, uint32_t>> units; // group, first of its entries
+    for (size_t group = 0; group < groups; ++group)
+        for (size_t first = 0; first < entriesOf[group].size(); first += kEdgesPerUnit)
+            units.emplace_back(static_cast<uint32_t>(group), static_cast<uint32_t>(first));
     const auto fill = [&](size_t begin, size_t end) {
         for (size_t unit = begin; unit < end; ++unit) {
-            const size_t group = unit / static_cast<size_t>(groupSize);
-            const int member = static_cast<int>(unit % static_cast<size_t>(groupSize));
-            const int label = static_cast<int>(group) * groupSize + member;
-            for (const auto& [edge, entry] : entriesOf[group]) {
+            const size_t group = units[unit].first;
+            const std::vector<std::pair<uint32_t, uint32_t>>& entries = entriesOf[group];
+            const size_t first = units[unit].second, last = std::min(entries.size(), first + kEdgesPerUnit);
+            for (size_t k = first; k < last; ++k) {
+                const auto& [edge, entry] = entries[k];
                 const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2];
                 const int32_t e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
-                EdgeSide side;
-                // Every listed view is in range, so the side exists.
-                EdgeSideOf(e0, e1, label, side);
-                uint8_t* out = m_edgeTable.Colours(entry, member);
-                for (int j = 0; j <= steps; ++j) {
-                    const viewsampling::Colour c = SampleEdge(side, j, steps);
-                    for (int ch = 0; ch < 3; ++ch)
-                        out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
+                for (int member = 0; member < groupSize; ++member) {
+                    const int label = static_cast<int>(group) * groupSize + member;
+                    EdgeSide side;
+                    // Every listed view is in range, so the side exists.
+                    EdgeSideOf(e0, e1, label, side);
+                    uint8_t* out = m_edgeTable.Colours(entry, member);
+                    for (int j = 0; j <= steps; ++j) {
+                        const viewsampling::Colour c = SampleEdge(side, j, steps);
+                        for (int ch = 0; ch < 3; ++ch)
+                            out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
+                    }
                 }
             }
         }
     };
-    vexathread::MeshWorkers().ParallelFor(groups * static_cast<size_t>(groupSize), 1, fill);
+    vexathread::MeshWorkers().ParallelFor(units.size(), 1, fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)

@@ -35,9 +35,12 @@ TEST(FillHolesPullPush, ImageWithoutEmptyPixelsIsUnchanged)
 
 TEST(FillHolesPullPush, ImageWithoutFilledPixelsBecomesZero)
 {
-    cv::Mat image = RandomImage(9, 14, 0, 0);
-    ASSERT_TRUE(FillHolesPullPush(image));
-    EXPECT_EQ(cv::countNonZero(image.reshape(1)), 0);
+    for (const cv::Size size : {cv::Size(14, 9), cv::Size(2, 1), cv::Size(1, 2), cv::Size(1280, 960)}) {
+        SCOPED_TRACE(testing::Message() << size);
+        cv::Mat image = RandomImage(size.height, size.width, 0, 0);
+        ASSERT_TRUE(FillHolesPullPush(image));
+        EXPECT_EQ(cv::countNonZero(image.reshape(1)), 0);
+    }
 }
 
 TEST(FillHolesPullPush, SinglePixelSpreadsEverywhere)
