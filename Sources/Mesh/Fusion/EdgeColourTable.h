@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sources/Mesh/GraphCut/LargePages.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -74,7 +74,7 @@ public:
         // Allocated unwritten, so that its pages are first touched where
         // zero clears them.
         m_colours.reset(new uint8_t[groups * groupBytes]);
-        graphcut::AskForLargePages(m_colours.get(), groups * groupBytes);
+        vmesh::AdviseLargePages(m_colours.get(), groups * groupBytes);
         zero(m_colours.get(), groups * groupBytes);
         m_groupSize = groupSize;
         m_samples = samples;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Sources/Mesh/GraphCut/LargePages.h"
 #include "Sources/Mesh/GraphCut/MaxFlow.h"
 #include "Sources/Mesh/GraphCut/MoveGraph.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 
 #include <cstdint>
 #include <functional>
@@ -143,10 +143,13 @@ private:
         UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept
         {
         }
+        // Tens of megabytes each, read at scattered places by every move:
+        // on small pages their reads miss the translation cache, and their
+        // first writes and their release cost a fault a page.
         T* allocate(std::size_t n)
         {
             T* block = std::allocator<T>::allocate(n);
-            AskForLargePages(block, n * sizeof(T));
+            vmesh::AdviseLargePages(block, n * sizeof(T));
             return block;
         }
         template <typename U>

@@ -1,7 +1,7 @@
-// The labelling's large tables ask the kernel for 2 MB pages over their
-// whole pages, and small blocks are left as they are: the flag is read
-// back from the kernel's own map of the process.
-#include "Sources/Mesh/GraphCut/LargePages.h"
+// A large block is advised for 2 MB pages over its whole large pages, and
+// small blocks are left as they are: the flag is read back from the
+// kernel's own map of the process.
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 
 #include <gtest/gtest.h>
 
@@ -51,17 +51,20 @@ TEST(LargePages, ALargeBlockIsAdvisedOverItsWholePagesAndASmallOneIsNot)
     ASSERT_FALSE(FlagsAt(large.get() + kLarge / 2).empty()) << "no mapping found in /proc/self/smaps";
     EXPECT_FALSE(AdvisedForLargePages(large.get() + kLarge / 2));
 
-    graphcut::AskForLargePages(large.get(), kLarge);
-    graphcut::AskForLargePages(small.get(), kSmall);
-    // Its first and last whole pages and its middle; the small block keeps
-    // what it had (the heap's pages are not advised on their own).
-    const uintptr_t firstPage = (reinterpret_cast<uintptr_t>(large.get()) + 4095) & ~uintptr_t(4095);
+    vmesh::AdviseLargePages(large.get(), kLarge);
+    vmesh::AdviseLargePages(small.get(), kSmall);
+    // Its first and last whole large pages and its middle; the small block
+    // keeps what it had (the heap's pages are not advised on their own).
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(large.get());
+    const uintptr_t firstPage = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t lastPageEnd = (start + kLarge) & ~(kLargePage - 1);
     EXPECT_TRUE(AdvisedForLargePages(reinterpret_cast<const void*>(firstPage)));
     EXPECT_TRUE(AdvisedForLargePages(large.get() + kLarge / 2));
-    EXPECT_TRUE(AdvisedForLargePages(large.get() + kLarge - 4097));
+    EXPECT_TRUE(AdvisedForLargePages(reinterpret_cast<const void*>(lastPageEnd - 1)));
     EXPECT_FALSE(AdvisedForLargePages(small.get() + kSmall / 2));
 
     // Null and empty blocks are left alone.
-    graphcut::AskForLargePages(nullptr, kLarge);
-    graphcut::AskForLargePages(large.get(), 0);
+    vmesh::AdviseLargePages(nullptr, kLarge);
+    vmesh::AdviseLargePages(large.get(), 0);
 }
