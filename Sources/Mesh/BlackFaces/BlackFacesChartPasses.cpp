@@ -200,6 +200,12 @@ void BlackFacesInpainter::FinishPass()
     if (m_fusion == nullptr)
         return;
     OrbMesh& host = *m_fusion->GetMesh();
+    // A pass that found no black face wrote nothing to the host after its
+    // start brought the tables up to date. On a clean host the clean-up
+    // would then give every array back as it is and the rebuild the same
+    // tables: the later passes, which find nothing left, skip both.
+    if (m_components.empty() && host.IsClean())
+        return;
     host.Cleanup([](float) {});
     host.UpdateTopology();
 }

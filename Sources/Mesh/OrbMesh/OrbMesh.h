@@ -274,6 +274,10 @@ public:
     // and every index change. The progress callback (may be empty) receives
     // fractions 0..1 before each step.
     void Cleanup(const ProgressCallback& progress);
+    // True when Cleanup would leave every array as it is: nothing deleted,
+    // degenerate or unused, every array in value order without equal
+    // elements. (Cleanup still drops the adjacency tables.)
+    bool IsClean() const;
 
     void MergeDuplicatePositions();
     void MergeDuplicateNormals();

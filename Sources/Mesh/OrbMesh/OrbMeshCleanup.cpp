@@ -42,39 +42,57 @@ struct PairKeyLess
     }
 };
 
+// The keys Cleanup sorts by. IsClean compares the same keys: an array whose
+// keys strictly increase is what the sort and the merge give back.
+uint64_t TexCoordKey(const Float2& t) { return PackPair(vmesh::FloatOrderKey(t.u), vmesh::FloatOrderKey(t.v)); }
+
+PairKey VertexKey(const OrbMesh::Vertex& v)
+{
+    return PairKey{{PackPair(SignedOrderKey(v.position), SignedOrderKey(v.normal)),
+                    PackPair(SignedOrderKey(v.texCoord), SignedOrderKey(v.extra))}};
+}
+
+PairKey FaceKey(const OrbMesh::Face& f)
+{
+    return PairKey{{PackPair(SignedOrderKey(f.corner[0]), SignedOrderKey(f.corner[1])),
+                    PackPair(SignedOrderKey(f.corner[2]), SignedOrderKey(f.tag))}};
+}
+
+// SortIndicesByFloat3's order.
+bool Float3KeyLess(const Float3& a, const Float3& b)
+{
+    const uint32_t ka[3] = {vmesh::FloatOrderKey(a.x), vmesh::FloatOrderKey(a.y), vmesh::FloatOrderKey(a.z)};
+    const uint32_t kb[3] = {vmesh::FloatOrderKey(b.x), vmesh::FloatOrderKey(b.y), vmesh::FloatOrderKey(b.z)};
+    return std::lexicographical_compare(ka, ka + 3, kb, kb + 3);
+}
+
 void SortTexCoordIndices(const std::vector<Float2>& values, std::vector<int32_t>& indices)
 {
     vmesh::SortIndicesByKey(
-        indices,
-        [&values](int32_t i) {
-            const Float2& t = values[static_cast<size_t>(i)];
-            return PackPair(vmesh::FloatOrderKey(t.u), vmesh::FloatOrderKey(t.v));
-        },
+        indices, [&values](int32_t i) { return TexCoordKey(values[static_cast<size_t>(i)]); },
         [](uint64_t a, uint64_t b) { return a < b; });
 }
 
 void SortVertexIndices(const std::vector<OrbMesh::Vertex>& values, std::vector<int32_t>& indices)
 {
     vmesh::SortIndicesByKey(
-        indices,
-        [&values](int32_t i) {
-            const OrbMesh::Vertex& v = values[static_cast<size_t>(i)];
-            return PairKey{{PackPair(SignedOrderKey(v.position), SignedOrderKey(v.normal)),
-                            PackPair(SignedOrderKey(v.texCoord), SignedOrderKey(v.extra))}};
-        },
-        PairKeyLess());
+        indices, [&values](int32_t i) { return VertexKey(values[static_cast<size_t>(i)]); }, PairKeyLess());
 }
 
 void SortFaceIndices(const std::vector<OrbMesh::Face>& values, std::vector<int32_t>& indices)
 {
     vmesh::SortIndicesByKey(
-        indices,
-        [&values](int32_t i) {
-            const OrbMesh::Face& f = values[static_cast<size_t>(i)];
-            return PairKey{{PackPair(SignedOrderKey(f.corner[0]), SignedOrderKey(f.corner[1])),
-                            PackPair(SignedOrderKey(f.corner[2]), SignedOrderKey(f.tag))}};
-        },
-        PairKeyLess());
+        indices, [&values](int32_t i) { return FaceKey(values[static_cast<size_t>(i)]); }, PairKeyLess());
+}
+
+template <typename T, typename Less>
+bool KeysStrictlyIncrease(const std::vector<T>& values, Less less)
+{
+    for (size_t i = 1; i < values.size(); ++i) {
+        if (!less(values[i - 1], values[i]))
+            return false;
+    }
+    return true;
 }
 
 // The parts' lists one after another, in part order.
@@ -685,4 +703,61 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     vmesh::ReleaseAdjacency(m_vertexFaces);
     vmesh::ReleaseAdjacency(m_positionFaces);
     report(1.0f);
+}
+
+bool OrbMesh::IsClean() const
+{
+    // Cleanup keeps a face whose corners name live records with positions
+    // at three distinct points, and a record that such a face uses.
+    std::vector<uint8_t> vertexUsed(m_vertices.size(), 0);
+    for (size_t f = 0; f < m_faces.size(); ++f) {
+        if (m_deletedFaces[f])
+            return false;
+        Float3 corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = m_faces[f].corner[k];
+            if (!IsIndexIn(v, m_vertices.size()) || m_deletedVertices[static_cast<size_t>(v)]
+                || !IsIndexIn(m_vertices[static_cast<size_t>(v)].position, m_positions.size()))
+                return false;
+            corner[k] = m_positions[static_cast<size_t>(m_vertices[static_cast<size_t>(v)].position)];
+            vertexUsed[static_cast<size_t>(v)] = 1;
+        }
+        if (corner[0] == corner[1] || corner[1] == corner[2] || corner[2] == corner[0])
+            return false;
+    }
+    // Every attribute is used, and no record names one past its array:
+    // the renumbering would turn such an index into -1.
+    std::vector<uint8_t> positionUsed(m_positions.size(), 0), normalUsed(m_normals.size(), 0),
+        texCoordUsed(m_texCoords.size(), 0);
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        const Vertex& vertex = m_vertices[v];
+        if (!vertexUsed[v] || m_deletedVertices[v])
+            return false;
+        positionUsed[static_cast<size_t>(vertex.position)] = 1;
+        if (vertex.normal >= 0) {
+            if (!IsIndexIn(vertex.normal, m_normals.size()))
+                return false;
+            normalUsed[static_cast<size_t>(vertex.normal)] = 1;
+        }
+        if (vertex.texCoord >= 0) {
+            if (!IsIndexIn(vertex.texCoord, m_texCoords.size()))
+                return false;
+            texCoordUsed[static_cast<size_t>(vertex.texCoord)] = 1;
+        }
+    }
+    const auto allUsed = [](const std::vector<uint8_t>& used) {
+        return std::find(used.begin(), used.end(), uint8_t(0)) == used.end();
+    };
+    if (!allUsed(positionUsed) || !allUsed(normalUsed) || !allUsed(texCoordUsed))
+        return false;
+    // Keys that strictly increase sort to where they stand, and no two
+    // elements of one array are equal, so nothing merges.
+    const PairKeyLess pairLess;
+    return KeysStrictlyIncrease(m_positions, Float3KeyLess) && KeysStrictlyIncrease(m_normals, Float3KeyLess)
+        && KeysStrictlyIncrease(m_texCoords,
+                                [](const Float2& a, const Float2& b) { return TexCoordKey(a) < TexCoordKey(b); })
+        && KeysStrictlyIncrease(m_vertices,
+                                [&](const Vertex& a, const Vertex& b) { return pairLess(VertexKey(a), VertexKey(b)); })
+        && KeysStrictlyIncrease(m_faces,
+                                [&](const Face& a, const Face& b) { return pairLess(FaceKey(a), FaceKey(b)); });
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -47,6 +48,19 @@ bool FaceLess(const OrbMesh::Face& a, const OrbMesh::Face& b)
 {
     return std::make_tuple(a.corner[0], a.corner[1], a.corner[2], a.tag) <
            std::make_tuple(b.corner[0], b.corner[1], b.corner[2], b.tag);
+}
+
+bool SameArrays(const OrbMesh& a, const OrbMesh& b)
+{
+    const auto sameVertex = [](const OrbMesh::Vertex& x, const OrbMesh::Vertex& y) {
+        return x.position == y.position && x.normal == y.normal && x.texCoord == y.texCoord && x.extra == y.extra;
+    };
+    const auto sameFace = [](const OrbMesh::Face& x, const OrbMesh::Face& y) {
+        return std::equal(x.corner, x.corner + 3, y.corner) && x.tag == y.tag;
+    };
+    return a.Positions() == b.Positions() && a.Normals() == b.Normals() && a.TexCoords() == b.TexCoords()
+        && std::equal(a.Vertices().begin(), a.Vertices().end(), b.Vertices().begin(), b.Vertices().end(), sameVertex)
+        && std::equal(a.Faces().begin(), a.Faces().end(), b.Faces().begin(), b.Faces().end(), sameFace);
 }
 
 } // namespace
@@ -93,6 +107,49 @@ TEST(OrbMeshCleanup, KeepsTheSurfaceWhileCompactingALooseGrid)
     const std::vector<OrbMesh::Component> components = mesh.ConnectedComponents();
     ASSERT_EQ(components.size(), 1u);
     EXPECT_EQ(components[0].faceCount, 32);
+}
+
+TEST(OrbMeshCleanup, IsCleanWhereCleanupWouldChangeNoArray)
+{
+    OrbMesh clean = meshtest::MakeGrid(4, false);
+    AddLooseTriangle(clean, {9, 9, 9}, {9, 8, 9}, {9, 9, 9});
+    clean.AddFace(0, 1, 2, -1);
+    clean.AddVertex({50, 50, 50}, {1, 0, 0}, {0.25f, 0.75f}, -1);
+    EXPECT_FALSE(clean.IsClean());
+    clean.Cleanup(kNoProgress);
+    ASSERT_TRUE(clean.IsClean()) << "what Cleanup leaves is clean";
+    OrbMesh again;
+    again.CopyFrom(clean);
+    again.Cleanup(kNoProgress);
+    EXPECT_TRUE(SameArrays(again, clean));
+
+    // Each defect is one Cleanup would mend; IsClean sees it.
+    const OrbMesh::Face first = clean.Faces()[0], second = clean.Faces()[1];
+    const struct
+    {
+        const char* defect;
+        std::function<void(OrbMesh&)> make;
+    } cases[] = {
+        {"a deleted face", [](OrbMesh& m) { m.MarkFaceDeleted(3); }},
+        {"a degenerate face", [first](OrbMesh& m) { m.AddFace(first.corner[0], first.corner[0], first.corner[1], -1); }},
+        {"a duplicate face", [first](OrbMesh& m) { m.AddFace(first.corner[0], first.corner[1], first.corner[2], first.tag); }},
+        {"faces out of order", [first, second](OrbMesh& m) { m.SetFace(0, second); m.SetFace(1, first); }},
+        {"an unused record", [](OrbMesh& m) { m.AddVertexRecord(0, -1, -1, 7); }},
+        {"an unused position", [](OrbMesh& m) { m.AddPosition({40, 40, 40}); }},
+        {"an unused normal", [](OrbMesh& m) { m.AddNormal({0, 1, 0}); }},
+        {"an unused texture coordinate", [](OrbMesh& m) { m.AddTexCoord(0.9f, 0.9f); }},
+        {"a normal past its array", [](OrbMesh& m) { m.SetVertexNormal(0, static_cast<int32_t>(m.Normals().size())); }},
+    };
+    for (const auto& c : cases) {
+        OrbMesh mesh;
+        mesh.CopyFrom(clean);
+        c.make(mesh);
+        EXPECT_FALSE(mesh.IsClean()) << c.defect;
+        OrbMesh cleaned;
+        cleaned.CopyFrom(mesh);
+        cleaned.Cleanup(kNoProgress);
+        EXPECT_FALSE(SameArrays(cleaned, mesh)) << c.defect << ": Cleanup changes it";
+    }
 }
 
 TEST(OrbMeshCleanup, DegenerateFaceTakesItsOwnAttributesAlong)
