@@ -3,6 +3,7 @@
 // edges, Delaunay flips across face borders, and the input-vertex copies
 // removed by filling their holes.
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
+#include "Sources/Mesh/Remeshing/WorkingMeshPrefetch.h"
 
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
@@ -291,6 +292,19 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
         });
         return *std::min_element(firstFlipOfChunk.begin(), firstFlipOfChunk.end());
     };
+    // The edges a few turns on are asked for in stages (links, faces,
+    // corners), each a stage further from the front; an edge the test
+    // already refused is popped without a look and is not asked for.
+    constexpr std::size_t kFacesAhead = 8;
+    auto prefetchAhead = [&]() {
+        auto looked = [&](int q) { return geometry[static_cast<std::size_t>(q)] != Fails; };
+        if (queue.size() > 2 * kFacesAhead && looked(queue[2 * kFacesAhead]))
+            PrefetchEdgeLinks(workingMesh, queue[2 * kFacesAhead]);
+        if (queue.size() > kFacesAhead && looked(queue[kFacesAhead]))
+            PrefetchEdgeFaces(workingMesh, queue[kFacesAhead]);
+        if (queue.size() > 1 && looked(queue[1]))
+            PrefetchEdgeCorners(workingMesh, queue[1]);
+    };
     std::size_t passOver = testGeneration();
     std::size_t leftInGeneration = queue.size();
     while (!queue.empty() && !(stopOnCancel && cancelled)) {
@@ -301,6 +315,7 @@ void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool
             }
         } else {
             const int e = queue.front();
+            prefetchAhead();
             bool flip = false;
             const std::uint8_t answer = geometry[static_cast<std::size_t>(e)];
             if (answer == Unknown || workingMesh.Edges[static_cast<std::size_t>(e)].deleted) {
@@ -459,8 +474,15 @@ void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
     std::vector<int> ring;
     std::vector<int> fan;
     std::vector<std::array<int, 3>> newFaces;
+    // The vertex two turns on has its neighbourhood asked for, the one four
+    // turns on its link record, through which the neighbourhood is found.
+    constexpr int kNeighbourhoodAhead = 2;
     for (int i = 0; i < count && !cancelled; ++i) {
         const int g = offset + i;
+        if (i + 2 * kNeighbourhoodAhead < count)
+            PrefetchLinksOf(workingMesh, g + 2 * kNeighbourhoodAhead);
+        if (i + kNeighbourhoodAhead < count)
+            PrefetchNeighbourhoodOf(workingMesh, g + kNeighbourhoodAhead);
         if (static_cast<std::size_t>(g) < workingMesh.Vertices.size() && !workingMesh.Vertices[static_cast<std::size_t>(g)].deleted) {
             workingMesh.OneRing(g, ring);
             if (!ring.empty()) {
