@@ -5,28 +5,19 @@
 // the caches, and each step waits for its misses one after the other unless
 // they were asked for while the steps before it ran. A prefetch changes no
 // value: the walks give the same mesh with or without them.
+#include "Sources/Mesh/OrbMesh/RecordPrefetch.h"
 #include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
 
 #include <cstddef>
 
 namespace fuhrmann_remeshing_property {
 
-template <class Record>
-inline void PrefetchRecord(const Record& record)
-{
-    const char* bytes = reinterpret_cast<const char*>(&record);
-    // A record need not start on a line: its last byte may lie one line further.
-    for (std::size_t at = 0; at < sizeof(Record); at += 64)
-        __builtin_prefetch(bytes + at);
-    __builtin_prefetch(bytes + sizeof(Record) - 1);
-}
-
 // The link record of v, through which its neighbourhood is found: asked for
 // a step before the neighbourhood itself.
 inline void PrefetchLinksOf(const RemeshingWorkingMesh& mesh, int v)
 {
     if (v >= 0 && static_cast<std::size_t>(v) < mesh.VertexLinksTable.size())
-        PrefetchRecord(mesh.VertexLinksTable[static_cast<std::size_t>(v)]);
+        vmesh::PrefetchRecord(mesh.VertexLinksTable[static_cast<std::size_t>(v)]);
 }
 
 // What removing v and filling its hole read once its link record is at

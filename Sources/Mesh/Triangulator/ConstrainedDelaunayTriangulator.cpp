@@ -1,4 +1,5 @@
 #include "Sources/Mesh/Triangulator/ConstrainedDelaunayTriangulator.h"
+#include "Sources/Mesh/OrbMesh/RecordPrefetch.h"
 
 #include <algorithm>
 #include <tuple>
@@ -59,9 +60,7 @@ bool ConstrainedDelaunayTriangulator::InsertPolyline(const Polygon& polyline, bo
 
 void ConstrainedDelaunayTriangulator::PrefetchVertex(int v) const
 {
-    const char* record = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(v)]);
-    for (size_t offset = 0; offset < sizeof(Vertex); offset += 64)
-        __builtin_prefetch(record + offset);
+    vmesh::PrefetchRecord(m_vertices[static_cast<size_t>(v)]);
 }
 
 void ConstrainedDelaunayTriangulator::PrefetchAround(int v) const

@@ -1,5 +1,6 @@
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
 #include "Sources/Mesh/Triangulator/LargePageReserve.h"
+#include "Sources/Mesh/OrbMesh/RecordPrefetch.h"
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 #include "Sources/Utils/Threads/AllowedCores.h"
 
@@ -18,9 +19,7 @@ void PrefetchRecordAhead(Record* store, const std::vector<int>& vertexOf, size_t
     constexpr size_t kAhead = 16;
     if (i + kAhead >= end)
         return;
-    const char* ahead = reinterpret_cast<const char*>(&store[static_cast<size_t>(vertexOf[i + kAhead])]);
-    for (size_t line = 0; line < sizeof(Record); line += 64)
-        __builtin_prefetch(ahead + line, 1);
+    vmesh::PrefetchRecord<true>(store[static_cast<size_t>(vertexOf[i + kAhead])]);
 }
 
 } // namespace
