@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 
@@ -20,6 +22,41 @@ thread_local ThreadBudget* t_budget = nullptr;
 int Lowered(int threads, int cap)
 {
     return cap > 0 ? std::min(threads, cap) : threads;
+}
+
+// How long an idle worker looks for the next loop, and a caller for its
+// workers to leave, before sleeping. The loops of one run follow each other
+// closer than this, and a sleep and a wake through the mutex cost tens of
+// microseconds each time, more than most chunks take.
+constexpr std::chrono::microseconds kLookBeforeSleep{200};
+
+// The pool's mutex is held for a few instructions at a time, but the
+// workers come for it together as a loop opens and closes; a thread that
+// sleeps on it costs more than one that tries it again.
+void LockSoon(std::unique_lock<std::mutex>& hold)
+{
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        if (hold.try_lock())
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    hold.lock();
+}
+
+// False when the time ran out first.
+template <typename Condition>
+bool LookFor(Condition condition, std::chrono::steady_clock::time_point until)
+{
+    for (unsigned turn = 1; !condition(); ++turn) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (turn % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -36,9 +73,9 @@ struct WorkerPool::Loop
     ThreadBudget* budget = nullptr; // shared with the loops its chunks start
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
-    // Under the pool's mutex.
+    // Changed under the pool's mutex; workersIn is read without it too.
     int joined = 1;
-    int workersIn = 0;
+    std::atomic<int> workersIn{0};
     std::condition_variable workersLeft;
 };
 
@@ -48,6 +85,9 @@ struct WorkerPool::Shared
     std::condition_variable loopPosted;
     std::vector<Loop*> loops; // open loops, oldest first
     bool stopping = false;
+    // Counts the loops posted and the stop, so that an idle worker sees
+    // either without the mutex.
+    std::atomic<std::uint64_t> posts{0};
 };
 
 WorkerPool::WorkerPool(int size) : m_shared(new Shared)
@@ -68,6 +108,7 @@ WorkerPool::~WorkerPool()
     {
         const std::lock_guard<std::mutex> hold(m_shared->mutex);
         m_shared->stopping = true;
+        m_shared->posts.fetch_add(1);
     }
     m_shared->loopPosted.notify_all();
     for (std::thread& worker : m_workers)
@@ -152,7 +193,19 @@ void WorkerPool::WorkerMain()
     std::unique_lock<std::mutex> hold(m_shared->mutex);
     for (;;) {
         Loop* loop = nullptr;
-        m_shared->loopPosted.wait(hold, [&] { return m_shared->stopping || (loop = OpenLoop()) != nullptr; });
+        // A loop posted while looking may have had its chunks taken before
+        // this worker came to it; the looking goes on until the time is up.
+        const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
+        while (!m_shared->stopping && (loop = OpenLoop()) == nullptr) {
+            const std::uint64_t seen = m_shared->posts.load();
+            hold.unlock();
+            const bool posted = LookFor([&] { return m_shared->posts.load() != seen; }, until);
+            LockSoon(hold);
+            if (!posted) {
+                m_shared->loopPosted.wait(hold, [&] { return m_shared->stopping || (loop = OpenLoop()) != nullptr; });
+                break;
+            }
+        }
         if (m_shared->stopping)
             return;
         ++loop->joined;
@@ -162,7 +215,7 @@ void WorkerPool::WorkerMain()
         // Before the caller can see it gone: the budget may be the caller's.
         if (loop->budget)
             loop->budget->Give();
-        hold.lock();
+        LockSoon(hold);
         // Its chunks are all taken: no thread is to join it any more.
         Withdraw(loop);
         if (--loop->workersIn == 0)
@@ -188,15 +241,25 @@ bool WorkerPool::Run(std::size_t count, std::size_t grain, int maxThreads, Chunk
         return !loop.failed.load();
     }
     {
-        const std::lock_guard<std::mutex> hold(m_shared->mutex);
+        std::unique_lock<std::mutex> hold(m_shared->mutex, std::defer_lock);
+        LockSoon(hold);
         m_shared->loops.push_back(&loop);
+        m_shared->posts.fetch_add(1);
     }
     for (int i = 1; i < loop.threads; ++i)
         m_shared->loopPosted.notify_one();
     RunChunks(loop);
-    std::unique_lock<std::mutex> hold(m_shared->mutex);
+    std::unique_lock<std::mutex> hold(m_shared->mutex, std::defer_lock);
+    LockSoon(hold);
     Withdraw(&loop);
-    loop.workersLeft.wait(hold, [&] { return loop.workersIn == 0; });
+    if (loop.workersIn.load() > 0) {
+        hold.unlock();
+        LookFor([&] { return loop.workersIn.load() == 0; }, std::chrono::steady_clock::now() + kLookBeforeSleep);
+        // The last worker leaves under the mutex: once it is held again, no
+        // worker touches the loop any more.
+        LockSoon(hold);
+    }
+    loop.workersLeft.wait(hold, [&] { return loop.workersIn.load() == 0; });
     return !loop.failed.load();
 }
 

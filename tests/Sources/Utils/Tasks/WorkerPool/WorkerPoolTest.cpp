@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
@@ -227,6 +229,27 @@ TEST(WorkerPool, StartsItsThreadsOnceAndNonePerCall)
         EXPECT_LE(ThreadsOfThisProcess(), started);
         EXPECT_LE(seen.Ids().size(), 5u);
     }
+}
+
+// Idle workers look for the next loop only briefly before they sleep: a
+// pool left alone costs the process no CPU time.
+TEST(WorkerPool, IdleWorkersSleep)
+{
+    const auto processCpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    WorkerPool pool(5);
+    std::atomic<long> sum{0};
+    for (int call = 0; call < 100; ++call)
+        pool.ParallelFor(64, 1, [&](size_t begin, size_t end) { sum += static_cast<long>(end - begin); });
+    EXPECT_EQ(sum.load(), 100L * 64);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto before = processCpu();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Four workers that never slept would take most of the 800 ms they had.
+    EXPECT_LT(processCpu() - before, std::chrono::milliseconds(40));
 }
 
 TEST(WorkerPool, ACapHoldsTheCallAndTheLoopsItsChunksStart)
