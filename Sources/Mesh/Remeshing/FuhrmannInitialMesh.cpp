@@ -462,44 +462,59 @@ bool FuhrmannRemeshing::FillKeepsOrientation(const std::vector<int>& fan,
     return true;
 }
 
+bool FuhrmannRemeshing::WorkOutFilling(int vertex, const std::vector<int>& ring, std::vector<int>& fan,
+                                       std::vector<std::array<int, 3>>& newFaces)
+{
+    const auto& links = workingMesh.VertexLinksTable[static_cast<std::size_t>(vertex)].faces;
+    fan.assign(links.begin(), links.end());
+    // The fan counts as gone while the hole is filled, so that no diagonal
+    // is taken for an edge it still holds.
+    for (int f : fan)
+        workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
+    newFaces.clear();
+    const bool filled = FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0}) && FillKeepsOrientation(fan, newFaces);
+    for (int f : fan)
+        workingMesh.Faces[static_cast<std::size_t>(f)].deleted = false;
+    return filled;
+}
+
 void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
 {
     const int offset = InputVertexOffset();
     const int count = static_cast<int>(inputMesh.Vertices.size());
     if (count == 0)
         return;
+    // What the rounds leave goes in order: the copies they left, then every
+    // copy from the first they did not look at.
+    std::vector<int> left;
+    int next = offset;
+    RemoveInputVerticesInRounds(from, to, left, next);
     const float step = (to - from) / static_cast<float>(count);
     // Lists kept from vertex to vertex: a mesh has as many vertices to remove
     // as its input has, each with a ring of a handful.
     std::vector<int> ring;
     std::vector<int> fan;
     std::vector<std::array<int, 3>> newFaces;
+    const auto removeInOrder = [&](int g) {
+        if (static_cast<std::size_t>(g) < workingMesh.Vertices.size() && !workingMesh.Vertices[static_cast<std::size_t>(g)].deleted) {
+            workingMesh.OneRing(g, ring);
+            if (!ring.empty() && WorkOutFilling(g, ring, fan, newFaces))
+                ReplaceVertexByFaces(g, fan, newFaces);
+        }
+        stepProgress = std::min(to, stepProgress.load() + step);
+    };
+    for (std::size_t k = 0; k < left.size() && !cancelled; ++k)
+        removeInOrder(left[k]);
     // The vertex two turns on has its neighbourhood asked for, the one four
     // turns on its link record, through which the neighbourhood is found.
     constexpr int kNeighbourhoodAhead = 2;
-    for (int i = 0; i < count && !cancelled; ++i) {
-        const int g = offset + i;
-        if (i + 2 * kNeighbourhoodAhead < count)
+    const int end = offset + count;
+    for (int g = next; g < end && !cancelled; ++g) {
+        if (g + 2 * kNeighbourhoodAhead < end)
             PrefetchLinksOf(workingMesh, g + 2 * kNeighbourhoodAhead);
-        if (i + kNeighbourhoodAhead < count)
+        if (g + kNeighbourhoodAhead < end)
             PrefetchNeighbourhoodOf(workingMesh, g + kNeighbourhoodAhead);
-        if (static_cast<std::size_t>(g) < workingMesh.Vertices.size() && !workingMesh.Vertices[static_cast<std::size_t>(g)].deleted) {
-            workingMesh.OneRing(g, ring);
-            if (!ring.empty()) {
-                const auto& links = workingMesh.VertexLinksTable[static_cast<std::size_t>(g)].faces;
-                fan.assign(links.begin(), links.end());
-                for (int f : fan)
-                    workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
-                newFaces.clear();
-                const bool filled =
-                    FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0}) && FillKeepsOrientation(fan, newFaces);
-                for (int f : fan)
-                    workingMesh.Faces[static_cast<std::size_t>(f)].deleted = false;
-                if (filled)
-                    ReplaceVertexByFaces(g, fan, newFaces);
-            }
-        }
-        stepProgress = std::min(to, stepProgress.load() + step);
+        removeInOrder(g);
     }
 }
 

@@ -98,6 +98,15 @@ public:
     // turned against the pair it replaces.
     bool FlipKeepsOrientation(int edge, const int apex[2]) const;
     void RemoveInputVertices(float from, float to);
+    // The removals on the pool, in rounds, leaving the mesh the removal in
+    // index order leaves. What it does not take is for that removal: the
+    // copies in left, lowest first, then every copy from next on (all of
+    // them on a small mesh or one thread).
+    void RemoveInputVerticesInRounds(float from, float to, std::vector<int>& left, int& next);
+    // The filling of the vertex's hole, its ring given; false when the vertex
+    // stays. Only the vertex's fan is touched, and left as it was.
+    bool WorkOutFilling(int vertex, const std::vector<int>& ring, std::vector<int>& fan,
+                        std::vector<std::array<int, 3>>& newFaces);
     // False when a triangle of the hole's filling is turned against the fan it replaces.
     bool FillKeepsOrientation(const std::vector<int>& fan, const std::vector<std::array<int, 3>>& newFaces) const;
     void ReplaceVertexByFaces(int vertex, const std::vector<int>& fan, const std::vector<std::array<int, 3>>& newFaces);
