@@ -104,6 +104,23 @@ private:
         GrowthMarks* marks;
         uint8_t bit;
     };
+    // While it lives, the patch's local-number maps are the thread's own;
+    // kept, the build's faces and vertices go back into the patch's maps.
+    class WorkingMaps
+    {
+    public:
+        explicit WorkingMaps(RoundMeshPatch& patch);
+        ~WorkingMaps();
+        WorkingMaps(const WorkingMaps&) = delete;
+        WorkingMaps& operator=(const WorkingMaps&) = delete;
+        void Keep();
+
+    private:
+        RoundMeshPatch& m_patch;
+        std::vector<int32_t>* m_faceMap = nullptr;
+        std::vector<int32_t>* m_vertexMap = nullptr;
+        bool m_kept = false;
+    };
     // Fills the marks' distances; whether both a and b were met.
     bool FaceDistances(uint64_t start, uint64_t a, uint64_t b, GrowthMarks& marks) const;
     bool AddPathToFace(uint64_t target, const GrowthMarks& marks);

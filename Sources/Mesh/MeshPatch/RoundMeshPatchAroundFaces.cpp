@@ -98,6 +98,7 @@ bool RoundMeshPatch::BuildAroundFaces(uint64_t f0, uint64_t f1, uint64_t f2)
         GrowthMarks& marks;
         ~MarksInUse() { marks.Clear(); }
     } inUse{marks};
+    WorkingMaps working(*this);
     if (!FaceDistances(s, a, b, marks))
         return false;
     AddFaceWithVertices(s);
@@ -110,7 +111,53 @@ bool RoundMeshPatch::BuildAroundFaces(uint64_t f0, uint64_t f1, uint64_t f2)
     BuildTopology();
     MoveBoundaryVerticesLast();
     ExtractBoundaryLoop();
+    working.Keep();
     return true;
+}
+
+// A pool of patches holds each patch's maps over the whole host, and a build
+// reads and marks them at a few hundred scattered places: in maps that were
+// some other patch's a moment ago, most of those are cache misses. The build
+// works instead in maps that stay with the thread, and so in its cache, and
+// at the end writes only its own faces and vertices into the patch's maps.
+RoundMeshPatch::WorkingMaps::WorkingMaps(RoundMeshPatch& patch) : m_patch(patch)
+{
+    thread_local std::vector<int32_t> faceMap;
+    thread_local std::vector<int32_t> vertexMap;
+    m_faceMap = &faceMap;
+    m_vertexMap = &vertexMap;
+    faceMap.resize(patch.m_faceLocal.size(), kFree);
+    vertexMap.resize(patch.m_vertexLocal.size(), kFree);
+    patch.m_faceLocal.swap(faceMap);
+    patch.m_vertexLocal.swap(vertexMap);
+}
+
+void RoundMeshPatch::WorkingMaps::Keep()
+{
+    m_kept = true;
+}
+
+RoundMeshPatch::WorkingMaps::~WorkingMaps()
+{
+    // The thread's maps are in the patch now, and the patch's clean ones
+    // with the thread. A failed build leaves them so: the patch keeps its
+    // marks where they fell, as it always did, and the thread a clean pair.
+    if (!m_kept)
+        return;
+    // Each step of the growth clears its rejected and pending marks, so the
+    // patch's own faces and vertices are all a finished build leaves.
+    std::vector<int32_t>& patchFaces = *m_faceMap;
+    std::vector<int32_t>& patchVertices = *m_vertexMap;
+    for (uint64_t f : m_patch.m_faces) {
+        patchFaces[f] = m_patch.m_faceLocal[f];
+        m_patch.m_faceLocal[f] = kFree;
+    }
+    for (uint64_t v : m_patch.m_vertices) {
+        patchVertices[v] = m_patch.m_vertexLocal[v];
+        m_patch.m_vertexLocal[v] = kFree;
+    }
+    m_patch.m_faceLocal.swap(patchFaces);
+    m_patch.m_vertexLocal.swap(patchVertices);
 }
 
 bool RoundMeshPatch::FaceDistances(uint64_t start, uint64_t a, uint64_t b, GrowthMarks& marks) const

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <utility>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 using namespace patchtest;
 
@@ -375,6 +377,41 @@ TEST(RoundMeshPatch, RecycledPatchBuildsAsAFreshOne)
             EXPECT_EQ(reused.GetUV()[k].u, fresh.GetUV()[k].u);
             EXPECT_EQ(reused.GetUV()[k].v, fresh.GetUV()[k].v);
         }
+    }
+}
+
+// A build works in maps that stay with its thread, so whatever one build
+// leaves there the next one on the thread meets. Builds one after another on
+// one thread, a failed one and one over another mesh among them, must equal
+// the same builds each made on a thread of its own.
+TEST(RoundMeshPatch, BuildsInARowEqualBuildsOnFreshThreads)
+{
+    OrbMesh grid = FullGrid(12, 0.2f);
+    MeshPatchOrbMeshAdapter adapter(&grid);
+    OrbMesh pieces = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}, {3, 4, 5}});
+    MeshPatchOrbMeshAdapter piecesAdapter(&pieces);
+    struct Build {
+        const MeshPatchOrbMeshAdapter* adapter;
+        std::array<uint64_t, 3> seeds;
+    };
+    const std::vector<Build> builds = {{&adapter, {100, 103, 126}}, {&piecesAdapter, {0, 1, 1}},
+                                       {&adapter, {40, 90, 44}},    {&adapter, {7, 250, 130}},
+                                       {&piecesAdapter, {0, 1, 1}}, {&adapter, {200, 150, 151}}};
+    const auto build = [](const Build& b, std::vector<uint64_t>& faces, std::vector<uint64_t>& ring) {
+        RoundMeshPatch patch(b.adapter);
+        const bool built = patch.BuildAroundFaces(b.seeds[0], b.seeds[1], b.seeds[2]);
+        faces = patch.Faces();
+        ring = patch.Ring();
+        return built;
+    };
+    for (const Build& b : builds) {
+        std::vector<uint64_t> faces, ring, freshFaces, freshRing;
+        const bool built = build(b, faces, ring);
+        bool freshBuilt = false;
+        std::thread([&] { freshBuilt = build(b, freshFaces, freshRing); }).join();
+        EXPECT_EQ(built, freshBuilt) << b.seeds[0];
+        EXPECT_EQ(faces, freshFaces) << b.seeds[0];
+        EXPECT_EQ(ring, freshRing) << b.seeds[0];
     }
 }
 
