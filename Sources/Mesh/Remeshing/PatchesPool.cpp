@@ -18,25 +18,26 @@ bool PatchHoldsFace(const RoundMeshPatch& patch, int face)
 } // namespace
 
 PatchesPool::PatchesPool(std::size_t inputFaceCount, std::uint64_t capacity)
-    : m_capacity(capacity), m_faceIndex(inputFaceCount)
+    : m_capacity(capacity), m_faceHead(inputFaceCount, -1)
 {
 }
 
 std::shared_ptr<RoundMeshPatch> PatchesPool::Find(int f0, int f1, int f2)
 {
-    if (f0 < 0 || static_cast<std::size_t>(f0) >= m_faceIndex.size())
+    if (f0 < 0 || static_cast<std::size_t>(f0) >= m_faceHead.size())
         return {};
-    auto& list = m_faceIndex[static_cast<std::size_t>(f0)];
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (!IsLive(list[i])) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::int32_t* link = &m_faceHead[static_cast<std::size_t>(f0)]; *link >= 0;) {
+        Node& node = m_nodes[static_cast<std::size_t>(*link)];
+        if (!IsLive(node.reference)) {
+            *link = node.next;
             continue;
         }
-        Slot& slot = m_slots[list[i].slot];
+        Slot& slot = m_slots[node.reference.slot];
         if (PatchHoldsFace(*slot.patch, f1) && PatchHoldsFace(*slot.patch, f2)) {
             slot.lastUse = ++m_useCounter;
             return slot.patch;
         }
+        link = &node.next;
     }
     return {};
 }
@@ -80,12 +81,10 @@ void PatchesPool::Add(std::shared_ptr<RoundMeshPatch> patch)
     ++m_entryCount;
     const Reference reference{index, slot.generation};
     for (std::uint64_t face : slot.patch->Faces())
-        if (face < m_faceIndex.size()) {
-            auto& list = m_faceIndex[face];
-            // A face lies in a few patches of an iteration: one block for them, not three.
-            if (list.capacity() == 0)
-                list.reserve(4);
-            list.push_back(reference);
+        if (face < m_faceHead.size()) {
+            std::int32_t& head = m_faceHead[face];
+            m_nodes.push_back(Node{reference, head});
+            head = static_cast<std::int32_t>(m_nodes.size() - 1);
         }
 }
 
@@ -121,8 +120,8 @@ std::vector<std::shared_ptr<RoundMeshPatch>> PatchesPool::ReleasePatches()
     m_order.clear();
     m_freeSlots.clear();
     m_slots.clear();
-    for (auto& list : m_faceIndex)
-        list.clear();
+    std::fill(m_faceHead.begin(), m_faceHead.end(), -1);
+    m_nodes.clear();
     m_entryCount = 0;
     return patches;
 }

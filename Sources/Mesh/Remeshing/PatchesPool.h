@@ -68,8 +68,17 @@ private:
     std::vector<std::uint32_t> m_freeSlots;
     // The live entries' slots in insertion order.
     std::vector<std::uint32_t> m_order;
-    // Newest reference last; references of evicted entries expire in place.
-    std::vector<std::vector<Reference>> m_faceIndex;
+    // Each face's references, newest first, as a list through one array of
+    // nodes: an iteration lists tens of thousands of faces, and a block of
+    // their own for each cost an allocation at the first and a release at
+    // the end. References of evicted entries expire in place and are
+    // unlinked when a search meets them.
+    struct Node {
+        Reference reference;
+        std::int32_t next;
+    };
+    std::vector<std::int32_t> m_faceHead; // per input face, -1 for none
+    std::vector<Node> m_nodes;
     std::uint64_t m_entryCount = 0;
     // Dropped patches kept for their host-sized maps, at most as many as the capacity.
     std::vector<std::shared_ptr<RoundMeshPatch>> m_spares;
