@@ -11,11 +11,11 @@ namespace {
 
 constexpr int kCacheSize = 12;
 
-// listSize(v) and listFace(v, i) give the faces around v; corner(f, k) the
-// vertex at corner k of face f.
-template <class ListSize, class ListFace, class Corner>
+// listSize(v) and listFace(v, i) give the faces around v; listCorner(v, i, k)
+// the vertex at corner k of the i-th of them.
+template <class ListSize, class ListFace, class ListCorner>
 std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, ListFace listFace,
-                          Corner corner)
+                          ListCorner listCorner)
 {
     std::vector<int> order;
     if (vertexCount <= 0 || faceCount <= 0)
@@ -47,7 +47,7 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
             if (emitted[f])
                 continue;
             for (int k = 0; k < 3; ++k) {
-                const int w = corner(f, k);
+                const int w = listCorner(v, i, k);
                 VertexState& at = state[w];
                 if (!at.seen) {
                     at.seen = 1;
@@ -131,7 +131,7 @@ std::vector<int> LocalityFaceOrder(const std::vector<int>& indices, int vertexCo
     return FanOrder(
         vertexCount, faceCount, [&](int v) { return begin[v + 1] - begin[v]; },
         [&](int v, std::size_t i) { return faces[begin[v] + i]; },
-        [&](int f, int k) { return indices[3 * f + k]; });
+        [&](int v, std::size_t i, int k) { return indices[3 * faces[begin[v] + i] + k]; });
 }
 
 std::vector<int> LocalityFaceOrder(const RemeshingInputMesh& mesh)
@@ -140,15 +140,17 @@ std::vector<int> LocalityFaceOrder(const RemeshingInputMesh& mesh)
         static_cast<int>(mesh.Vertices.size()), static_cast<int>(mesh.Faces.size()),
         [&](int v) { return mesh.VertexFaceCount(v); },
         [&](int v, std::size_t i) { return mesh.VertexFace(v, static_cast<int>(i)); },
-        [&](int f, int k) { return mesh.Faces[f].vertex[k]; });
+        [&](int v, std::size_t i, int k) { return mesh.Faces[mesh.VertexFace(v, static_cast<int>(i))].vertex[k]; });
 }
 
 std::vector<int> LocalityFaceOrder(const RemeshingWorkingMesh& mesh)
 {
     // The walk reads one vertex's face list at each step, in no order it can
-    // foresee; the lists are first copied, on the pool, into one table of
-    // their own, so that a step reads a few bytes in a row rather than a
-    // link record several cache lines long.
+    // foresee, and the corners of each face on it; the lists are first
+    // copied, on the pool, into one table of their own with the faces'
+    // corners beside them, so that a step reads a few bytes in a row rather
+    // than a link record several cache lines long and a face record
+    // elsewhere for each face (the faces keep the order the flips left).
     const auto& links = mesh.VertexLinksTable;
     const std::size_t vertexCount = mesh.Vertices.size();
     const std::size_t listed = std::min(vertexCount, links.size());
@@ -157,16 +159,25 @@ std::vector<int> LocalityFaceOrder(const RemeshingWorkingMesh& mesh)
         begin[v + 1] = links[v].faces.size();
     for (std::size_t v = 0; v < vertexCount; ++v)
         begin[v + 1] += begin[v];
-    std::vector<int> faces(begin[vertexCount]);
+    struct ListedFace {
+        int face;
+        int corner[3];
+    };
+    std::vector<ListedFace> faces(begin[vertexCount]);
     vexathread::MeshWorkers().ParallelFor(listed, 4096, [&](std::size_t first, std::size_t last) {
-        for (std::size_t v = first; v < last; ++v)
-            std::copy(links[v].faces.begin(), links[v].faces.end(), faces.begin() + static_cast<std::ptrdiff_t>(begin[v]));
+        for (std::size_t v = first; v < last; ++v) {
+            ListedFace* out = faces.data() + begin[v];
+            for (const int f : links[v].faces) {
+                const auto& face = mesh.Faces[static_cast<std::size_t>(f)];
+                *out++ = ListedFace{f, {face.vertex0, face.vertex1, face.vertex2}};
+            }
+        }
     });
     return FanOrder(
         static_cast<int>(vertexCount), static_cast<int>(mesh.Faces.size()),
         [&](int v) { return begin[v + 1] - begin[v]; },
-        [&](int v, std::size_t i) { return faces[begin[v] + i]; },
-        [&](int f, int k) { return mesh.Faces[f].Corner(k); });
+        [&](int v, std::size_t i) { return faces[begin[v] + i].face; },
+        [&](int v, std::size_t i, int k) { return faces[begin[v] + i].corner[k]; });
 }
 
 std::vector<int> VertexOrderByFirstUse(const RemeshingInputMesh& mesh, const std::vector<int>& faceOrder)
