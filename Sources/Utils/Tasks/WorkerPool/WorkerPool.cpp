@@ -30,6 +30,16 @@ int Lowered(int threads, int cap)
 // microseconds each time, more than most chunks take.
 constexpr std::chrono::microseconds kLookBeforeSleep{200};
 
+// Between two looks at something another thread will change: the pause
+// tells the core the loop only waits, which leaves the core's other
+// hardware thread its share and keeps the loop from flooding memory.
+inline void PauseBriefly()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // The pool's mutex is held for a few instructions at a time, but the
 // workers come for it together as a loop opens and closes; a thread that
 // sleeps on it costs more than one that tries it again.
@@ -38,9 +48,7 @@ void LockSoon(std::unique_lock<std::mutex>& hold)
     for (int attempt = 0; attempt < 2000; ++attempt) {
         if (hold.try_lock())
             return;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
+        PauseBriefly();
     }
     hold.lock();
 }
@@ -50,9 +58,7 @@ template <typename Condition>
 bool LookFor(Condition condition, std::chrono::steady_clock::time_point until)
 {
     for (unsigned turn = 1; !condition(); ++turn) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
+        PauseBriefly();
         if (turn % 64 == 0 && std::chrono::steady_clock::now() >= until)
             return false;
     }
