@@ -277,10 +277,21 @@ void TextureMapper::BlendSeams()
         }
         queue.EndOfPairs();
     };
-    vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
-        if (callerLane)
-            renderAll();
-        queue.WorkToTheEnd();
-    });
+    // Each render waits in its read-back for the GL driver's own threads
+    // (a software GL rasterises on a thread per core). With a lane on every
+    // core those threads queued behind the plans, and a read-back that
+    // takes 0.1 ms took 1 to 5 ms more than a third of the time: one lane
+    // fewer leaves them a core, and the plans still keep up with the
+    // renders. On two cores a lane is half the plans' pace, and both stay.
+    const int threads = vexathread::MeshWorkers().ThreadsFor();
+    const int lanes = threads > 2 ? threads - 1 : threads;
+    vexathread::RunLanes(
+        vexathread::MeshWorkers(),
+        [&](bool callerLane) {
+            if (callerLane)
+                renderAll();
+            queue.WorkToTheEnd();
+        },
+        lanes);
     task.ReleaseTarget();
 }
