@@ -67,14 +67,14 @@ struct MoveGraph::Flow
 MoveGraph::MoveGraph() : m_flow(std::make_unique<Flow>()) {}
 MoveGraph::~MoveGraph() = default;
 
-MoveGraph::Terms MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const int* labels) const
+void MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const int* labels, Terms& t) const
 {
     const size_t p = static_cast<size_t>(m_span.pairs[k]);
     const int a = problem.pairA[p], b = problem.pairB[p];
     const int la = labels[a], lb = labels[b];
-    Terms t;
+    t = Terms();
     if (!problem.smooth || (la == m_alpha && lb == m_alpha))
-        return t; // both held at alpha: nothing to cut
+        return; // both held at alpha: nothing to cut
     const int64_t w = problem.pairWeight[p];
     const bool memo = m_span.memoLabelA != nullptr;
     // Both at alpha costs the same in every move of the label.
@@ -91,7 +91,7 @@ MoveGraph::Terms MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const
         t.a = m_span.memoCurrent[k];
         t.b = m_span.memoSecond[k];
         t.c = m_span.memoFirst[k];
-        return t;
+        return;
     }
     if (!problem.pairTerms || !problem.pairTerms->Find(p, la, lb, t.a)) {
         t.a = w * problem.smooth(a, b, la, lb, problem.extra);
@@ -118,7 +118,6 @@ MoveGraph::Terms MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const
         m_span.memoLabelA[k] = la;
         m_span.memoLabelB[k] = lb;
     }
-    return t;
 }
 
 void MoveGraph::Contribute(size_t k, const Terms& t, int sign)
@@ -222,7 +221,7 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
         m_nodeB[k] = m_nodeOfSite[static_cast<size_t>(b)];
         m_labelA[k] = labels[a];
         m_labelB[k] = labels[b];
-        m_terms[k] = Evaluate(problem, k, labels);
+        Evaluate(problem, k, labels, m_terms[k]);
         Contribute(k, m_terms[k], +1);
         if (m_nodeA[k] >= 0 && m_nodeB[k] >= 0)
             m_arc[k] = arcs++;
@@ -321,7 +320,8 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
             continue;
         m_labelA[k] = la;
         m_labelB[k] = lb;
-        const Terms terms = Evaluate(problem, k, labels);
+        Terms terms;
+        Evaluate(problem, k, labels, terms);
         const Terms& old = m_terms[k];
         // A change of labels that leaves the terms (a site whose every term
         // is 0, say) changes nothing to cut again.

@@ -136,7 +136,11 @@ private:
     {
         int64_t a = 0, b = 0, c = 0, d = 0; // weighted V: now, second moves, first moves, both
     };
-    Terms Evaluate(const MoveProblem& problem, size_t k, const int* labels) const;
+    // Written field by field into the caller's terms: returned by value,
+    // its four 8-byte stores were read back by the copy's 16-byte loads,
+    // which cannot take them from the store buffer and waited for them at
+    // every pair of every build.
+    void Evaluate(const MoveProblem& problem, size_t k, const int* labels, Terms& terms) const;
     // The pair's share of its nodes' terminal terms and its coupling.
     void Contribute(size_t k, const Terms& terms, int sign);
     int64_t NetOf(size_t node) const;
