@@ -11,11 +11,11 @@ namespace {
 
 constexpr int kCacheSize = 12;
 
-// listSize(v) and listFace(v, i) give the faces around v; listCorner(v, i, k)
-// the vertex at corner k of the i-th of them.
-template <class ListSize, class ListFace, class ListCorner>
-std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, ListFace listFace,
-                          ListCorner listCorner)
+// listSize(v) and listFace(v, i) give the faces around v; corner(v, i, f, k)
+// the vertex at corner k of f, the i-th of them (a caller that keeps the
+// corners beside the list reads them by place, the others by face).
+template <class ListSize, class ListFace, class Corner>
+std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, ListFace listFace, Corner corner)
 {
     std::vector<int> order;
     if (vertexCount <= 0 || faceCount <= 0)
@@ -47,7 +47,7 @@ std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, Lis
             if (emitted[f])
                 continue;
             for (int k = 0; k < 3; ++k) {
-                const int w = listCorner(v, i, k);
+                const int w = corner(v, i, f, k);
                 VertexState& at = state[w];
                 if (!at.seen) {
                     at.seen = 1;
@@ -131,7 +131,7 @@ std::vector<int> LocalityFaceOrder(const std::vector<int>& indices, int vertexCo
     return FanOrder(
         vertexCount, faceCount, [&](int v) { return begin[v + 1] - begin[v]; },
         [&](int v, std::size_t i) { return faces[begin[v] + i]; },
-        [&](int v, std::size_t i, int k) { return indices[3 * faces[begin[v] + i] + k]; });
+        [&](int, std::size_t, int f, int k) { return indices[3 * f + k]; });
 }
 
 std::vector<int> LocalityFaceOrder(const RemeshingInputMesh& mesh)
@@ -140,7 +140,7 @@ std::vector<int> LocalityFaceOrder(const RemeshingInputMesh& mesh)
         static_cast<int>(mesh.Vertices.size()), static_cast<int>(mesh.Faces.size()),
         [&](int v) { return mesh.VertexFaceCount(v); },
         [&](int v, std::size_t i) { return mesh.VertexFace(v, static_cast<int>(i)); },
-        [&](int v, std::size_t i, int k) { return mesh.Faces[mesh.VertexFace(v, static_cast<int>(i))].vertex[k]; });
+        [&](int, std::size_t, int f, int k) { return mesh.Faces[f].vertex[k]; });
 }
 
 std::vector<int> LocalityFaceOrder(const RemeshingWorkingMesh& mesh)
@@ -177,7 +177,7 @@ std::vector<int> LocalityFaceOrder(const RemeshingWorkingMesh& mesh)
         static_cast<int>(vertexCount), static_cast<int>(mesh.Faces.size()),
         [&](int v) { return begin[v + 1] - begin[v]; },
         [&](int v, std::size_t i) { return faces[begin[v] + i].face; },
-        [&](int v, std::size_t i, int k) { return faces[begin[v] + i].corner[k]; });
+        [&](int v, std::size_t i, int, int k) { return faces[begin[v] + i].corner[k]; });
 }
 
 std::vector<int> VertexOrderByFirstUse(const RemeshingInputMesh& mesh, const std::vector<int>& faceOrder)
