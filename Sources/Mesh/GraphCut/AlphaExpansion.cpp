@@ -184,6 +184,7 @@ void AlphaExpansion::TakeTablesOf(AlphaExpansion& spent)
         take(m_memo.labelA, spent.m_memo.labelA);
         take(m_memo.labelB, spent.m_memo.labelB);
         take(m_memo.bothKnown, spent.m_memo.bothKnown);
+        take(m_memo.flow, spent.m_memo.flow);
     }
     if (!m_listsPerLabel) {
         take(m_siteList, spent.m_siteList);
@@ -325,6 +326,8 @@ void AlphaExpansion::ResetMemo()
         // fresh optimiser's pages are first touched here.
         m_memo.labelA.resize(entries);
         m_memo.bothKnown.resize(entries);
+        m_memo.flow.resize(entries);
+        m_memo.flowKnown.assign(static_cast<size_t>(m_labels), 0);
         RunInSlices(entries, kMemoEntriesPerThread, static_cast<unsigned>(vexathread::AllowedCores()),
                     [&](size_t begin, size_t end) {
                         std::fill(m_memo.labelA.begin() + static_cast<ptrdiff_t>(begin),

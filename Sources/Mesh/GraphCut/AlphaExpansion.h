@@ -175,6 +175,10 @@ private:
         UnwrittenVector<int64_t> firstMoves, secondMoves, current, both;
         UnwrittenVector<int32_t> labelA, labelB;
         UnwrittenVector<uint8_t> bothKnown;
+        // Per pair of each label's move, its arc's flow when the label's
+        // last move was decided, once the label's flowKnown is set.
+        UnwrittenVector<int32_t> flow;
+        std::vector<uint8_t> flowKnown;
     };
 
     AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);

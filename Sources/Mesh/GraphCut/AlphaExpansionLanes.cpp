@@ -49,6 +49,8 @@ MoveSpan AlphaExpansion::SpanOf(int alpha)
         span.memoLabelA = m_memo.labelA.data() + scope.memoBase;
         span.memoLabelB = m_memo.labelB.data() + scope.memoBase;
         span.memoBothKnown = m_memo.bothKnown.data() + scope.memoBase;
+        span.memoFlow = m_memo.flow.data() + scope.memoBase;
+        span.memoFlowKnown = m_memo.flowKnown.data() + alpha;
     }
     return span;
 }
@@ -75,6 +77,10 @@ struct Slot
     int64_t move = -1;
     int64_t version = -1;
     bool busy = false; // a lane builds or updates it
+    // The graph is a decided move's, whose flow the lane that next builds
+    // in the slot keeps for the label's next move: a copy off the deciding
+    // lane, which every move waits for.
+    bool flowToKeep = false;
     std::unique_ptr<MoveGraph> graph = std::make_unique<MoveGraph>();
 };
 
@@ -110,6 +116,10 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
     int64_t version = 0;
     std::vector<std::vector<int>> changes;
     std::vector<Slot> slots(static_cast<size_t>(window) + 1);
+    // Per label, whether its kept flow is settled: no decided move's flow
+    // waits in a slot to be kept, or is being kept. A graph starts from the
+    // label's kept flow only then, and from none otherwise.
+    std::vector<uint8_t> flowSettled(static_cast<size_t>(labelCount), 1);
     int64_t deciding = 0; // the move being decided; lanes build the ones after it
     bool decider = false, done = false, rebuilding = false, outOfMemory = false;
     int busyLanes = 0;
@@ -133,8 +143,14 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
         const int64_t reached = version;
         const bool sameMove = slot.move == move;
         std::vector<int> sites = sameMove ? changesSince(slot.version) : std::vector<int>();
+        const int alpha = static_cast<int>(move % labelCount);
+        const int keeping = slot.flowToKeep ? slot.graph->Alpha() : -1;
+        slot.flowToKeep = false;
+        const bool startFromKept = flowSettled[static_cast<size_t>(alpha)] != 0;
         slot.move = move;
         hold.unlock();
+        if (keeping >= 0)
+            slot.graph->KeepFlow();
         try {
             // Past a share of the graph's sites, building anew costs less than
             // taking the changes in (each re-evaluated, the cut repaired).
@@ -143,11 +159,13 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
             const bool fresh = !sameMove
                             || slot.graph->TouchedByMoreThan(problem, sites.data(), sites.size(),
                                                              slot.graph->SpanSites() / kMostChangedShare);
-            if (fresh)
-                slot.graph->Build(problem, static_cast<int>(move % labelCount), SpanOf(static_cast<int>(move % labelCount)),
-                                  now->data(), nowCosts->empty() ? nullptr : nowCosts->data());
-            else
+            if (fresh) {
+                MoveSpan span = SpanOf(alpha);
+                span.startsFromKeptFlow = startFromKept;
+                slot.graph->Build(problem, alpha, span, now->data(), nowCosts->empty() ? nullptr : nowCosts->data());
+            } else {
                 slot.graph->Update(problem, now->data(), sites.data(), sites.size());
+            }
             hold.lock();
             slot.version = reached;
         } catch (const std::bad_alloc&) {
@@ -155,6 +173,8 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
             slot.move = -1;
             outOfMemory = true;
         }
+        if (keeping >= 0)
+            flowSettled[static_cast<size_t>(keeping)] = 1;
         slot.busy = false;
         --busyLanes;
         changed.notify_all();
@@ -180,8 +200,12 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
                 // and every graph built on the old ones goes.
                 rebuilding = true;
                 changed.wait(hold, [&] { return busyLanes == 0; });
-                for (Slot& slot : slots)
+                // The memo the graphs' flows would be kept in starts anew.
+                for (Slot& slot : slots) {
                     slot.move = -1;
+                    slot.flowToKeep = false;
+                }
+                std::fill(flowSettled.begin(), flowSettled.end(), uint8_t(1));
                 ++m_listRebuilds;
                 BuildLists();
                 ResetMemo();
@@ -238,6 +262,12 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
             hold.lock();
             slot.busy = false;
             slot.move = -1;
+            // One keep at a time per label: with one still waiting (its slot
+            // not built in since), that older flow serves.
+            if (flowSettled[static_cast<size_t>(alpha)]) {
+                slot.flowToKeep = true;
+                flowSettled[static_cast<size_t>(alpha)] = 0;
+            }
             if (lowers) {
                 labels = std::move(next);
                 costs = std::move(nextCosts);

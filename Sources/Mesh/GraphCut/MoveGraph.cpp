@@ -239,19 +239,42 @@ void MoveGraph::Build(const MoveProblem& problem, int alpha, const MoveSpan& spa
         if (m_arc[k] >= 0)
             graph.add_edge(m_nodeA[k], m_nodeB[k], m_coupling[k], 0);
     m_flow->arcs = static_cast<size_t>(arcs);
+    // The label's last move left a maximum flow. Any flow within the arcs'
+    // capacities cuts the same: each node's terminal term takes up what its
+    // arcs carry, and the sites the source cannot reach are the same for
+    // every maximum flow. Started near the maximum, the search has little
+    // left to augment.
+    if (span.memoFlow && span.memoFlowKnown && span.startsFromKeptFlow && *span.memoFlowKnown) {
+        for (size_t k = 0; k < pairs; ++k) {
+            if (m_arc[k] < 0)
+                continue;
+            const int64_t kept = std::min<int64_t>(span.memoFlow[k], m_coupling[k]);
+            if (kept <= 0)
+                continue;
+            const Flow::Graph::arc_id arc = m_flow->Arc(m_arc[k]);
+            graph.set_rcap(arc, m_coupling[k] - kept);
+            graph.set_rcap(graph.get_next_arc(arc), kept);
+            graph.set_trcap(m_nodeA[k], graph.get_trcap(m_nodeA[k]) - kept);
+            graph.set_trcap(m_nodeB[k], graph.get_trcap(m_nodeB[k]) + kept);
+        }
+    }
     // Most of a move's flow goes straight through one arc from a node the
     // source feeds to one that drains into the sink: sent at once, it
     // spares the search an augmentation and an orphan pass each.
     for (size_t k = 0; k < pairs; ++k) {
-        if (m_arc[k] < 0 || m_coupling[k] <= 0)
+        if (m_arc[k] < 0)
+            continue;
+        const Flow::Graph::arc_id arc = m_flow->Arc(m_arc[k]);
+        const int64_t room = graph.get_rcap(arc);
+        if (room <= 0)
             continue;
         const int64_t fed = graph.get_trcap(m_nodeA[k]), drained = -graph.get_trcap(m_nodeB[k]);
         if (fed <= 0 || drained <= 0)
             continue;
-        const int64_t sent = std::min({m_coupling[k], fed, drained});
-        const Flow::Graph::arc_id arc = m_flow->Arc(m_arc[k]);
-        graph.set_rcap(arc, m_coupling[k] - sent);
-        graph.set_rcap(graph.get_next_arc(arc), sent);
+        const int64_t sent = std::min({room, fed, drained});
+        const Flow::Graph::arc_id back = graph.get_next_arc(arc);
+        graph.set_rcap(arc, room - sent);
+        graph.set_rcap(back, graph.get_rcap(back) + sent);
         graph.set_trcap(m_nodeA[k], fed - sent);
         graph.set_trcap(m_nodeB[k], sent - drained);
     }
@@ -365,6 +388,21 @@ void MoveGraph::Update(const MoveProblem& problem, const int* labels, const int*
     }
     if (marked)
         Cut(true);
+}
+
+void MoveGraph::KeepFlow() const
+{
+    if (!m_span.memoFlow || !m_span.memoFlowKnown)
+        return;
+    Flow::Graph& graph = m_flow->graph;
+    // Any flow up to an arc's capacity serves the next start: a flow
+    // beyond 32 bits is kept short.
+    for (size_t k = 0; k < m_span.pairCount; ++k)
+        m_span.memoFlow[k] =
+            m_arc[k] < 0 ? 0
+                         : static_cast<int32_t>(std::min<int64_t>(
+                               INT32_MAX, graph.get_rcap(graph.get_next_arc(m_flow->Arc(m_arc[k])))));
+    *m_span.memoFlowKnown = 1;
 }
 
 void MoveGraph::Cut(bool reuse)

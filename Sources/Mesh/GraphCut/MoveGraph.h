@@ -80,6 +80,12 @@ struct MoveSpan
     int32_t* memoLabelA = nullptr;
     int32_t* memoLabelB = nullptr;
     uint8_t* memoBothKnown = nullptr;
+    // Per pair, the flow its arc carried when the label's last move was
+    // decided, once memoFlowKnown is set; null: none kept. A build starts
+    // from it unless told not to (while it may be being kept).
+    int32_t* memoFlow = nullptr;
+    uint8_t* memoFlowKnown = nullptr;
+    bool startsFromKeptFlow = true;
 };
 
 // One expansion move's binary graph whose cut can be kept up to date as
@@ -130,6 +136,9 @@ public:
         std::vector<std::pair<int, int64_t>> pairValues;
     };
     void Read(const MoveProblem& problem, Result& result) const;
+    // Keeps the graph's flow in the span's memo for the label's next move,
+    // which starts from it (see Build).
+    void KeepFlow() const;
 
 private:
     struct Terms

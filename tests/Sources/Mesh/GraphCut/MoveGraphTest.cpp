@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 
 using graphcut::MoveGraph;
@@ -233,4 +234,46 @@ TEST(MoveGraph, BuiltAgainForAnotherSpanCutsAsANewGraph)
             ExpectCutsAsANewGraph(reused, problem, alpha, span, labels);
         }
     }
+}
+
+// A graph built for the label again starts from the flow its last graph
+// kept, whatever the labels did since (a few changes, a sweep, sites taken
+// off the label), with pair terms that break the expansion condition or
+// not: it moves what a graph started from no flow moves.
+TEST(MoveGraph, StartedFromAKeptFlowItCutsAsOneStartedFromNone)
+{
+    std::mt19937 rng(53);
+    for (int kind = 0; kind < 2; ++kind)
+        for (bool wholeSpan : {true, false}) {
+            SCOPED_TRACE(std::to_string(kind) + (wholeSpan ? " whole" : " part"));
+            Wall wall(rng, 23, 17, 6, kind);
+            const MoveProblem problem = wall.Problem();
+            std::vector<int> labels = RandomLabels(rng, wall);
+            const int alpha = 3;
+            const PickedSpan picked(wall, labels, alpha, [&](int i) { return wholeSpan || i % 23 >= 6; });
+            const MoveSpan cold = picked.Span();
+            std::vector<int32_t> flows(cold.pairCount, -1);
+            uint8_t known = 0;
+            MoveSpan warm = cold;
+            warm.memoFlow = flows.data();
+            warm.memoFlowKnown = &known;
+            auto last = std::make_unique<MoveGraph>();
+            last->Build(problem, alpha, warm, labels.data());
+            for (int round = 0; round < 8; ++round) {
+                SCOPED_TRACE(round);
+                last->KeepFlow();
+                ASSERT_EQ(known, 1);
+                ChangeLabels(rng, wall, labels, alpha, round % 3 == 2 ? wall.sites / 2 : 2 + round);
+                auto started = std::make_unique<MoveGraph>();
+                MoveGraph fresh;
+                started->Build(problem, alpha, warm, labels.data());
+                fresh.Build(problem, alpha, cold, labels.data());
+                MoveGraph::Result a, b;
+                started->Read(problem, a);
+                fresh.Read(problem, b);
+                ExpectSameResult(a, b);
+                EXPECT_FALSE(b.sites.empty());
+                last = std::move(started);
+            }
+        }
 }
