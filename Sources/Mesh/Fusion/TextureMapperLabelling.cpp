@@ -3,6 +3,7 @@
 
 #include "Sources/Mesh/Fusion/FusionMeshMath.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Fusion/BilinearRun.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 using vmesh::Float2;
 
@@ -406,7 +408,11 @@ void TextureMapper::FillEdgeTable()
     for (size_t group = 0; group < groups; ++group)
         for (size_t first = 0; first < entriesOf[group].size(); first += kEdgesPerUnit)
             units.emplace_back(static_cast<uint32_t>(group), static_cast<uint32_t>(first));
+    const size_t samples = static_cast<size_t>(steps) + 1;
     const auto fill = [&](size_t begin, size_t end) {
+        std::vector<float> us(samples * static_cast<size_t>(groupSize)), vs(us.size());
+        std::vector<uint8_t> colours(us.size() * 3);
+        EdgeSide sides[kCandidates]; // groupSize of them
         for (size_t unit = begin; unit < end; ++unit) {
             const size_t group = units[unit].first;
             const std::vector<std::pair<uint32_t, uint32_t>>& entries = entriesOf[group];
@@ -415,18 +421,40 @@ void TextureMapper::FillEdgeTable()
                 const auto& [edge, entry] = entries[k];
                 const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2];
                 const int32_t e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
+                // Every listed view is in range, so the sides exist.
+                bool oneImage = staged;
                 for (int member = 0; member < groupSize; ++member) {
-                    const int label = static_cast<int>(group) * groupSize + member;
-                    EdgeSide side;
-                    // Every listed view is in range, so the side exists.
-                    EdgeSideOf(e0, e1, label, side);
-                    uint8_t* out = m_edgeTable.Colours(entry, member);
-                    for (int j = 0; j <= steps; ++j) {
-                        const viewsampling::Colour c = SampleEdge(side, j, steps);
-                        for (int ch = 0; ch < 3; ++ch)
-                            out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
-                    }
+                    EdgeSide& side = sides[member];
+                    side = EdgeSide();
+                    EdgeSideOf(e0, e1, static_cast<int>(group) * groupSize + member, side);
+                    oneImage = oneImage && side.pixels == sides[0].pixels && side.width == sides[0].width
+                            && side.height == sides[0].height;
                 }
+                if (!oneImage) {
+                    for (int member = 0; member < groupSize; ++member) {
+                        uint8_t* out = m_edgeTable.Colours(entry, member);
+                        for (int j = 0; j <= steps; ++j) {
+                            const viewsampling::Colour c = SampleEdge(sides[member], j, steps);
+                            for (int ch = 0; ch < 3; ++ch)
+                                out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
+                        }
+                    }
+                    continue;
+                }
+                // A staged group's members are one view's image, shifted:
+                // all of the entry's samples go through the sampler at once.
+                for (int member = 0; member < groupSize; ++member)
+                    for (size_t j = 0; j < samples; ++j) {
+                        const Float2 uv = Lerp(sides[member].start, sides[member].end,
+                                               SampleParameter(static_cast<int>(j), steps));
+                        us[static_cast<size_t>(member) * samples + j] = uv.u;
+                        vs[static_cast<size_t>(member) * samples + j] = uv.v;
+                    }
+                viewsampling::BilinearRun(sides[0].pixels, sides[0].width, sides[0].height, us.data(), vs.data(),
+                                          us.size(), colours.data());
+                for (int member = 0; member < groupSize; ++member)
+                    std::memcpy(m_edgeTable.Colours(entry, member), &colours[static_cast<size_t>(member) * samples * 3],
+                                samples * 3);
             }
         }
     };

@@ -1,4 +1,5 @@
 // Nearest and bilinear colour reads of the view labelling.
+#include "Sources/Mesh/Fusion/BilinearRun.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,41 @@ TEST(ViewSampling, BilinearEqualsTheChannelByChannelBlend)
             ASSERT_EQ(viewsampling::Bilinear(image.data(), width, height, u, v),
                       ChannelByChannel(image.data(), width, height, u, v))
                 << width << "x" << height << " at " << u << ", " << v;
+    }
+}
+
+// A run of samples gives each the bytes of Bilinear one at a time: on
+// images too small to blend in, and larger ones, at random points (outside
+// the image and not numbers among them), runs of every length up to a few
+// groups of eight, and no image at all.
+TEST(ViewSampling, ARunOfBilinearSamplesEqualsThemOneAtATime)
+{
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<int> byte(0, 255), pick(0, 19);
+    std::uniform_real_distribution<float> unit(-0.05f, 1.05f);
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 0.0f, 1.0f};
+    for (const auto& [width, height] : {std::pair<int, int>{1, 1}, {1, 5}, {5, 1}, {2, 2}, {7, 5}, {64, 48}}) {
+        std::vector<uint8_t> image(size_t(width) * size_t(height) * 4);
+        for (uint8_t& b : image)
+            b = uint8_t(byte(rng) < 16 ? 0 : byte(rng) > 240 ? 255 : byte(rng));
+        for (size_t count = 0; count <= 20000; count = count < 41 ? count + 1 : count + 19959) {
+            std::vector<float> us(count), vs(count);
+            for (size_t i = 0; i < count; ++i) {
+                us[i] = pick(rng) == 0 ? odd[size_t(pick(rng)) % 7] : unit(rng);
+                vs[i] = pick(rng) == 0 ? odd[size_t(pick(rng)) % 7] : unit(rng);
+            }
+            for (const uint8_t* pixels : {static_cast<const uint8_t*>(image.data()), static_cast<const uint8_t*>(nullptr)}) {
+                std::vector<uint8_t> run(count * 3, 77);
+                viewsampling::BilinearRun(pixels, width, height, us.data(), vs.data(), count, run.data());
+                for (size_t i = 0; i < count; ++i) {
+                    const Colour one = viewsampling::Bilinear(pixels, width, height, us[i], vs[i]);
+                    ASSERT_EQ((Colour{run[3 * i], run[3 * i + 1], run[3 * i + 2]}), one)
+                        << width << "x" << height << " sample " << i << " of " << count << " at " << us[i] << ", "
+                        << vs[i];
+                }
+            }
+        }
     }
 }
 
