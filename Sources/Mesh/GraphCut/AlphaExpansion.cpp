@@ -514,9 +514,14 @@ void AlphaExpansion::EvaluatePair(int alpha, const MoveScope& scope, size_t k, c
     terms.secondMoves[k] = w * Smooth(a, b, la, alpha);
     terms.firstMoves[k] = w * Smooth(a, b, alpha, lb);
     if (memo) {
-        memo->secondMoves[slot] = terms.secondMoves[k];
-        memo->firstMoves[slot] = terms.firstMoves[k];
-        memo->current[slot] = current ? (*current)[p] : m_pairCurrent[p];
+        const int64_t now = current ? (*current)[p] : m_pairCurrent[p];
+        if (!FitsMemo(terms.secondMoves[k]) || !FitsMemo(terms.firstMoves[k]) || !FitsMemo(now)) {
+            memo->labelA[slot] = -1;
+            return;
+        }
+        memo->secondMoves[slot] = static_cast<int32_t>(terms.secondMoves[k]);
+        memo->firstMoves[slot] = static_cast<int32_t>(terms.firstMoves[k]);
+        memo->current[slot] = static_cast<int32_t>(now);
         memo->labelA[slot] = la;
         memo->labelB[slot] = lb;
     }

@@ -169,10 +169,13 @@ private:
     // bothKnown are cleared when the memo restarts (over the cores), and
     // the rest is written before it is read.
     // current: the pair's term at those labels; both: its term with both
-    // sites at the label, known once bothKnown is set.
+    // sites at the label, known once bothKnown is set. Terms are kept in 32
+    // bits, which a labelling's costs fit: a term beyond them is not kept
+    // (its entry reads as unknown), where 64 bits took the memo's room and
+    // its first writes (fresh pages, cleared by the kernel) up by half.
     struct TermMemo
     {
-        UnwrittenVector<int64_t> firstMoves, secondMoves, current, both;
+        UnwrittenVector<int32_t> firstMoves, secondMoves, current, both;
         UnwrittenVector<int32_t> labelA, labelB;
         UnwrittenVector<uint8_t> bothKnown;
         // Per pair of each label's move, its arc's flow when the label's

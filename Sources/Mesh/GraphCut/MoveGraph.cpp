@@ -82,8 +82,8 @@ void MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const int* labels
         t.d = m_span.memoBoth[k];
     } else {
         t.d = w * problem.smooth(a, b, m_alpha, m_alpha, problem.extra);
-        if (memo) {
-            m_span.memoBoth[k] = t.d;
+        if (memo && FitsMemo(t.d)) {
+            m_span.memoBoth[k] = static_cast<int32_t>(t.d);
             m_span.memoBothKnown[k] = 1;
         }
     }
@@ -112,9 +112,13 @@ void MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const int* labels
         t.c = problem.symmetric && la == lb ? t.b : w * problem.smooth(a, b, m_alpha, lb, problem.extra);
     }
     if (memo) {
-        m_span.memoCurrent[k] = t.a;
-        m_span.memoSecond[k] = t.b;
-        m_span.memoFirst[k] = t.c;
+        if (!FitsMemo(t.a) || !FitsMemo(t.b) || !FitsMemo(t.c)) {
+            m_span.memoLabelA[k] = -1;
+            return;
+        }
+        m_span.memoCurrent[k] = static_cast<int32_t>(t.a);
+        m_span.memoSecond[k] = static_cast<int32_t>(t.b);
+        m_span.memoFirst[k] = static_cast<int32_t>(t.c);
         m_span.memoLabelA[k] = la;
         m_span.memoLabelB[k] = lb;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -73,10 +74,10 @@ struct MoveSpan
     // Each listed site's data cost of the label, or null (read from the
     // table, a row apart from site to site).
     const int64_t* alphaCosts = nullptr;
-    int64_t* memoFirst = nullptr; // null: no memo
-    int64_t* memoSecond = nullptr;
-    int64_t* memoCurrent = nullptr;
-    int64_t* memoBoth = nullptr;
+    int32_t* memoFirst = nullptr; // null: no memo; terms beyond 32 bits are not kept
+    int32_t* memoSecond = nullptr;
+    int32_t* memoCurrent = nullptr;
+    int32_t* memoBoth = nullptr;
     int32_t* memoLabelA = nullptr;
     int32_t* memoLabelB = nullptr;
     uint8_t* memoBothKnown = nullptr;
@@ -87,6 +88,9 @@ struct MoveSpan
     uint8_t* memoFlowKnown = nullptr;
     bool startsFromKeptFlow = true;
 };
+
+// Whether a term fits the memo's 32 bits.
+inline bool FitsMemo(int64_t term) { return term >= INT32_MIN && term <= INT32_MAX; }
 
 // One expansion move's binary graph whose cut can be kept up to date as
 // the labelling changes: built and cut for one labelling, then told which

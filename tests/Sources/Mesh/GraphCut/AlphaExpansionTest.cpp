@@ -268,7 +268,7 @@ namespace {
 
 // A side x side grid whose sites also neighbour their diagonal sites, with
 // random data costs and pair scales: enough pairs for several threads.
-Problem GridProblem(std::mt19937& rng, int side, int labels, int metric)
+Problem GridProblem(std::mt19937& rng, int side, int labels, int metric, int64_t unit = 1)
 {
     Problem p;
     p.sites = side * side;
@@ -276,13 +276,13 @@ Problem GridProblem(std::mt19937& rng, int side, int labels, int metric)
     p.metric = metric;
     std::uniform_int_distribution<int> cost(0, 20);
     for (int k = 0; k < p.sites * labels; ++k)
-        p.data.push_back(cost(rng));
+        p.data.push_back(cost(rng) * unit);
     p.neighbours.resize(static_cast<size_t>(p.sites));
     p.scale.assign(static_cast<size_t>(p.sites) * static_cast<size_t>(p.sites), 0);
     const auto join = [&](int i, int j) {
         p.neighbours[static_cast<size_t>(i)].push_back(j);
         p.neighbours[static_cast<size_t>(j)].push_back(i);
-        const int64_t s = 1 + cost(rng) / 3;
+        const int64_t s = (1 + cost(rng) / 3) * unit;
         p.scale[static_cast<size_t>(i) * size_t(p.sites) + size_t(j)] = s;
         p.scale[static_cast<size_t>(j) * size_t(p.sites) + size_t(i)] = s;
     };
@@ -339,16 +339,19 @@ std::vector<int> ExhaustiveExpansion(Problem& p, const std::vector<int>& start, 
 // non-metric table and from random starts its labels and energy are those
 // of the plain expansion, whatever the thread count, moves on the pool's
 // lanes (kept up to date as earlier moves change the labels) included, and
-// with a symmetric cost told so.
+// with a symmetric cost told so; and with costs of which some pass 32 bits
+// (the term memo keeps the others).
 TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
 {
     std::mt19937 rng(20240611);
-    for (int metric = 0; metric < 4; ++metric) {
+    for (int metric = 0; metric < 5; ++metric) {
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE("metric " + std::to_string(metric) + " round " + std::to_string(round));
             // Kind 3 breaks the expansion condition, so moves are truncated;
-            // the grid has enough pairs for the threads to split.
-            Problem p = GridProblem(rng, 36, 5, metric);
+            // the grid has enough pairs for the threads to split. The fifth
+            // is kind 2 at 2^28 a unit: a jump of one label fits 32 bits,
+            // one of more passes them.
+            Problem p = metric < 4 ? GridProblem(rng, 36, 5, metric) : GridProblem(rng, 36, 5, 2, int64_t(1) << 28);
             std::uniform_int_distribution<int> label(0, p.labels - 1);
             std::vector<int> start(static_cast<size_t>(p.sites));
             for (int& l : start)
