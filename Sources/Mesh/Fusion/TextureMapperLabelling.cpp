@@ -421,14 +421,22 @@ void TextureMapper::FillEdgeTable()
                 const auto& [edge, entry] = entries[k];
                 const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2];
                 const int32_t e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
-                // Every listed view is in range, so the sides exist.
-                bool oneImage = staged;
+                // Every listed view is in range, so the sides exist. A
+                // staged group's members differ only in their shifted ends:
+                // the view's records and image are looked up once.
+                bool oneImage = false;
                 for (int member = 0; member < groupSize; ++member) {
                     EdgeSide& side = sides[member];
+                    if (oneImage) {
+                        side = sides[0];
+                        const std::vector<VertexProjection>& records = m_vertexProjections[group];
+                        side.start = records[static_cast<size_t>(e0)].shiftedUV[member];
+                        side.end = records[static_cast<size_t>(e1)].shiftedUV[member];
+                        continue;
+                    }
                     side = EdgeSide();
-                    EdgeSideOf(e0, e1, static_cast<int>(group) * groupSize + member, side);
-                    oneImage = oneImage && side.pixels == sides[0].pixels && side.width == sides[0].width
-                            && side.height == sides[0].height;
+                    const bool found = EdgeSideOf(e0, e1, static_cast<int>(group) * groupSize + member, side);
+                    oneImage = member == 0 && found && staged && groupSize == kCandidates;
                 }
                 if (!oneImage) {
                     for (int member = 0; member < groupSize; ++member) {
