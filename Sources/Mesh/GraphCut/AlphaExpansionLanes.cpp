@@ -263,8 +263,9 @@ int64_t AlphaExpansion::ExpandOnLanes(int cycles, int lanes)
             slot.busy = false;
             slot.move = -1;
             // One keep at a time per label: with one still waiting (its slot
-            // not built in since), that older flow serves.
-            if (flowSettled[static_cast<size_t>(alpha)]) {
+            // not built in since), that older flow serves. The last cycle's
+            // flows would serve no move.
+            if (flowSettled[static_cast<size_t>(alpha)] && move + labelCount < moveEnd) {
                 slot.flowToKeep = true;
                 flowSettled[static_cast<size_t>(alpha)] = 0;
             }
