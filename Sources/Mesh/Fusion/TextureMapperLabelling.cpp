@@ -482,7 +482,8 @@ namespace {
 // label.
 std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, int labels,
                                                          graphcut::AlphaExpansion::SmoothCostFn smooth,
-                                                         TextureMapper& mapper, graphcut::AlphaExpansion* spent = nullptr)
+                                                         TextureMapper& mapper, graphcut::AlphaExpansion* spent = nullptr,
+                                                         int labelsPerView = 1)
 {
     const size_t faces = mesh.Faces().size();
     if (!mesh.IsFaceFaceValid() || mesh.FaceFace().size() < faces * 6 || faces > size_t(INT32_MAX / 3))
@@ -521,10 +522,15 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
         optimiser->TakeTablesOf(*spent);
     // Filled in place on all cores: the table (faces x labels) is tens of
     // megabytes in the staged mode.
+    // A view's labels (its shifted candidates in the staged mode) share
+    // its data cost: it is worked out once for all of them.
     optimiser->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {
         for (size_t f = begin; f < end; ++f)
-            for (int l = 0; l < labels; ++l)
-                *rows++ = mapper.DataCost(f, l);
+            for (int l = 0; l < labels; l += labelsPerView) {
+                const int64_t cost = mapper.DataCost(f, l);
+                for (int k = 0; k < labelsPerView && l + k < labels; ++k)
+                    *rows++ = cost;
+            }
     });
     return optimiser;
 }
@@ -567,7 +573,7 @@ void TextureMapper::LabelStage(size_t stage)
     // and they go only after the last stage.
     const std::shared_ptr<graphcut::AlphaExpansion> spent = std::move(m_spentOptimiser);
     std::shared_ptr<graphcut::AlphaExpansion> optimiser =
-        BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this, spent.get());
+        BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this, spent.get(), kCandidates);
     if (!optimiser)
         return;
     // A face without a view costs nothing under any label, and so do its
