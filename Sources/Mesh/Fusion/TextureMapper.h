@@ -172,6 +172,13 @@ private:
     // false when faceB is not among faceA's neighbours or shares fewer.
     bool SharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const;
     static int64_t SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper);
+    // The same cost with the pair's edge in the table (TableKeyOf) given:
+    // the lookups that find it from the faces are done once a labelling.
+    static int64_t KeyedSmoothCostCallback(int32_t edge, int faceA, int faceB, int labelA, int labelB, void* mapper);
+    int64_t KeyedSmoothCost(int32_t edge, int faceA, int faceB, int labelA, int labelB) const;
+    // The table's edge whose samples TabledPair reads for the faces, -1
+    // where it reads none.
+    int32_t TableKeyOf(int faceA, int faceB) const;
     // Holds the weights and each face's shared edges for one labelling, so
     // the cost calls (many millions, from several threads) read them
     // instead of working them out again.

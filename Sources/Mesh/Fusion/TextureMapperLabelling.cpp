@@ -209,6 +209,47 @@ bool TextureMapper::TabledPair(int faceA, int faceB, int labelA, int labelB, con
     return false;
 }
 
+int32_t TextureMapper::TableKeyOf(int faceA, int faceB) const
+{
+    const int steps = m_labellingWeights.steps;
+    const OrbMesh* mesh = m_fusion.GetMesh();
+    if (faceA == faceB || faceA < 0 || faceB < 0 || !mesh || static_cast<size_t>(faceA) >= mesh->Faces().size()
+        || static_cast<size_t>(faceB) >= mesh->Faces().size() || steps < 0 || !m_edgeTable.Enabled()
+        || m_edgeTable.Samples() != steps + 1 || static_cast<size_t>(faceA) >= m_sharedEdges.size())
+        return -1;
+    const std::vector<int32_t>& adjacency = mesh->FaceFace();
+    const size_t row = static_cast<size_t>(faceA) * 6;
+    // The first slot naming faceB, as TabledPair takes it.
+    for (size_t e = 0; e < 3; ++e) {
+        if (adjacency[row + e] != faceB)
+            continue;
+        const size_t edge = static_cast<size_t>(faceA) * 3 + e;
+        const bool kept = m_sharedEdges[static_cast<size_t>(faceA)][e * 2] >= 0 && edge < m_edgeTable.EdgeCount();
+        return kept && edge <= size_t(INT32_MAX) ? static_cast<int32_t>(edge) : -1;
+    }
+    return -1;
+}
+
+int64_t TextureMapper::KeyedSmoothCost(int32_t edge, int faceA, int faceB, int labelA, int labelB) const
+{
+    // SmoothCost's first path, its checks passed when the key was found.
+    const uint8_t* pair[2];
+    if (edge >= 0 && labelA != labelB && m_labelling
+        && m_edgeTable.FindBoth(static_cast<size_t>(edge), labelA, labelB, pair[0], pair[1])) {
+        const LabellingWeights& w = m_labellingWeights;
+        int64_t sum = 0;
+        for (int j = 0; j <= w.steps; ++j)
+            sum += viewsampling::ByteJump(pair[0] + j * 3, pair[1] + j * 3);
+        return sum * w.smooth;
+    }
+    return SmoothCost(faceA, faceB, labelA, labelB);
+}
+
+int64_t TextureMapper::KeyedSmoothCostCallback(int32_t edge, int faceA, int faceB, int labelA, int labelB, void* mapper)
+{
+    return static_cast<const TextureMapper*>(mapper)->KeyedSmoothCost(edge, faceA, faceB, labelA, labelB);
+}
+
 int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) const
 {
     if (faceA == faceB || labelA == labelB)
@@ -586,6 +627,8 @@ void TextureMapper::LabelStage(size_t stage)
             optimiser->SetLabel(static_cast<int>(f), kCandidates * tag + kUnshiftedCandidate);
     }
     optimiser->SetInertSites(std::move(inert));
+    optimiser->SetKeyedSmoothCost(&TextureMapper::KeyedSmoothCostCallback,
+                                  [this](int faceA, int faceB) { return TableKeyOf(faceA, faceB); });
     LogEnergy("Before total Energy %lld", optimiser->TotalEnergy());
     LogEnergy("Before Smooth Energy %lld", optimiser->SmoothEnergy());
     optimiser->Expand(Weights().cycles);

@@ -62,6 +62,8 @@ bool AlphaExpansion::SetAllNeighbours(const std::vector<int>& counts, const std:
     m_pairA.clear();
     m_pairB.clear();
     m_pairWeight.clear();
+    m_pairKeys.clear();
+    m_keyedSmooth = nullptr;
     m_pairsCurrent = false;
     size_t k = 0;
     for (int i = 0; i < m_sites; ++i) {
@@ -135,6 +137,17 @@ void AlphaExpansion::SetSmoothCost(SmoothCostFn fn, void* extra)
     m_smooth = fn;
     m_extra = extra;
     m_pairsCurrent = false;
+}
+
+void AlphaExpansion::SetKeyedSmoothCost(KeyedSmoothCostFn fn, const std::function<int32_t(int, int)>& keyOf)
+{
+    m_keyedSmooth = fn;
+    m_pairKeys.clear();
+    if (!fn || !keyOf)
+        return;
+    m_pairKeys.resize(m_pairA.size());
+    for (size_t p = 0; p < m_pairA.size(); ++p)
+        m_pairKeys[p] = keyOf(m_pairA[p], m_pairB[p]);
 }
 
 bool AlphaExpansion::SetDataCost(const std::vector<int64_t>& costs)

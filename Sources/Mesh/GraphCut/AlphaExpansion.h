@@ -43,6 +43,13 @@ public:
     bool SetAllNeighbours(const std::vector<int>& counts, const std::vector<int>& neighbours,
                           const std::vector<int64_t>& weights);
     void SetSmoothCost(SmoothCostFn fn, void* extra);
+    // A second form of the smooth cost, with the same extra, that gives
+    // what the first gives and also takes a key per pair: keyOf(i, j) for
+    // each pair (i, j) of the neighbours set (set them first), such as
+    // where the caller keeps what the pair's costs read. The moves on the
+    // pool's lanes call this form. Setting neighbours again drops it.
+    using KeyedSmoothCostFn = int64_t (*)(int32_t key, int siteA, int siteB, int labelA, int labelB, void* extra);
+    void SetKeyedSmoothCost(KeyedSmoothCostFn fn, const std::function<int32_t(int, int)>& keyOf);
     // Whether the smooth cost is the same with the two labels swapped,
     // V(i, j, a, b) = V(i, j, b, a) (off by default): a move then
     // evaluates one of the two mixed terms of a pair whose sites share a
@@ -238,6 +245,8 @@ private:
     std::vector<int64_t> m_pairWeight;
     SmoothCostFn m_smooth = nullptr;
     void* m_extra = nullptr;
+    KeyedSmoothCostFn m_keyedSmooth = nullptr;
+    std::vector<int32_t> m_pairKeys; // per pair; empty without the keyed form
     bool m_smoothSymmetric = false;
     std::vector<uint8_t> m_inert; // empty: no site is
     int m_threads = 1;

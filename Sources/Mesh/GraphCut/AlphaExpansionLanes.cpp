@@ -29,6 +29,10 @@ MoveProblem AlphaExpansion::Problem() const
     problem.extra = m_extra;
     problem.symmetric = m_smoothSymmetric;
     problem.inert = m_inert.empty() ? nullptr : m_inert.data();
+    if (m_keyedSmooth && m_pairKeys.size() == m_pairA.size()) {
+        problem.pairKeys = m_pairKeys.data();
+        problem.keyedSmooth = m_keyedSmooth;
+    }
     return problem;
 }
 

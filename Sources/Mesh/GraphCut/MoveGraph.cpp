@@ -81,7 +81,7 @@ void MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const int* labels
     if (memo && m_span.memoBothKnown[k]) {
         t.d = m_span.memoBoth[k];
     } else {
-        t.d = w * problem.smooth(a, b, m_alpha, m_alpha, problem.extra);
+        t.d = w * problem.PairSmooth(p, a, b, m_alpha, m_alpha);
         if (memo && FitsMemo(t.d)) {
             m_span.memoBoth[k] = static_cast<int32_t>(t.d);
             m_span.memoBothKnown[k] = 1;
@@ -94,7 +94,7 @@ void MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const int* labels
         return;
     }
     if (!problem.pairTerms || !problem.pairTerms->Find(p, la, lb, t.a)) {
-        t.a = w * problem.smooth(a, b, la, lb, problem.extra);
+        t.a = w * problem.PairSmooth(p, a, b, la, lb);
         if (problem.pairTerms)
             problem.pairTerms->Keep(p, la, lb, t.a);
     }
@@ -106,10 +106,10 @@ void MoveGraph::Evaluate(const MoveProblem& problem, size_t k, const int* labels
         t.b = t.a;
         t.c = t.d;
     } else {
-        t.b = w * problem.smooth(a, b, la, m_alpha, problem.extra);
+        t.b = w * problem.PairSmooth(p, a, b, la, m_alpha);
         // Sites of one label, the most of a labelling's pairs: the other
         // mixed term swaps the same two labels.
-        t.c = problem.symmetric && la == lb ? t.b : w * problem.smooth(a, b, m_alpha, lb, problem.extra);
+        t.c = problem.symmetric && la == lb ? t.b : w * problem.PairSmooth(p, a, b, m_alpha, lb);
     }
     if (memo) {
         if (!FitsMemo(t.a) || !FitsMemo(t.b) || !FitsMemo(t.c)) {

@@ -15,6 +15,7 @@ namespace graphcut {
 struct MoveProblem
 {
     using SmoothCostFn = int64_t (*)(int siteA, int siteB, int labelA, int labelB, void* extra);
+    using KeyedSmoothCostFn = int64_t (*)(int32_t key, int siteA, int siteB, int labelA, int labelB, void* extra);
     int sites = 0;
     int labels = 0;
     const int64_t* dataCost = nullptr; // sites x labels; null: no data costs
@@ -34,6 +35,16 @@ struct MoveProblem
     // Per pair, its weighted term at the labels it was last evaluated at,
     // shared by every move (see PairTermCache); null: none.
     class PairTermCache* pairTerms = nullptr;
+    // Per pair, the key keyedSmooth takes beside its sites (null: smooth
+    // alone); keyedSmooth gives what smooth gives.
+    const int32_t* pairKeys = nullptr;
+    KeyedSmoothCostFn keyedSmooth = nullptr;
+
+    int64_t PairSmooth(size_t pair, int siteA, int siteB, int labelA, int labelB) const
+    {
+        return pairKeys ? keyedSmooth(pairKeys[pair], siteA, siteB, labelA, labelB, extra)
+                        : smooth(siteA, siteB, labelA, labelB, extra);
+    }
 
     int64_t Data(int site, int label) const
     {

@@ -617,3 +617,50 @@ TEST(AlphaExpansion, TablesTakenFromASpentOptimiserShowNothingOfIt)
         }
     }
 }
+
+// The keyed form of the cost, here reading the pair's scale through the
+// key it was given for the pair's sites: the moves on the pool's lanes
+// call it and reach the plain expansion's labels and energy, and setting
+// the neighbours again drops it (a key table of the old pairs would be
+// read for the new ones).
+TEST(AlphaExpansion, AKeyedCostIsCalledWithEachPairsKey)
+{
+    struct Keyed
+    {
+        static std::atomic<int64_t>& Calls()
+        {
+            static std::atomic<int64_t> calls{0};
+            return calls;
+        }
+        static int64_t Smooth(int32_t key, int a, int b, int la, int lb, void* extra)
+        {
+            const Problem& p = *static_cast<Problem*>(extra);
+            ++Calls();
+            EXPECT_EQ(key, a * p.sites + b);
+            return p.scale[static_cast<size_t>(key)] * Problem::Metric(p.metric, la, lb);
+        }
+        static int64_t Wrong(int32_t, int, int, int, int, void*) { return 1000; }
+    };
+    std::mt19937 rng(404);
+    Problem p = GridProblem(rng, 24, 5, 2);
+    int64_t plainEnergy = 0;
+    const std::vector<int> plain = ExhaustiveExpansion(p, std::vector<int>(size_t(p.sites), 0), plainEnergy);
+    const auto keyOf = [&](int a, int b) { return a * p.sites + b; };
+    auto keyed = p.Optimiser();
+    keyed->SetThreads(0);
+    keyed->SetKeyedSmoothCost(&Keyed::Smooth, keyOf);
+    EXPECT_EQ(keyed->Expand(-1), plainEnergy);
+    EXPECT_EQ(keyed->Labels(), plain);
+    EXPECT_GT(Keyed::Calls().load(), 0);
+    auto dropped = p.Optimiser();
+    dropped->SetThreads(0);
+    dropped->SetKeyedSmoothCost(&Keyed::Wrong, keyOf);
+    std::vector<int> counts, list;
+    for (const auto& n : p.neighbours) {
+        counts.push_back(static_cast<int>(n.size()));
+        list.insert(list.end(), n.begin(), n.end());
+    }
+    ASSERT_TRUE(dropped->SetAllNeighbours(counts, list, std::vector<int64_t>(list.size(), 1)));
+    EXPECT_EQ(dropped->Expand(-1), plainEnergy);
+    EXPECT_EQ(dropped->Labels(), plain);
+}
