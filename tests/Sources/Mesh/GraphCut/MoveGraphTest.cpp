@@ -176,6 +176,23 @@ void ExpectCutsAsANewGraph(const MoveGraph& graph, const MoveProblem& problem, i
     EXPECT_EQ(read, touched);
 }
 
+// Each kind of pair table (one that meets the expansion condition, one
+// that breaks it) over spans of the whole wall and of the part inPart
+// names: body(wall, problem, labels, span) on random labels.
+template <typename Body>
+void ForEachWallAndSpan(std::mt19937& rng, int alpha, bool (*inPart)(int), Body body)
+{
+    for (int kind = 0; kind < 2; ++kind)
+        for (bool wholeSpan : {true, false}) {
+            SCOPED_TRACE(std::to_string(kind) + (wholeSpan ? " whole" : " part"));
+            Wall wall(rng, 23, 17, 6, kind);
+            const MoveProblem problem = wall.Problem();
+            std::vector<int> labels = RandomLabels(rng, wall);
+            const PickedSpan picked(wall, labels, alpha, [&](int i) { return wholeSpan || inPart(i); });
+            body(wall, problem, labels, picked);
+        }
+}
+
 } // namespace
 
 // Rounds of label changes, each small or sweeping, some of them taking
@@ -186,25 +203,21 @@ void ExpectCutsAsANewGraph(const MoveGraph& graph, const MoveProblem& problem, i
 TEST(MoveGraph, KeptUpToDateItCutsAsOneBuiltForTheNewLabels)
 {
     std::mt19937 rng(91);
-    for (int kind = 0; kind < 2; ++kind)
-        for (bool wholeSpan : {true, false}) {
-            SCOPED_TRACE(std::to_string(kind) + (wholeSpan ? " whole" : " part"));
-            Wall wall(rng, 23, 17, 6, kind);
-            const MoveProblem problem = wall.Problem();
-            std::vector<int> labels = RandomLabels(rng, wall);
-            const int alpha = 2;
-            const PickedSpan picked(wall, labels, alpha, [&](int i) { return wholeSpan || i % 23 < 15; });
-            const MoveSpan span = picked.Span();
-            MoveGraph kept;
-            kept.Build(problem, alpha, span, labels.data());
-            for (int round = 0; round < 12; ++round) {
-                SCOPED_TRACE(round);
-                const std::vector<int> changed =
-                    ChangeLabels(rng, wall, labels, alpha, round % 4 == 3 ? wall.sites / 2 : 1 + round);
-                kept.Update(problem, labels.data(), changed.data(), changed.size());
-                ExpectCutsAsANewGraph(kept, problem, alpha, span, labels);
-            }
-        }
+    const int alpha = 2;
+    ForEachWallAndSpan(rng, alpha, [](int i) { return i % 23 < 15; },
+                       [&](const Wall& wall, const MoveProblem& problem, std::vector<int>& labels,
+                           const PickedSpan& picked) {
+                           const MoveSpan span = picked.Span();
+                           MoveGraph kept;
+                           kept.Build(problem, alpha, span, labels.data());
+                           for (int round = 0; round < 12; ++round) {
+                               SCOPED_TRACE(round);
+                               const std::vector<int> changed = ChangeLabels(
+                                   rng, wall, labels, alpha, round % 4 == 3 ? wall.sites / 2 : 1 + round);
+                               kept.Update(problem, labels.data(), changed.data(), changed.size());
+                               ExpectCutsAsANewGraph(kept, problem, alpha, span, labels);
+                           }
+                       });
 }
 
 // One graph built in turn for other labels over other spans (a part, the
@@ -243,37 +256,33 @@ TEST(MoveGraph, BuiltAgainForAnotherSpanCutsAsANewGraph)
 TEST(MoveGraph, StartedFromAKeptFlowItCutsAsOneStartedFromNone)
 {
     std::mt19937 rng(53);
-    for (int kind = 0; kind < 2; ++kind)
-        for (bool wholeSpan : {true, false}) {
-            SCOPED_TRACE(std::to_string(kind) + (wholeSpan ? " whole" : " part"));
-            Wall wall(rng, 23, 17, 6, kind);
-            const MoveProblem problem = wall.Problem();
-            std::vector<int> labels = RandomLabels(rng, wall);
-            const int alpha = 3;
-            const PickedSpan picked(wall, labels, alpha, [&](int i) { return wholeSpan || i % 23 >= 6; });
-            const MoveSpan cold = picked.Span();
-            std::vector<int32_t> flows(cold.pairCount, -1);
-            uint8_t known = 0;
-            MoveSpan warm = cold;
-            warm.memoFlow = flows.data();
-            warm.memoFlowKnown = &known;
-            auto last = std::make_unique<MoveGraph>();
-            last->Build(problem, alpha, warm, labels.data());
-            for (int round = 0; round < 8; ++round) {
-                SCOPED_TRACE(round);
-                last->KeepFlow();
-                ASSERT_EQ(known, 1);
-                ChangeLabels(rng, wall, labels, alpha, round % 3 == 2 ? wall.sites / 2 : 2 + round);
-                auto started = std::make_unique<MoveGraph>();
-                MoveGraph fresh;
-                started->Build(problem, alpha, warm, labels.data());
-                fresh.Build(problem, alpha, cold, labels.data());
-                MoveGraph::Result a, b;
-                started->Read(problem, a);
-                fresh.Read(problem, b);
-                ExpectSameResult(a, b);
-                EXPECT_FALSE(b.sites.empty());
-                last = std::move(started);
-            }
-        }
+    const int alpha = 3;
+    ForEachWallAndSpan(rng, alpha, [](int i) { return i % 23 >= 6; },
+                       [&](const Wall& wall, const MoveProblem& problem, std::vector<int>& labels,
+                           const PickedSpan& picked) {
+                           const MoveSpan cold = picked.Span();
+                           std::vector<int32_t> flows(cold.pairCount, -1);
+                           uint8_t known = 0;
+                           MoveSpan warm = cold;
+                           warm.memoFlow = flows.data();
+                           warm.memoFlowKnown = &known;
+                           auto last = std::make_unique<MoveGraph>();
+                           last->Build(problem, alpha, warm, labels.data());
+                           for (int round = 0; round < 8; ++round) {
+                               SCOPED_TRACE(round);
+                               last->KeepFlow();
+                               ASSERT_EQ(known, 1);
+                               ChangeLabels(rng, wall, labels, alpha, round % 3 == 2 ? wall.sites / 2 : 2 + round);
+                               auto started = std::make_unique<MoveGraph>();
+                               MoveGraph fresh;
+                               started->Build(problem, alpha, warm, labels.data());
+                               fresh.Build(problem, alpha, cold, labels.data());
+                               MoveGraph::Result a, b;
+                               started->Read(problem, a);
+                               fresh.Read(problem, b);
+                               ExpectSameResult(a, b);
+                               EXPECT_FALSE(b.sites.empty());
+                               last = std::move(started);
+                           }
+                       });
 }
