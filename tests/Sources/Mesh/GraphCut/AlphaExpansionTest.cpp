@@ -16,6 +16,53 @@ using graphcut::AlphaExpansion;
 
 namespace {
 
+// Each pair's scale, kept with its sites: a grid's site has a few
+// neighbours, where a table of every two sites took 800 MB for 10 000.
+class PairScales
+{
+public:
+    void Reset(int sites) { m_of.assign(static_cast<size_t>(sites), {}); }
+    void Set(int a, int b, int64_t scale)
+    {
+        Put(a, b, scale);
+        Put(b, a, scale);
+    }
+    // 0 for sites that are no pair.
+    int64_t At(int a, int b) const
+    {
+        for (const auto& [other, scale] : m_of[static_cast<size_t>(a)])
+            if (other == b)
+                return scale;
+        return 0;
+    }
+    // Every pair of the site scaled to 0.
+    void Clear(int a)
+    {
+        for (auto& [other, scale] : m_of[static_cast<size_t>(a)])
+            Set(a, other, 0);
+    }
+    int64_t Largest() const
+    {
+        int64_t largest = 0;
+        for (const auto& pairs : m_of)
+            for (const auto& [other, scale] : pairs)
+                largest = std::max(largest, scale);
+        return largest;
+    }
+
+private:
+    void Put(int a, int b, int64_t scale)
+    {
+        for (auto& [other, kept] : m_of[static_cast<size_t>(a)])
+            if (other == b) {
+                kept = scale;
+                return;
+            }
+        m_of[static_cast<size_t>(a)].emplace_back(b, scale);
+    }
+    std::vector<std::vector<std::pair<int, int64_t>>> m_of;
+};
+
 // Sites with random data costs and a random symmetric neighbourhood; the
 // pair cost is scale(a, b) * metric(la, lb).
 struct Problem
@@ -24,7 +71,7 @@ struct Problem
     int metric = 0; // 0 Potts, 1 |la - lb| truncated at 2, 2 |la - lb|, 3 (la - lb)^2 (not a metric)
     std::vector<int64_t> data;
     std::vector<std::vector<int>> neighbours;
-    std::vector<int64_t> scale; // sites x sites
+    PairScales scale;
 
     static int64_t Metric(int kind, int la, int lb)
     {
@@ -34,8 +81,7 @@ struct Problem
     static int64_t Smooth(int a, int b, int la, int lb, void* extra)
     {
         const Problem& p = *static_cast<Problem*>(extra);
-        return p.scale[static_cast<size_t>(a) * static_cast<size_t>(p.sites) + static_cast<size_t>(b)]
-             * Metric(p.metric, la, lb);
+        return p.scale.At(a, b) * Metric(p.metric, la, lb);
     }
     // Pairs counted once, as the optimiser does.
     int64_t Energy(const std::vector<int>& l) const
@@ -76,14 +122,14 @@ Problem RandomProblem(std::mt19937& rng, int sites, int labels, int metric, int6
     for (int k = 0; k < sites * labels; ++k)
         p.data.push_back(cost(rng) * unit);
     p.neighbours.resize(static_cast<size_t>(sites));
-    p.scale.assign(static_cast<size_t>(sites * sites), 0);
+    p.scale.Reset(sites);
     for (int i = 0; i < sites; ++i)
         for (int j = 0; j < i; ++j)
             if (coin(rng) == 0) {
                 p.neighbours[static_cast<size_t>(i)].push_back(j);
                 p.neighbours[static_cast<size_t>(j)].push_back(i);
                 const int64_t s = (1 + cost(rng) / 3) * unit;
-                p.scale[static_cast<size_t>(i * sites + j)] = p.scale[static_cast<size_t>(j * sites + i)] = s;
+                p.scale.Set(i, j, s);
             }
     return p;
 }
@@ -278,13 +324,12 @@ Problem GridProblem(std::mt19937& rng, int side, int labels, int metric, int64_t
     for (int k = 0; k < p.sites * labels; ++k)
         p.data.push_back(cost(rng) * unit);
     p.neighbours.resize(static_cast<size_t>(p.sites));
-    p.scale.assign(static_cast<size_t>(p.sites) * static_cast<size_t>(p.sites), 0);
+    p.scale.Reset(p.sites);
     const auto join = [&](int i, int j) {
         p.neighbours[static_cast<size_t>(i)].push_back(j);
         p.neighbours[static_cast<size_t>(j)].push_back(i);
         const int64_t s = (1 + cost(rng) / 3) * unit;
-        p.scale[static_cast<size_t>(i) * size_t(p.sites) + size_t(j)] = s;
-        p.scale[static_cast<size_t>(j) * size_t(p.sites) + size_t(i)] = s;
+        p.scale.Set(i, j, s);
     };
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
@@ -392,8 +437,7 @@ TEST(AlphaExpansion, InertSitesEndWithThePlainExpansionsLabels)
             inert[size_t(i)] = 1;
             for (int l = 0; l < p.labels; ++l)
                 p.data[size_t(i * p.labels + l)] = 0;
-            for (int j = 0; j < p.sites; ++j)
-                p.scale[size_t(i) * size_t(p.sites) + size_t(j)] = p.scale[size_t(j) * size_t(p.sites) + size_t(i)] = 0;
+            p.scale.Clear(i);
         }
         std::uniform_int_distribution<int> label(0, p.labels - 1);
         std::vector<int> start(size_t(p.sites));
@@ -432,7 +476,7 @@ TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
         for (int la = 0; la < p.labels; ++la)
             for (int lb = 0; lb < p.labels; ++lb)
                 highest = std::max(highest, Problem::Metric(metric, la, lb));
-        const int64_t largestScale = *std::max_element(p.scale.begin(), p.scale.end());
+        const int64_t largestScale = p.scale.Largest();
         std::vector<int> start(static_cast<size_t>(p.sites), 0);
         int64_t plainEnergy = 0;
         const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
@@ -462,7 +506,7 @@ TEST(AlphaExpansion, SitesClimbingToDearerLabelsKeepThePlainExpansionsLabels)
             for (int la = 0; la < p.labels; ++la)
                 for (int lb = 0; lb < p.labels; ++lb)
                     highest = std::max(highest, Problem::Metric(metric, la, lb));
-            const int64_t largestScale = *std::max_element(p.scale.begin(), p.scale.end());
+            const int64_t largestScale = p.scale.Largest();
             // What an interior site's six pairs could give back, at most.
             const int64_t giveBack = 12 * highest * largestScale;
             std::uniform_int_distribution<int64_t> cost(0, 3 * giveBack);
@@ -502,7 +546,8 @@ TEST(AlphaExpansion, AnIdleMoveRunsAgainOnceANeighbourOutsideItsListMoves)
     constexpr int64_t kOutOfReach = 5000;
     p.data = {0, kOutOfReach, 3, kOutOfReach, 0, 15};
     p.neighbours = {{1}, {0}};
-    p.scale = {0, 10, 10, 0};
+    p.scale.Reset(2);
+    p.scale.Set(0, 1, 10);
     const std::vector<int> start = {2, 2};
     int64_t plainEnergy = 0;
     const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
@@ -571,7 +616,7 @@ TEST(AlphaExpansion, TablesTakenFromASpentOptimiserShowNothingOfIt)
         for (int la = 0; la < p.labels; ++la)
             for (int lb = 0; lb < p.labels; ++lb)
                 highest = std::max(highest, Problem::Metric(p.metric, la, lb));
-        return highest * *std::max_element(p.scale.begin(), p.scale.end());
+        return highest * p.scale.Largest();
     };
     for (const auto& [spentSide, side] : {std::pair{30, 24}, {24, 24}}) {
         for (int threads : {1, 0}) {
@@ -637,7 +682,7 @@ TEST(AlphaExpansion, AKeyedCostIsCalledWithEachPairsKey)
             const Problem& p = *static_cast<Problem*>(extra);
             ++Calls();
             EXPECT_EQ(key, a * p.sites + b);
-            return p.scale[static_cast<size_t>(key)] * Problem::Metric(p.metric, la, lb);
+            return p.scale.At(key / p.sites, key % p.sites) * Problem::Metric(p.metric, la, lb);
         }
         static int64_t Wrong(int32_t, int, int, int, int, void*) { return 1000; }
     };
