@@ -191,6 +191,8 @@ private:
     // During a labelling: both labels' samples along the edge faceA keeps
     // with faceB, when the edge table holds both.
     bool TabledPair(int faceA, int faceB, int labelA, int labelB, const uint8_t* pair[2]) const;
+    // The cost of two labels' samples along an edge, as TabledPair found them.
+    int64_t TabledCost(const uint8_t* const pair[2]) const;
     // One label's side of a shared edge (positions e0, e1): its ends in the
     // label's view and the image sampled; false where a cost is 0.
     struct EdgeSide

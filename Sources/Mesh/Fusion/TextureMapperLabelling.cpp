@@ -1,9 +1,9 @@
 // The texturing run's view labelling: costs and the expansion optimiser.
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 
+#include "Sources/Mesh/Fusion/BilinearRun.h"
 #include "Sources/Mesh/Fusion/FusionMeshMath.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
-#include "Sources/Mesh/Fusion/BilinearRun.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
@@ -192,21 +192,17 @@ bool TextureMapper::CachedSharedEdge(int faceA, int faceB, int32_t& first, int32
 
 bool TextureMapper::TabledPair(int faceA, int faceB, int labelA, int labelB, const uint8_t* pair[2]) const
 {
-    const int steps = m_labellingWeights.steps;
-    if (steps < 0 || !m_edgeTable.Enabled() || m_edgeTable.Samples() != steps + 1
-        || static_cast<size_t>(faceA) >= m_sharedEdges.size())
-        return false;
-    const std::vector<int32_t>& adjacency = m_fusion.GetMesh()->FaceFace();
-    const size_t row = static_cast<size_t>(faceA) * 6;
-    // The first slot naming faceB, as CachedSharedEdge takes it.
-    for (size_t e = 0; e < 3; ++e) {
-        if (adjacency[row + e] != faceB)
-            continue;
-        const size_t edge = static_cast<size_t>(faceA) * 3 + e;
-        return m_sharedEdges[static_cast<size_t>(faceA)][e * 2] >= 0 && edge < m_edgeTable.EdgeCount()
-            && m_edgeTable.FindBoth(edge, labelA, labelB, pair[0], pair[1]);
-    }
-    return false;
+    const int32_t edge = TableKeyOf(faceA, faceB);
+    return edge >= 0 && m_edgeTable.FindBoth(static_cast<size_t>(edge), labelA, labelB, pair[0], pair[1]);
+}
+
+int64_t TextureMapper::TabledCost(const uint8_t* const pair[2]) const
+{
+    const LabellingWeights& w = m_labellingWeights;
+    int64_t sum = 0;
+    for (int j = 0; j <= w.steps; ++j)
+        sum += viewsampling::ByteJump(pair[0] + j * 3, pair[1] + j * 3);
+    return sum * w.smooth;
 }
 
 int32_t TextureMapper::TableKeyOf(int faceA, int faceB) const
@@ -219,7 +215,7 @@ int32_t TextureMapper::TableKeyOf(int faceA, int faceB) const
         return -1;
     const std::vector<int32_t>& adjacency = mesh->FaceFace();
     const size_t row = static_cast<size_t>(faceA) * 6;
-    // The first slot naming faceB, as TabledPair takes it.
+    // The first slot naming faceB, as CachedSharedEdge takes it.
     for (size_t e = 0; e < 3; ++e) {
         if (adjacency[row + e] != faceB)
             continue;
@@ -235,13 +231,8 @@ int64_t TextureMapper::KeyedSmoothCost(int32_t edge, int faceA, int faceB, int l
     // SmoothCost's first path, its checks passed when the key was found.
     const uint8_t* pair[2];
     if (edge >= 0 && labelA != labelB && m_labelling
-        && m_edgeTable.FindBoth(static_cast<size_t>(edge), labelA, labelB, pair[0], pair[1])) {
-        const LabellingWeights& w = m_labellingWeights;
-        int64_t sum = 0;
-        for (int j = 0; j <= w.steps; ++j)
-            sum += viewsampling::ByteJump(pair[0] + j * 3, pair[1] + j * 3);
-        return sum * w.smooth;
-    }
+        && m_edgeTable.FindBoth(static_cast<size_t>(edge), labelA, labelB, pair[0], pair[1]))
+        return TabledCost(pair);
     return SmoothCost(faceA, faceB, labelA, labelB);
 }
 
@@ -262,13 +253,8 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
     // whose faces both have a view and share a corner pair have entries
     // there, so the checks below would pass, and are skipped, each a read
     // from another of the mesh's arrays.
-    if (const uint8_t* pair[2]; m_labelling && TabledPair(faceA, faceB, labelA, labelB, pair)) {
-        const LabellingWeights& w = m_labellingWeights;
-        int64_t sum = 0;
-        for (int j = 0; j <= w.steps; ++j)
-            sum += viewsampling::ByteJump(pair[0] + j * 3, pair[1] + j * 3);
-        return sum * w.smooth;
-    }
+    if (const uint8_t* pair[2]; m_labelling && TabledPair(faceA, faceB, labelA, labelB, pair))
+        return TabledCost(pair);
     const bool staged = m_mode == kModeStages;
     if (staged && (mesh->Faces()[static_cast<size_t>(faceA)].tag < 0 || mesh->Faces()[static_cast<size_t>(faceB)].tag < 0))
         return 0;
@@ -562,9 +548,8 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     if (spent)
         optimiser->TakeTablesOf(*spent);
     // Filled in place on all cores: the table (faces x labels) is tens of
-    // megabytes in the staged mode.
-    // A view's labels (its shifted candidates in the staged mode) share
-    // its data cost: it is worked out once for all of them.
+    // megabytes in the staged mode. A view's labels (its shifted candidates
+    // there) share its data cost: it is worked out once for all of them.
     optimiser->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {
         for (size_t f = begin; f < end; ++f)
             for (int l = 0; l < labels; l += labelsPerView) {
