@@ -28,7 +28,7 @@ namespace graphcut {
 class AlphaExpansion
 {
 public:
-    using SmoothCostFn = int64_t (*)(int siteA, int siteB, int labelA, int labelB, void* extra);
+    using SmoothCostFn = MoveProblem::SmoothCostFn;
 
     // Empty for fewer than two labels or no sites; backend defaults to
     // OpenCV's graph.
@@ -48,7 +48,7 @@ public:
     // each pair (i, j) of the neighbours set (set them first), such as
     // where the caller keeps what the pair's costs read. The moves on the
     // pool's lanes call this form. Setting neighbours again drops it.
-    using KeyedSmoothCostFn = int64_t (*)(int32_t key, int siteA, int siteB, int labelA, int labelB, void* extra);
+    using KeyedSmoothCostFn = MoveProblem::KeyedSmoothCostFn;
     void SetKeyedSmoothCost(KeyedSmoothCostFn fn, const std::function<int32_t(int, int)>& keyOf);
     // Whether the smooth cost is the same with the two labels swapped,
     // V(i, j, a, b) = V(i, j, b, a) (off by default): a move then
