@@ -104,12 +104,12 @@ __attribute__((always_inline)) inline void FillRun(float* depthRow, int first, i
     }
 }
 
-// Pixel centres sit at the integer positions of the mapping that the
-// point test reads, so a point on a drawn surface finds its own depth.
-// Edges are included; depths not above 0 lie behind the camera.
+// Pixel centres sit at the integers of the pixel mapping. A GL viewport
+// maps x to (x + 1) width / 2 in float steps, and its centres lie half a
+// pixel on. Edges are included; depths not above 0 lie behind the camera.
 __attribute__((always_inline)) inline void DrawTriangle(const vmesh::Float3& a, const vmesh::Float3& b,
                                                         const vmesh::Float3& c, float* depth, int width,
-                                                        int height, DepthImageRect& touched)
+                                                        int height, bool glCentres, DepthImageRect& touched)
 {
     if (!(a.z > 0.0f && b.z > 0.0f && c.z > 0.0f))
         return;
@@ -117,7 +117,10 @@ __attribute__((always_inline)) inline void DrawTriangle(const vmesh::Float3& a, 
         if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
             return;
     }
-    const auto toPixel = [width, height](const vmesh::Float3& p) {
+    const float halfWidth = 0.5f * static_cast<float>(width), halfHeight = 0.5f * static_cast<float>(height);
+    const auto toPixel = [=](const vmesh::Float3& p) {
+        if (glCentres)
+            return vmesh::Float3{(p.x * halfWidth + halfWidth) - 0.5f, (p.y * halfHeight + halfHeight) - 0.5f, p.z};
         return vmesh::Float3{(width - 1) * (p.x + 1.0f) / 2.0f, (height - 1) * (p.y + 1.0f) / 2.0f, p.z};
     };
     const vmesh::Float3 pa = toPixel(a);
@@ -203,7 +206,7 @@ __attribute__((always_inline)) inline void DrawTriangle(const vmesh::Float3& a, 
 }
 
 VELMORA_CPU_CLONES("avx2", "default") DepthImageRect
-RasteriseAll(const vmesh::Float3* corners, size_t triangleCount, float* depth, int width, int height)
+RasteriseAll(const vmesh::Float3* corners, size_t triangleCount, float* depth, int width, int height, bool glCentres)
 {
     DepthImageRect touched;
     touched.x0 = width;
@@ -211,7 +214,7 @@ RasteriseAll(const vmesh::Float3* corners, size_t triangleCount, float* depth, i
     if (width <= 0 || height <= 0)
         return DepthImageRect{};
     for (size_t t = 0; t < triangleCount; ++t)
-        DrawTriangle(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2], depth, width, height, touched);
+        DrawTriangle(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2], depth, width, height, glCentres, touched);
     return touched.Empty() ? DepthImageRect{} : touched;
 }
 
@@ -221,7 +224,7 @@ RasteriseAll(const vmesh::Float3* corners, size_t triangleCount, float* depth, i
 // apart from its plain name, which callers that see only the header's
 // declaration would not find.
 DepthImageRect RasteriseDepthTriangles(const vmesh::Float3* corners, size_t triangleCount, float* depth, int width,
-                                       int height)
+                                       int height, DepthPixelCentres centres)
 {
-    return RasteriseAll(corners, triangleCount, depth, width, height);
+    return RasteriseAll(corners, triangleCount, depth, width, height, centres == DepthPixelCentres::kGlViewport);
 }

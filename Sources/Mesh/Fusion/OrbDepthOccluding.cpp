@@ -71,7 +71,7 @@ OrbDepthOccluding::OrbDepthOccluding(bool asynchronous)
 
 OrbDepthOccluding::~OrbDepthOccluding() = default;
 
-void OrbDepthOccluding::AllocateTarget(int width, int height)
+void OrbDepthOccluding::AllocateImage(int width, int height, DepthPixelCentres centres)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         width = 0;
@@ -81,9 +81,23 @@ void OrbDepthOccluding::AllocateTarget(int width, int height)
     m_height = height;
     m_depth.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
     m_drawn = DepthImageRect{};
+    m_gpu = false;
+    m_centres = centres;
+}
+
+bool OrbDepthOccluding::MayDrawOnGpu() const
+{
     const QCoreApplication* app = QCoreApplication::instance();
     const bool reachable = m_onRenderThread || (app && QThread::currentThread() == app->thread());
-    const bool wanted = width > 0 && reachable && HasRenderSystem();
+    return reachable && HasRenderSystem();
+}
+
+void OrbDepthOccluding::AllocateTarget(int width, int height)
+{
+    AllocateImage(width, height, DepthPixelCentres::kPointTest);
+    width = m_width;
+    height = m_height;
+    const bool wanted = width > 0 && MayDrawOnGpu();
     m_gpu = wanted && CreateTarget(width, height, kR32F, kRed, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
     if (wanted && !m_gpu && !m_warnedIncomplete) {
         m_warnedIncomplete = true;
@@ -254,7 +268,7 @@ void OrbDepthOccluding::Render()
         m_beforeNewImage();
     ClearDrawn();
     m_drawn = RasteriseDepthTriangles(m_input.corners.data(), m_input.corners.size() / 3, m_depth.data(), m_width,
-                                      m_height);
+                                      m_height, m_centres);
 }
 
 void OrbDepthOccluding::ClearDrawn()

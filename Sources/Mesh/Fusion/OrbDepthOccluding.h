@@ -70,6 +70,10 @@ public:
     // Sizes the target and its depth image (cleared); non-positive or
     // oversized sizes give an empty target.
     void AllocateTarget(int width, int height);
+    // The same with no GL target: the task draws on the CPU, on any thread,
+    // whatever the render system, with its pixel centres where asked
+    // (kGlViewport: the image the GPU render draws).
+    void AllocateImage(int width, int height, DepthPixelCentres centres);
     // Three corners per triangle, copied. A triangle whose corners all lie
     // outside the image ([-1, 1] on x and y) is not drawn, even when it
     // crosses it. The depth range of every triangle, drawn or not, sets the
@@ -97,6 +101,9 @@ public:
     int ReadBackType() const override;
 
     bool UsesGpu() const { return m_gpu; }
+    // Whether AllocateTarget may give the task a GL target: the render
+    // system is up and this thread may reach it.
+    bool MayDrawOnGpu() const;
     float RangeMin() const { return m_input.rangeMin; }
     float RangeMax() const { return m_input.rangeMax; }
     // The projection's depth range after widening a range thinner than
@@ -112,6 +119,9 @@ private:
     static DepthImageRect InputRegion(const std::vector<vmesh::Float3>& corners, int width, int height);
 
     bool m_gpu = false;
+    // The CPU drawing's pixel centres: the point test's, unless it stands
+    // in for the GPU render.
+    DepthPixelCentres m_centres = DepthPixelCentres::kPointTest;
     bool m_warnedIncomplete = false;
     Input m_input;
     DepthImageRect m_drawn; // written since the image was last all zero

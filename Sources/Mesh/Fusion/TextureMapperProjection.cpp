@@ -14,6 +14,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
 #include <limits>
 
 using vmesh::Float2;
@@ -231,16 +232,12 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
     std::function<void(size_t)> project;
     if (!inpaint)
         project = [&](size_t v) { ProjectCornersToDevice(static_cast<int>(v), corners, projectedOf[v]); };
-    OrbDepthOccluding occluder(m_renderOnRenderThread);
-    occluder.AllocateTarget(width, height);
-    std::vector<uint8_t> classes;
     const int triangles = static_cast<int>(faces.size());
-    OcclusionShotsAhead ahead(projectedOf, project, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
-    // Which of a view's corners its render hides, from the occluder's image.
-    const auto test = [&](int v) {
+    // Which of a view's corners its render hides, from an occluder's image.
+    const auto markOccluded = [&](int v, const DepthOccluding& image, std::vector<uint8_t>& classes) {
         const Float3* points = reinterpret_cast<const Float3*>(projectedOf[static_cast<size_t>(v)].data());
         classes.assign(static_cast<size_t>(triangles) * 3, 0);
-        occluder.ProjectToBuffer(points, triangles * 3, classes.data());
+        image.ProjectToBuffer(points, triangles * 3, classes.data());
         std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
         for (size_t i = 0; i < faces.size(); ++i)
             for (int c = 0; c < 3; ++c) {
@@ -252,6 +249,40 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
                     kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
             }
     };
+    const auto moreSideWork = [sideWork] { return sideWork && (*sideWork)(); };
+    OrbDepthOccluding occluder(m_renderOnRenderThread);
+    // A GL that rasterises on the processor draws the shots one after
+    // another on this thread, each render across the cores and each waiting
+    // for the last; our drawing gives its image and takes a shot per lane,
+    // all at once. So do the shots drawn on the CPU for want of a GL. Each
+    // view writes only its own records.
+    const bool gpu = occluder.MayDrawOnGpu();
+    const bool softwareGl = gpu && occluder.RendersInSoftware();
+    if (!inpaint && (softwareGl || !gpu)) {
+        const DepthPixelCentres centres = softwareGl ? DepthPixelCentres::kGlViewport : DepthPixelCentres::kPointTest;
+        std::atomic<size_t> nextView{0};
+        vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool) {
+            OrbDepthOccluding image;
+            image.AllocateImage(width, height, centres);
+            OrbDepthOccluding::Input input;
+            std::vector<uint8_t> classes;
+            for (size_t v = nextView++; v < static_cast<size_t>(views); v = nextView++) {
+                project(v);
+                OrbDepthOccluding::PrepareInput(reinterpret_cast<const Float3*>(projectedOf[v].data()), triangles,
+                                                image.Width(), image.Height(), false, input);
+                image.SetPrepared(input);
+                image.Render();
+                markOccluded(static_cast<int>(v), image, classes);
+            }
+            while (moreSideWork()) {
+            }
+        });
+        return;
+    }
+    occluder.AllocateTarget(width, height);
+    std::vector<uint8_t> classes;
+    OcclusionShotsAhead ahead(projectedOf, project, triangles, occluder.Width(), occluder.Height(), occluder.UsesGpu());
+    const auto test = [&](int v) { markOccluded(v, occluder, classes); };
     const auto renderViews = [&] {
         if (inpaint) {
             for (int v = 0; v < views; ++v) {
@@ -277,7 +308,6 @@ void TextureMapper::OccludeViews(const std::function<bool()>* sideWork)
         // The renders keep this thread and little else busy: the other
         // lanes make the next shots' inputs, test the last one's points
         // and take the side work meanwhile, then this one too.
-        const auto moreSideWork = [sideWork] { return sideWork && (*sideWork)(); };
         vexathread::RunLanes(vexathread::MeshWorkers(), [&](bool callerLane) {
             if (callerLane) {
                 renderViews();

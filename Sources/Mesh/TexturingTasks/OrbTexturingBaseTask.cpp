@@ -11,6 +11,7 @@
 #include "render/system/RenderSystem.h"
 #include "render/texturepool/TexturePool.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QOpenGLContext>
@@ -65,6 +66,26 @@ OrbTexturingBaseTask::~OrbTexturingBaseTask()
 }
 
 bool OrbTexturingBaseTask::HasRenderSystem() const { return RenderSystem::Instance().Manager() != nullptr; }
+
+bool OrbTexturingBaseTask::IsSoftwareRenderer(const char* renderer)
+{
+    if (!renderer)
+        return false;
+    const QByteArray name = QByteArray(renderer).toLower();
+    for (const char* software : {"llvmpipe", "softpipe", "software rasterizer", "swiftshader"})
+        if (name.contains(software))
+            return true;
+    return false;
+}
+
+bool OrbTexturingBaseTask::RendersInSoftware()
+{
+    return Execute([this](VexaRender::IRenderManager* manager) {
+        QOpenGLContext* context = manager->MakeCurrent() ? manager->GetContext() : nullptr;
+        const GLubyte* renderer = context ? context->functions()->glGetString(GL_RENDERER) : nullptr;
+        SignalDone(IsSoftwareRenderer(reinterpret_cast<const char*>(renderer)));
+    });
+}
 
 void OrbTexturingBaseTask::SignalDone(bool success)
 {

@@ -70,6 +70,12 @@ public:
     // render system.
     bool Execute(const Job& job);
     bool HasRenderSystem() const;
+    // Whether the render system's GL rasterises on the processor (Mesa's
+    // llvmpipe, say): its renders then run on the cores a drawing of our
+    // own would use. False without a render system. Asks the GL in a job.
+    bool RendersInSoftware();
+    // Whether a GL_RENDERER string names a software rasteriser.
+    static bool IsSoftwareRenderer(const char* renderer);
     bool HasTarget() const { return m_framebuffer != nullptr; }
     int TargetWidth() const { return m_targetWidth; }
     int TargetHeight() const { return m_targetHeight; }

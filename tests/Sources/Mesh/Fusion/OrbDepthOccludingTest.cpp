@@ -66,15 +66,19 @@ TEST(OrbDepthOccluding, ImageEdgesAndTrianglesOutsideTheImage)
 namespace {
 
 // The drawing rule one pixel at a time: the pixel centre's barycentric
-// weights, each at least -1e-9, and the weighted depth; nearest kept.
-std::vector<float> ReferenceDepth(const std::vector<Float3>& corners, int width, int height)
+// weights, each at least -1e-9, and the weighted depth; nearest kept. The
+// centres sit at the point test's pixel positions, or where a GL viewport
+// puts them (column x at 2(x + 0.5)/width - 1).
+std::vector<float> ReferenceDepth(const std::vector<Float3>& corners, int width, int height, bool glCentres)
 {
     std::vector<float> depth(size_t(width) * size_t(height), 0.0f);
+    const auto pixel = [glCentres](float at, int size) {
+        return glCentres ? size * (at + 1.0f) / 2.0f - 0.5f : (size - 1) * (at + 1.0f) / 2.0f;
+    };
     for (size_t t = 0; t + 2 < corners.size(); t += 3) {
         Float3 p[3];
         for (int k = 0; k < 3; ++k)
-            p[k] = {(width - 1) * (corners[t + k].x + 1.0f) / 2.0f, (height - 1) * (corners[t + k].y + 1.0f) / 2.0f,
-                    corners[t + k].z};
+            p[k] = {pixel(corners[t + k].x, width), pixel(corners[t + k].y, height), corners[t + k].z};
         const double area = double(p[1].x - p[0].x) * (p[2].y - p[0].y) - double(p[1].y - p[0].y) * (p[2].x - p[0].x);
         if (std::abs(area) < 1e-12)
             continue;
@@ -98,47 +102,55 @@ std::vector<float> ReferenceDepth(const std::vector<Float3>& corners, int width,
 
 // Small triangles (their boxes drawn whole, four pixels at a time, up to the
 // right image edge) and large ones (drawn by runs) against the rule pixel by
-// pixel, on an image whose width is no multiple of four.
+// pixel, on an image whose width is no multiple of four, with the pixel
+// centres of the point test and of the GPU render.
 TEST(OrbDepthOccluding, DrawsWhatThePixelRuleDraws)
 {
-    const int width = 83, height = 61;
-    uint32_t state = 210;
-    const auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return float(state >> 8) / float(1 << 24);
-    };
-    std::vector<Float3> corners;
-    for (int t = 0; t < 400; ++t) {
-        // A quarter large, the rest a few pixels across; some past the edges.
-        const float spread = t % 4 == 0 ? 0.9f : 0.12f;
-        const Float3 centre{2.2f * next() - 1.1f, 2.2f * next() - 1.1f, 1.0f + 4.0f * next()};
-        for (int k = 0; k < 3; ++k)
-            corners.push_back({centre.x + spread * (2.0f * next() - 1.0f), centre.y + spread * (2.0f * next() - 1.0f),
-                               centre.z + 0.5f * next()});
-    }
-    // A triangle flush with the right edge and the last row.
-    corners.insert(corners.end(), {{0.9f, 0.9f, 0.5f}, {1.0f, 0.9f, 0.5f}, {1.0f, 1.0f, 0.5f}});
-    OrbDepthOccluding task;
-    task.AllocateTarget(width, height);
-    task.SetInput(corners.data(), int(corners.size() / 3));
-    task.Render();
-    std::vector<Float3> drawn;
-    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-        const auto in = [](const Float3& p) { return p.x >= -1 && p.x <= 1 && p.y >= -1 && p.y <= 1; };
-        if (in(corners[t]) || in(corners[t + 1]) || in(corners[t + 2]))
-            drawn.insert(drawn.end(), corners.begin() + long(t), corners.begin() + long(t) + 3);
-    }
-    const std::vector<float> expected = ReferenceDepth(drawn, width, height);
-    int covered = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float want = expected[size_t(y) * size_t(width) + size_t(x)];
-            covered += want > 0.0f;
-            ASSERT_EQ(task.DepthAt(x, y) == 0.0f, want == 0.0f) << x << ", " << y;
-            EXPECT_NEAR(task.DepthAt(x, y), want, 1e-5f) << x << ", " << y;
+    for (const bool glCentres : {false, true}) {
+        SCOPED_TRACE(glCentres ? "GL viewport" : "point test");
+        const int width = 83, height = 61;
+        uint32_t state = 210;
+        const auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return float(state >> 8) / float(1 << 24);
+        };
+        std::vector<Float3> corners;
+        for (int t = 0; t < 400; ++t) {
+            // A quarter large, the rest a few pixels across; some past the edges.
+            const float spread = t % 4 == 0 ? 0.9f : 0.12f;
+            const Float3 centre{2.2f * next() - 1.1f, 2.2f * next() - 1.1f, 1.0f + 4.0f * next()};
+            for (int k = 0; k < 3; ++k)
+                corners.push_back({centre.x + spread * (2.0f * next() - 1.0f), centre.y + spread * (2.0f * next() - 1.0f),
+                                   centre.z + 0.5f * next()});
         }
-    EXPECT_GT(covered, width * height / 2);
-    EXPECT_EQ(task.DepthAt(width - 1, height - 1), 0.5f);
+        // A triangle flush with the right edge and the last row.
+        corners.insert(corners.end(), {{0.9f, 0.9f, 0.5f}, {1.0f, 0.9f, 0.5f}, {1.0f, 1.0f, 0.5f}});
+        OrbDepthOccluding task;
+        if (glCentres)
+            task.AllocateImage(width, height, DepthPixelCentres::kGlViewport);
+        else
+            task.AllocateTarget(width, height);
+        ASSERT_FALSE(task.UsesGpu());
+        task.SetInput(corners.data(), int(corners.size() / 3));
+        task.Render();
+        std::vector<Float3> drawn;
+        for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+            const auto in = [](const Float3& p) { return p.x >= -1 && p.x <= 1 && p.y >= -1 && p.y <= 1; };
+            if (in(corners[t]) || in(corners[t + 1]) || in(corners[t + 2]))
+                drawn.insert(drawn.end(), corners.begin() + long(t), corners.begin() + long(t) + 3);
+        }
+        const std::vector<float> expected = ReferenceDepth(drawn, width, height, glCentres);
+        int covered = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float want = expected[size_t(y) * size_t(width) + size_t(x)];
+                covered += want > 0.0f;
+                ASSERT_EQ(task.DepthAt(x, y) == 0.0f, want == 0.0f) << x << ", " << y;
+                EXPECT_NEAR(task.DepthAt(x, y), want, 1e-5f) << x << ", " << y;
+            }
+        EXPECT_GT(covered, width * height / 2);
+        EXPECT_EQ(task.DepthAt(width - 1, height - 1), 0.5f);
+    }
 }
 
 // A target drawn again starts from an empty image: what an earlier, larger

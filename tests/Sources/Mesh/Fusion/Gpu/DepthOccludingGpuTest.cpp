@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 using vmesh::Float3;
 
@@ -161,6 +164,56 @@ TEST_F(GpuTask, AnInputMadeAheadElsewhereDrawsAsSetInputDoes)
     ahead.SetPrepared(input);
     ahead.Render();
     EXPECT_EQ(image(ahead), expected);
+}
+
+// The CPU drawing, which takes the shots where the GL rasterises in
+// software, draws the render's image: the same depths but for the last
+// float bits of the interpolation, at every pixel but the odd one whose
+// centre lies on a triangle's edge (the CPU draws every edge, the GL's
+// fill rule some: that pixel shows what lies behind, or nothing). Small and large triangles in front of each other, some
+// past the image's edges, on a size no multiple of four.
+TEST_F(GpuTask, TheCpuDrawingDrawsTheRendersImage)
+{
+    EXPECT_TRUE(OrbTexturingBaseTask::IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    for (const char* hardware : {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)",
+                                 "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""})
+        EXPECT_FALSE(OrbTexturingBaseTask::IsSoftwareRenderer(hardware)) << hardware;
+    EXPECT_FALSE(OrbTexturingBaseTask::IsSoftwareRenderer(nullptr));
+    constexpr int kW = 203, kH = 151;
+    uint32_t state = 99;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1 << 24);
+    };
+    std::vector<Float3> corners;
+    for (int t = 0; t < 600; ++t) {
+        const float spread = t % 5 == 0 ? 0.6f : 0.05f;
+        const Float3 centre{2.2f * next() - 1.1f, 2.2f * next() - 1.1f, 1.0f + 4.0f * next()};
+        for (int k = 0; k < 3; ++k)
+            corners.push_back({centre.x + spread * (2.0f * next() - 1.0f), centre.y + spread * (2.0f * next() - 1.0f),
+                               centre.z + 0.5f * next()});
+    }
+    const int triangles = int(corners.size() / 3);
+    OrbDepthOccluding gpu;
+    gpu.AllocateTarget(kW, kH);
+    ASSERT_TRUE(gpu.UsesGpu());
+    EXPECT_TRUE(gpu.RendersInSoftware()); // Mesa's llvmpipe under the test's X server
+    gpu.SetInput(corners.data(), triangles);
+    gpu.Render();
+    OrbDepthOccluding cpu;
+    cpu.AllocateImage(kW, kH, DepthPixelCentres::kGlViewport);
+    ASSERT_FALSE(cpu.UsesGpu());
+    cpu.SetInput(corners.data(), triangles);
+    cpu.Render();
+    size_t covered = 0, apart = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float want = gpu.DepthAt(x, y), got = cpu.DepthAt(x, y);
+            covered += want != 0.0f;
+            apart += (want == 0.0f) != (got == 0.0f) || std::fabs(got - want) > 1e-5f * want;
+        }
+    EXPECT_GT(covered, size_t(kW * kH / 2));
+    EXPECT_LE(apart, covered / 1000) << apart << " of " << covered << " pixels apart";
 }
 
 TEST_F(GpuTask, WorkerJobsRunWhileTheGuiThreadWaitsRenderingOnOrStopped)
