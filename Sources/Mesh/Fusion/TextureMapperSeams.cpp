@@ -229,6 +229,86 @@ void TextureMapper::BlendSeams()
     };
     // The GL renders run on this thread, the plans and solves on every lane.
     constexpr size_t kMostRendersAhead = 16;
+    // A target's pairs: the window a pair's render is read in, and the
+    // pixels its edges may light.
+    struct PairToRender
+    {
+        int neighbour = -1;
+        SeamBand::Window reach, lines;
+    };
+    std::vector<float> batchEdges; // alive until the next SetInput
+    const auto newPair = [&](int t, int n) {
+        int64_t w = 0, h = 0;
+        SeamBlendQueue::Pair pair;
+        pair.target = t;
+        pair.neighbour = n;
+        pair.targetPixels = m_fusion.GetShotPixels(t + 1, w, h);
+        pair.neighbourPixels = m_fusion.GetShotPixels(n + 1, w, h);
+        return pair;
+    };
+    // A pair rendered alone; on whole frames once a render reached past
+    // the windows.
+    const auto renderAlone = [&](int t, const TargetSeams& seams, const PairToRender& todo,
+                                 SeamBlendQueue::Pair& pair) {
+        const std::vector<float>& edges = seams.edgesByNeighbour[static_cast<size_t>(todo.neighbour)];
+        const SeamBand::Window edgeReach = wholeFrames ? whole : todo.reach;
+        if (!renderPair(t, seams.triangles, edges, maskOf != t, wholeFrames ? whole : seams.maskReach, edgeReach, pair))
+            return false;
+        pair.window = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(pair.texels), edgeReach);
+        if (!wholeFrames && !(SeamBand::Holds(edgeReach, pair.window) && SeamBand::Holds(seams.maskReach, pair.window))) {
+            wholeFrames = true;
+            if (!renderPair(t, seams.triangles, edges, true, whole, whole, pair))
+                return false;
+            pair.window = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(pair.texels), whole);
+        }
+        return true;
+    };
+    // Pairs of one target whose edges keep out of each other's windows,
+    // rendered together: one render read in each window gives every pair
+    // the pixels of its own render there, where each pair cost a render and
+    // its round trip (the renders set the pace of the blending).
+    const auto renderTogether = [&](int t, const TargetSeams& seams, const std::vector<PairToRender>& todo,
+                                    const std::vector<size_t>& batch, std::vector<SeamBlendQueue::Pair>& pairs,
+                                    std::vector<char>& rendered) {
+        batchEdges.clear();
+        SeamBand::Window reach = todo[batch.front()].reach;
+        std::vector<OrbTexturingBaseTask::ReadRegion> regions;
+        std::vector<std::vector<uint8_t>*> buffers;
+        for (size_t k : batch) {
+            const std::vector<float>& edges = seams.edgesByNeighbour[static_cast<size_t>(todo[k].neighbour)];
+            batchEdges.insert(batchEdges.end(), edges.begin(), edges.end());
+            const SeamBand::Window& window = todo[k].reach;
+            reach.top = std::min(reach.top, window.top);
+            reach.left = std::min(reach.left, window.left);
+            reach.bottom = std::max(reach.bottom, window.bottom);
+            reach.right = std::max(reach.right, window.right);
+            regions.push_back(RegionOf(window));
+            pairs[k].texels = queue.TakeFreeBuffer();
+            buffers.push_back(&pairs[k].texels);
+        }
+        const bool newMask = maskOf != t;
+        const OrbTexturingBaseTask::ReadRegion maskRegion = RegionOf(seams.maskReach);
+        task.SetInput(seams.triangles.data(), static_cast<int>(seams.triangles.size() / 4), batchEdges.data(),
+                      static_cast<int>(batchEdges.size() / 6), coordinates.front().data(), width, height, 0);
+        task.RenderSeamPassesFor(newMask, &maskRegion, RegionOf(reach), regions, buffers);
+        if (newMask) {
+            std::vector<uint8_t> rendered = queue.TakeFreeMask();
+            task.TakeMask(rendered);
+            mask = queue.ShareMask(std::move(rendered));
+            maskOf = mask->size() == bytes ? t : -1;
+        }
+        for (size_t k : batch) {
+            SeamBlendQueue::Pair& pair = pairs[k];
+            pair.mask = mask;
+            if (pair.texels.size() != bytes || !mask || mask->size() != bytes)
+                continue;
+            pair.window = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(pair.texels), todo[k].reach);
+            if (SeamBand::Holds(todo[k].reach, pair.window) && SeamBand::Holds(seams.maskReach, pair.window))
+                rendered[k] = 1;
+            else
+                rendered[k] = renderAlone(t, seams, todo[k], pair) ? 1 : 0; // goes on whole frames
+        }
+    };
     const auto renderAll = [&] {
         for (int t = views - 1; t >= 1; --t) {
             Progress(static_cast<float>(views - 1 - t) / static_cast<float>(views - 1), "Blending");
@@ -238,13 +318,12 @@ void TextureMapper::BlendSeams()
                 continue;
             }
             const TargetSeams& seams = seamsOf[static_cast<size_t>(t)];
-            const std::vector<float>& triangles = seams.triangles;
-            const SeamBand::Window& maskReach = seams.maskReach;
+            std::vector<PairToRender> todo;
             for (int n = views - 2; n >= 0; --n) {
                 if (n == t)
                     continue;
                 const std::vector<float>& edges = seams.edgesByNeighbour[static_cast<size_t>(n)];
-                if (triangles.empty() || edges.empty())
+                if (seams.triangles.empty() || edges.empty())
                     continue;
                 if (!sized(n)) {
                     LogHub::Log(QStringLiteral("Seam blending: view %1 differs in size from the first view; "
@@ -253,26 +332,37 @@ void TextureMapper::BlendSeams()
                                 false);
                     continue;
                 }
+                todo.push_back({n, band.WindowOfSegments(edges.data(), edges.size() / 6, 6),
+                                band.ReachOfSegments(edges.data(), edges.size() / 6, 6)});
+            }
+            std::vector<SeamBlendQueue::Pair> pairs;
+            for (const PairToRender& pair : todo)
+                pairs.push_back(newPair(t, pair.neighbour));
+            std::vector<char> taken(todo.size(), 0), rendered(todo.size(), 0);
+            size_t added = 0;
+            for (size_t first = 0; first < todo.size(); ++first) {
+                if (taken[first])
+                    continue;
                 while (queue.Backlog() >= kMostRendersAhead && queue.WorkOnce()) {
                 }
-                int64_t w = 0, h = 0;
-                SeamBlendQueue::Pair pair;
-                pair.target = t;
-                pair.neighbour = n;
-                pair.targetPixels = m_fusion.GetShotPixels(t + 1, w, h);
-                pair.neighbourPixels = m_fusion.GetShotPixels(n + 1, w, h);
-                // The mask is the target's faces alone: one render per target.
-                const SeamBand::Window edgeReach = wholeFrames ? whole : band.WindowOfSegments(edges.data(), edges.size() / 6, 6);
-                if (!renderPair(t, triangles, edges, maskOf != t, wholeFrames ? whole : maskReach, edgeReach, pair))
-                    continue;
-                pair.window = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(pair.texels), edgeReach);
-                if (!wholeFrames && !(SeamBand::Holds(edgeReach, pair.window) && SeamBand::Holds(maskReach, pair.window))) {
-                    wholeFrames = true;
-                    if (!renderPair(t, triangles, edges, true, whole, whole, pair))
-                        continue;
-                    pair.window = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(pair.texels), whole);
+                std::vector<size_t> batch = {first};
+                for (size_t k = first + 1; passes == 1 && !wholeFrames && k < todo.size(); ++k) {
+                    bool apart = !taken[k];
+                    for (size_t b : batch)
+                        apart = apart && !todo[k].lines.Meets(todo[b].reach) && !todo[b].lines.Meets(todo[k].reach);
+                    if (apart)
+                        batch.push_back(k);
                 }
-                queue.Add(std::move(pair));
+                if (batch.size() == 1)
+                    rendered[first] = renderAlone(t, seams, todo[first], pairs[first]) ? 1 : 0;
+                else
+                    renderTogether(t, seams, todo, batch, pairs, rendered);
+                for (size_t k : batch)
+                    taken[k] = 1;
+                // The queue takes the pairs in their order.
+                for (; added < todo.size() && taken[added]; ++added)
+                    if (rendered[added])
+                        queue.Add(std::move(pairs[added]));
             }
         }
         queue.EndOfPairs();

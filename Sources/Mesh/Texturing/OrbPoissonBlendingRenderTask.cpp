@@ -316,6 +316,35 @@ void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask, const ReadReg
     m_pass = kNoPass;
 }
 
+void OrbPoissonBlendingRenderTask::RenderSeamPassesFor(bool withMask, const ReadRegion* maskRegion,
+                                                       const ReadRegion& drawRegion,
+                                                       const std::vector<ReadRegion>& edgeRegions,
+                                                       const std::vector<std::vector<uint8_t>*>& edgeTextures)
+{
+    if (withMask) {
+        m_pass = kMaskPass;
+        if (maskRegion)
+            ReadOnlyRegion(*maskRegion);
+        else
+            ReadWholeFrames();
+        OrbTexturingBaseTask::RenderAndRead([this] { ShowOnlyPart(0); }, {});
+        ReadWholeFrames();
+    }
+    m_pass = kEdgeTexturePass;
+    RenderAndReadRegions(
+        [this] {
+            ShowOnlyPart(3);
+            if (m_scene)
+                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        },
+        [this] {
+            if (m_scene)
+                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        },
+        drawRegion, edgeRegions, edgeTextures);
+    m_pass = kNoPass;
+}
+
 std::vector<uint8_t>* OrbPoissonBlendingRenderTask::PassTarget()
 {
     return m_pass == kMaskPass          ? &m_mask

@@ -57,6 +57,14 @@ public:
     // caller looks at nothing else.
     void RenderSeamPasses(bool withMask, const ReadRegion* maskRegion = nullptr,
                           const ReadRegion* edgeRegion = nullptr);
+    // RenderSeamPasses for several pairs of one target at once, their
+    // edges given to SetInput together: the mask as there, then one edge
+    // texture drawn inside `drawRegion`, each pair's region read into its
+    // own buffer. Each buffer holds what the pair's own render would read
+    // in its region when no pair's edges reach into another's region.
+    void RenderSeamPassesFor(bool withMask, const ReadRegion* maskRegion, const ReadRegion& drawRegion,
+                             const std::vector<ReadRegion>& edgeRegions,
+                             const std::vector<std::vector<uint8_t>*>& edgeTextures);
     // The edge mask inside a marked edge texture, for readers that test
     // byte 0 of each 4-byte pixel: the pointer sits on the alpha byte.
     static const uint8_t* EdgeMaskOf(const std::vector<uint8_t>& markedEdgeTexture)
@@ -78,6 +86,7 @@ public:
         m_edgeMask.swap(edgeMask);
     }
     void TakeEdgeTexture(std::vector<uint8_t>& edgeTexture) { m_edgeTexture.swap(edgeTexture); }
+    void TakeMask(std::vector<uint8_t>& mask) { m_mask.swap(mask); }
     void TakeMaskAndEdgeTexture(std::vector<uint8_t>& mask, std::vector<uint8_t>& edgeTexture)
     {
         m_mask.swap(mask);

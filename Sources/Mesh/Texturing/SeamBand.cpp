@@ -268,6 +268,19 @@ SeamBand::Window SeamBand::WindowOf(const uint8_t* edgeMask, const Window& withi
 
 SeamBand::Window SeamBand::WindowOfSegments(const float* vertices, size_t vertexCount, size_t stride) const
 {
+    // A drawn line lights pixels within one of its points; two give room
+    // for any rasterisation rule. Then WindowOf's growth.
+    return BoundsOfSegments(vertices, vertexCount, stride, 2.0 + std::max(0, m_radius) + 1);
+}
+
+SeamBand::Window SeamBand::ReachOfSegments(const float* vertices, size_t vertexCount, size_t stride) const
+{
+    return BoundsOfSegments(vertices, vertexCount, stride, 2.0);
+}
+
+SeamBand::Window SeamBand::BoundsOfSegments(const float* vertices, size_t vertexCount, size_t stride,
+                                            double grow) const
+{
     Window window;
     if (!vertices || vertexCount == 0 || stride < 2 || m_width <= 0 || m_height <= 0)
         return window;
@@ -285,9 +298,6 @@ SeamBand::Window SeamBand::WindowOfSegments(const float* vertices, size_t vertex
             high[a] = std::max(high[a], at[a]);
         }
     }
-    // A drawn line lights pixels within one of its points; two give room
-    // for any rasterisation rule. Then WindowOf's growth.
-    const double grow = 2.0 + std::max(0, m_radius) + 1;
     const auto clampTo = [](double value, int size) {
         return static_cast<int>(std::min<double>(size, std::max(0.0, value)));
     };

@@ -148,10 +148,15 @@ public:
     // pixel row r holding v = 1 - (r + 0.5) / H; a coordinate that is not
     // finite gives the whole frame, no vertex an empty window.
     Window WindowOfSegments(const float* vertices, size_t vertexCount, size_t stride) const;
+    // The pixels a drawing of these segments may light: their pixel bounds
+    // with the same room for a line's rasterisation, not grown.
+    Window ReachOfSegments(const float* vertices, size_t vertexCount, size_t stride) const;
     // Whether `inner` lies inside `outer` (an empty inner always does).
     static bool Holds(const Window& outer, const Window& inner);
 
 private:
+    // Segment bounds as WindowOfSegments finds them, grown by `grow` pixels.
+    Window BoundsOfSegments(const float* vertices, size_t vertexCount, size_t stride, double grow) const;
     // The band inside the window as 0/1 marks, one a window pixel.
     std::vector<uint8_t> MarkBand(const Renders& renders, const Window& window) const;
     // Everything of the plan but the factorisation.

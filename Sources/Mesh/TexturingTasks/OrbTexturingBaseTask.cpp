@@ -202,6 +202,38 @@ void OrbTexturingBaseTask::RenderAndRead(const std::function<void()>& before, co
     });
 }
 
+void OrbTexturingBaseTask::RenderAndReadRegions(const std::function<void()>& before, const std::function<void()>& after,
+                                                const ReadRegion& drawRegion, const std::vector<ReadRegion>& regions,
+                                                const std::vector<std::vector<unsigned char>*>& into)
+{
+    Execute([&](VexaRender::IRenderManager* manager) {
+        if (before)
+            before();
+        QOpenGLContext* context = manager->MakeCurrent() ? manager->GetContext() : nullptr;
+        if (m_framebuffer && m_scene && context) {
+            VexaRender::IFramebuffersPool* pool = manager->GetFramebuffersPool();
+            pool->SetTarget(m_framebuffer);
+            QOpenGLFunctions* gl = context->functions();
+            gl->glEnable(GL_SCISSOR_TEST);
+            gl->glScissor(drawRegion.left, drawRegion.bottom, std::max(0, drawRegion.right - drawRegion.left),
+                          std::max(0, drawRegion.top - drawRegion.bottom));
+            m_scene->Draw();
+            gl->glDisable(GL_SCISSOR_TEST);
+            pool->ResetTarget();
+            for (size_t k = 0; k < regions.size() && k < into.size(); ++k) {
+                const ReadRegion& region = regions[k];
+                if (into[k])
+                    m_framebuffer->ReadColorRegion(0, region.left, region.bottom, region.right - region.left,
+                                                   region.top - region.bottom, ReadBackFormat(), ReadBackType(),
+                                                   *into[k]);
+            }
+        }
+        if (after)
+            after();
+        SignalDone(true);
+    });
+}
+
 void OrbTexturingBaseTask::ReleaseJob(VexaRender::IRenderManager* manager)
 {
     manager->MakeCurrent();

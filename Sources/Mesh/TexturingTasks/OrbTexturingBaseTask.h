@@ -61,6 +61,15 @@ public:
         m_readsRegion = true;
     }
     void ReadWholeFrames() { m_readsRegion = false; }
+    // One render drawn and cleared inside `drawRegion` alone, whose
+    // regions are each read back into their own buffer (sized to the whole
+    // frame, its bytes outside the region kept) instead of going to
+    // OnPixels; `before` and `after` as for RenderAndRead. For a caller
+    // whose several draws lie apart in one frame: a render a region would
+    // cost as many round trips.
+    void RenderAndReadRegions(const std::function<void()>& before, const std::function<void()>& after,
+                              const ReadRegion& drawRegion, const std::vector<ReadRegion>& regions,
+                              const std::vector<std::vector<unsigned char>*>& into);
     // Drops the framebuffer, both textures and the scene.
     virtual void ReleaseTarget();
     virtual void OnPixels(const std::vector<unsigned char>& pixels) = 0;

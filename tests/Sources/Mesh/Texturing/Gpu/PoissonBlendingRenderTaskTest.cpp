@@ -347,4 +347,104 @@ TEST_F(GpuPoisson, RegionSeamPassesMatchTheWholeFrameInsideTheSegmentsWindow)
     task.ReleaseTarget();
 }
 
+// Pairs rendered together, each read in its own window: where no pair's
+// edges reach into another's window, each reads there what its own render
+// reads, whatever its buffer held. A segment's lit pixels lie inside its
+// reach, which the blending's choice of pairs to render together relies on.
+TEST_F(GpuPoisson, PairsRenderedTogetherReadWhatEachReadsAlone)
+{
+    constexpr int kW = 96, kH = 72, kRadius = 2;
+    std::vector<uint8_t> source(size_t(kW) * kH * 4);
+    for (size_t p = 0; p < source.size(); ++p)
+        source[p] = uint8_t(p * 29 + 5);
+    const std::vector<float> triangles = {0.02f, 0.02f, 0, 1, 0.97f, 0.05f, 0, 1, 0.4f, 0.98f, 0, 1};
+    // Far apart, two sharing an end, one crossing another's window.
+    const std::vector<std::array<float, 4>> segments = {
+        {0.05f, 0.1f, 0.25f, 0.12f}, {0.6f, 0.1f, 0.9f, 0.3f},   {0.25f, 0.12f, 0.3f, 0.4f},
+        {0.1f, 0.7f, 0.2f, 0.95f},   {0.55f, 0.6f, 0.95f, 0.9f}, {0.7f, 0.05f, 0.75f, 0.5f},
+    };
+    const SeamBand band(kW, kH, kRadius);
+    const auto region = [](const SeamBand::Window& w) {
+        OrbTexturingBaseTask::ReadRegion r;
+        r.left = w.left;
+        r.right = w.right;
+        r.bottom = w.top;
+        r.top = w.bottom;
+        return r;
+    };
+    OrbPoissonBlendingRenderTask task(false);
+    ASSERT_TRUE(task.PrepareShaders());
+    ASSERT_TRUE(task.CreateTarget(kW, kH));
+    std::vector<std::vector<float>> edges;
+    std::vector<SeamBand::Window> reaches, lines;
+    std::vector<std::vector<uint8_t>> alone;
+    for (const auto& s : segments) {
+        edges.push_back({s[0], s[1], 0, 1, s[0], 1.0f - s[1], s[2], s[3], 0, 1, s[2], 1.0f - s[3]});
+        reaches.push_back(band.WindowOfSegments(edges.back().data(), 2, 6));
+        lines.push_back(band.ReachOfSegments(edges.back().data(), 2, 6));
+        ASSERT_TRUE(task.SetInput(triangles.data(), 3, edges.back().data(), 2, source.data(), kW, kH));
+        task.RenderSeamPasses(false);
+        std::vector<uint8_t> whole;
+        task.TakeEdgeTexture(whole);
+        const uint8_t* lit = OrbPoissonBlendingRenderTask::EdgeMaskOf(whole);
+        size_t litPixels = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (lit[(size_t(y) * kW + x) * 4] == 0)
+                    continue;
+                ++litPixels;
+                EXPECT_TRUE(y >= lines.back().top && y < lines.back().bottom && x >= lines.back().left
+                            && x < lines.back().right)
+                    << x << ", " << y;
+            }
+        EXPECT_GT(litPixels, 3u);
+        alone.push_back(whole);
+    }
+    // Every segment that keeps out of the windows of those already taken.
+    std::vector<size_t> together;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        bool apart = true;
+        for (size_t j : together)
+            apart = apart && !lines[k].Meets(reaches[j]) && !lines[j].Meets(reaches[k]);
+        if (apart)
+            together.push_back(k);
+    }
+    ASSERT_EQ(together.size(), 4u); // the one sharing an end and the crossing one wait
+    std::vector<float> joined;
+    SeamBand::Window all = reaches[together.front()];
+    std::vector<OrbTexturingBaseTask::ReadRegion> regions;
+    std::vector<std::vector<uint8_t>> read(together.size(), std::vector<uint8_t>(size_t(kW) * kH * 4, 77));
+    std::vector<std::vector<uint8_t>*> into;
+    for (size_t i = 0; i < together.size(); ++i) {
+        const size_t k = together[i];
+        joined.insert(joined.end(), edges[k].begin(), edges[k].end());
+        all.top = std::min(all.top, reaches[k].top);
+        all.left = std::min(all.left, reaches[k].left);
+        all.bottom = std::max(all.bottom, reaches[k].bottom);
+        all.right = std::max(all.right, reaches[k].right);
+        regions.push_back(region(reaches[k]));
+        into.push_back(&read[i]);
+    }
+    ASSERT_TRUE(task.SetInput(triangles.data(), 3, joined.data(), int(joined.size() / 6), source.data(), kW, kH));
+    task.RenderSeamPassesFor(false, nullptr, region(all), regions, into);
+    EXPECT_EQ(task.GetPassSelector(), 0);
+    for (size_t i = 0; i < together.size(); ++i) {
+        const size_t k = together[i];
+        SCOPED_TRACE(::testing::Message() << "segment " << k);
+        size_t differ = 0, stale = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t at = (size_t(y) * kW + x) * 4;
+                const SeamBand::Window& w = reaches[k];
+                if (y >= w.top && y < w.bottom && x >= w.left && x < w.right)
+                    differ += !std::equal(&read[i][at], &read[i][at] + 4, &alone[k][at]);
+                else
+                    stale += read[i][at] == 77;
+            }
+        EXPECT_EQ(differ, 0u);
+        EXPECT_GT(stale, 0u); // read in its window alone
+    }
+    task.ReleaseTarget();
+}
+
 } // namespace
