@@ -61,17 +61,6 @@ void SeamCornersOf(const OrbMesh& mesh, int target, std::vector<float>& corners)
     }
 }
 
-OrbTexturingBaseTask::ReadRegion RegionOf(const SeamBand::Window& window)
-{
-    // A window's top row is the read-back's lowest.
-    OrbTexturingBaseTask::ReadRegion region;
-    region.left = window.left;
-    region.right = window.right;
-    region.bottom = window.top;
-    region.top = window.bottom;
-    return region;
-}
-
 } // namespace
 
 void TextureMapper::FillTextures()
@@ -200,7 +189,8 @@ void TextureMapper::BlendSeams()
     const auto renderPair = [&](int t, const std::vector<float>& triangles, const std::vector<float>& edges, bool newMask,
                                 const SeamBand::Window& maskWindow,
                                 const SeamBand::Window& edgeWindow, SeamBlendQueue::Pair& pair) {
-        const OrbTexturingBaseTask::ReadRegion maskRegion = RegionOf(maskWindow), edgeRegion = RegionOf(edgeWindow);
+        const OrbTexturingBaseTask::ReadRegion maskRegion = OrbPoissonBlendingRenderTask::RegionOf(maskWindow);
+        const OrbTexturingBaseTask::ReadRegion edgeRegion = OrbPoissonBlendingRenderTask::RegionOf(edgeWindow);
         for (int pass = 0; pass < passes; ++pass) {
             task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
                           static_cast<int>(edges.size() / 6), coordinates[static_cast<size_t>(pass)].data(), width,
@@ -282,15 +272,15 @@ void TextureMapper::BlendSeams()
             reach.left = std::min(reach.left, window.left);
             reach.bottom = std::max(reach.bottom, window.bottom);
             reach.right = std::max(reach.right, window.right);
-            regions.push_back(RegionOf(window));
+            regions.push_back(OrbPoissonBlendingRenderTask::RegionOf(window));
             pairs[k].texels = queue.TakeFreeBuffer();
             buffers.push_back(&pairs[k].texels);
         }
         const bool newMask = maskOf != t;
-        const OrbTexturingBaseTask::ReadRegion maskRegion = RegionOf(seams.maskReach);
+        const OrbTexturingBaseTask::ReadRegion maskRegion = OrbPoissonBlendingRenderTask::RegionOf(seams.maskReach);
         task.SetInput(seams.triangles.data(), static_cast<int>(seams.triangles.size() / 4), batchEdges.data(),
                       static_cast<int>(batchEdges.size() / 6), coordinates.front().data(), width, height, 0);
-        task.RenderSeamPassesFor(newMask, &maskRegion, RegionOf(reach), regions, buffers);
+        task.RenderSeamPassesFor(newMask, &maskRegion, OrbPoissonBlendingRenderTask::RegionOf(reach), regions, buffers);
         if (newMask) {
             std::vector<uint8_t> rendered = queue.TakeFreeMask();
             task.TakeMask(rendered);

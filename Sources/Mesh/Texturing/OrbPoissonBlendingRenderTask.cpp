@@ -287,33 +287,51 @@ void OrbPoissonBlendingRenderTask::RenderPasses(bool withMask)
 void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask, const ReadRegion* maskRegion,
                                                     const ReadRegion* edgeRegion)
 {
-    const auto readFor = [this](const ReadRegion* region) {
-        if (region)
-            ReadOnlyRegion(*region);
-        else
-            ReadWholeFrames();
-    };
     // The parts belong to the render thread: each render switches them in
     // its own job, one round trip per pass.
-    if (withMask) {
-        m_pass = kMaskPass;
-        readFor(maskRegion);
-        OrbTexturingBaseTask::RenderAndRead([this] { ShowOnlyPart(0); }, {});
-    }
+    if (withMask)
+        RenderMaskPass(maskRegion);
     m_pass = kEdgeTexturePass;
-    readFor(edgeRegion);
-    OrbTexturingBaseTask::RenderAndRead(
-        [this] {
-            ShowOnlyPart(3);
-            if (m_scene)
-                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        },
-        [this] {
-            if (m_scene)
-                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        });
+    if (edgeRegion)
+        ReadOnlyRegion(*edgeRegion);
+    OrbTexturingBaseTask::RenderAndRead([this] { BeginMarkedEdges(); }, [this] { EndMarkedEdges(); });
     ReadWholeFrames();
     m_pass = kNoPass;
+}
+
+void OrbPoissonBlendingRenderTask::RenderMaskPass(const ReadRegion* region)
+{
+    m_pass = kMaskPass;
+    if (region)
+        ReadOnlyRegion(*region);
+    else
+        ReadWholeFrames();
+    OrbTexturingBaseTask::RenderAndRead([this] { ShowOnlyPart(0); }, {});
+    ReadWholeFrames();
+}
+
+void OrbPoissonBlendingRenderTask::BeginMarkedEdges()
+{
+    ShowOnlyPart(3);
+    if (m_scene)
+        m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void OrbPoissonBlendingRenderTask::EndMarkedEdges()
+{
+    if (m_scene)
+        m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+OrbTexturingBaseTask::ReadRegion OrbPoissonBlendingRenderTask::RegionOf(const SeamBand::Window& window)
+{
+    // A window's top row is the read-back's lowest.
+    ReadRegion region;
+    region.left = window.left;
+    region.right = window.right;
+    region.bottom = window.top;
+    region.top = window.bottom;
+    return region;
 }
 
 void OrbPoissonBlendingRenderTask::RenderSeamPassesFor(bool withMask, const ReadRegion* maskRegion,
@@ -321,27 +339,11 @@ void OrbPoissonBlendingRenderTask::RenderSeamPassesFor(bool withMask, const Read
                                                        const std::vector<ReadRegion>& edgeRegions,
                                                        const std::vector<std::vector<uint8_t>*>& edgeTextures)
 {
-    if (withMask) {
-        m_pass = kMaskPass;
-        if (maskRegion)
-            ReadOnlyRegion(*maskRegion);
-        else
-            ReadWholeFrames();
-        OrbTexturingBaseTask::RenderAndRead([this] { ShowOnlyPart(0); }, {});
-        ReadWholeFrames();
-    }
+    if (withMask)
+        RenderMaskPass(maskRegion);
     m_pass = kEdgeTexturePass;
-    RenderAndReadRegions(
-        [this] {
-            ShowOnlyPart(3);
-            if (m_scene)
-                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        },
-        [this] {
-            if (m_scene)
-                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        },
-        drawRegion, edgeRegions, edgeTextures);
+    RenderAndReadRegions([this] { BeginMarkedEdges(); }, [this] { EndMarkedEdges(); }, drawRegion, edgeRegions,
+                         edgeTextures);
     m_pass = kNoPass;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sources/Mesh/Texturing/SeamBand.h"
 #include "Sources/Mesh/TexturingTasks/OrbTexturingBaseTask.h"
 
 #include <QString>
@@ -65,6 +66,9 @@ public:
     void RenderSeamPassesFor(bool withMask, const ReadRegion* maskRegion, const ReadRegion& drawRegion,
                              const std::vector<ReadRegion>& edgeRegions,
                              const std::vector<std::vector<uint8_t>*>& edgeTextures);
+    // A band window's pixels as a read-back region (rows counted from the
+    // bottom).
+    static ReadRegion RegionOf(const SeamBand::Window& window);
     // The edge mask inside a marked edge texture, for readers that test
     // byte 0 of each 4-byte pixel: the pointer sits on the alpha byte.
     static const uint8_t* EdgeMaskOf(const std::vector<uint8_t>& markedEdgeTexture)
@@ -107,6 +111,12 @@ public:
 protected:
     void BuildScene(VexaRender::IRenderManager* manager);
     void ShowOnlyPart(size_t part);
+    // The mask pass alone, read in the region (the whole frame without one).
+    void RenderMaskPass(const ReadRegion* region);
+    // The marked edge pass's switches in its render job: that part alone,
+    // cleared to alpha 0; and the opaque clear back after.
+    void BeginMarkedEdges();
+    void EndMarkedEdges();
     // The pass's own vector: the read-back lands where the render is kept.
     std::vector<unsigned char>& ReadBackBuffer() override;
     std::vector<uint8_t>* PassTarget();

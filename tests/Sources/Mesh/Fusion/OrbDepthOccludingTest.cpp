@@ -1,4 +1,5 @@
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
+#include "tests/Sources/Mesh/Fusion/DepthTriangles.h"
 
 #include <gtest/gtest.h>
 
@@ -109,20 +110,8 @@ TEST(OrbDepthOccluding, DrawsWhatThePixelRuleDraws)
     for (const bool glCentres : {false, true}) {
         SCOPED_TRACE(glCentres ? "GL viewport" : "point test");
         const int width = 83, height = 61;
-        uint32_t state = 210;
-        const auto next = [&state] {
-            state = state * 1664525u + 1013904223u;
-            return float(state >> 8) / float(1 << 24);
-        };
-        std::vector<Float3> corners;
-        for (int t = 0; t < 400; ++t) {
-            // A quarter large, the rest a few pixels across; some past the edges.
-            const float spread = t % 4 == 0 ? 0.9f : 0.12f;
-            const Float3 centre{2.2f * next() - 1.1f, 2.2f * next() - 1.1f, 1.0f + 4.0f * next()};
-            for (int k = 0; k < 3; ++k)
-                corners.push_back({centre.x + spread * (2.0f * next() - 1.0f), centre.y + spread * (2.0f * next() - 1.0f),
-                                   centre.z + 0.5f * next()});
-        }
+        // A quarter large, the rest a few pixels across; some past the edges.
+        std::vector<Float3> corners = fusiontest::DepthTriangles(210, 400, 4, 0.9f, 0.12f, 1.1f);
         // A triangle flush with the right edge and the last row.
         corners.insert(corners.end(), {{0.9f, 0.9f, 0.5f}, {1.0f, 0.9f, 0.5f}, {1.0f, 1.0f, 0.5f}});
         OrbDepthOccluding task;
@@ -159,19 +148,7 @@ TEST(OrbDepthOccluding, DrawsWhatThePixelRuleDraws)
 TEST(OrbDepthOccluding, RedrawingATargetEqualsAFreshOne)
 {
     const int width = 83, height = 61;
-    uint32_t state = 7;
-    const auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return float(state >> 8) / float(1 << 24);
-    };
-    std::vector<Float3> wide;
-    for (int t = 0; t < 300; ++t) {
-        const Float3 centre{2.0f * next() - 1.0f, 2.0f * next() - 1.0f, 1.0f + 4.0f * next()};
-        const float spread = t % 3 == 0 ? 0.8f : 0.1f;
-        for (int k = 0; k < 3; ++k)
-            wide.push_back({centre.x + spread * (2.0f * next() - 1.0f), centre.y + spread * (2.0f * next() - 1.0f),
-                            centre.z + 0.5f * next()});
-    }
+    const std::vector<Float3> wide = fusiontest::DepthTriangles(7, 300, 3, 0.8f, 0.1f, 1.0f);
     // A few small triangles in one corner only.
     const std::vector<Float3> corner = {{-0.9f, -0.9f, 2.0f}, {-0.6f, -0.9f, 2.0f}, {-0.9f, -0.6f, 2.0f},
                                         {-0.8f, -0.8f, 1.0f}, {-0.7f, -0.8f, 3.0f}, {-0.8f, -0.7f, 1.5f}};

@@ -6,6 +6,7 @@
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
 #include "tests/Sources/Mesh/TexturingTasks/RenderSystemFixture.h"
+#include "tests/Sources/Mesh/Fusion/DepthTriangles.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -180,19 +181,7 @@ TEST_F(GpuTask, TheCpuDrawingDrawsTheRendersImage)
         EXPECT_FALSE(OrbTexturingBaseTask::IsSoftwareRenderer(hardware)) << hardware;
     EXPECT_FALSE(OrbTexturingBaseTask::IsSoftwareRenderer(nullptr));
     constexpr int kW = 203, kH = 151;
-    uint32_t state = 99;
-    const auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return float(state >> 8) / float(1 << 24);
-    };
-    std::vector<Float3> corners;
-    for (int t = 0; t < 600; ++t) {
-        const float spread = t % 5 == 0 ? 0.6f : 0.05f;
-        const Float3 centre{2.2f * next() - 1.1f, 2.2f * next() - 1.1f, 1.0f + 4.0f * next()};
-        for (int k = 0; k < 3; ++k)
-            corners.push_back({centre.x + spread * (2.0f * next() - 1.0f), centre.y + spread * (2.0f * next() - 1.0f),
-                               centre.z + 0.5f * next()});
-    }
+    const std::vector<Float3> corners = fusiontest::DepthTriangles(99, 600, 5, 0.6f, 0.05f, 1.1f);
     const int triangles = int(corners.size() / 3);
     OrbDepthOccluding gpu;
     gpu.AllocateTarget(kW, kH);

@@ -305,11 +305,7 @@ TEST_F(GpuPoisson, RegionSeamPassesMatchTheWholeFrameInsideTheSegmentsWindow)
         // Buffers full of other bytes, as a later pair's would be.
         std::vector<uint8_t> staleMask(wholeMask.size(), 99), staleEdges(wholeEdges.size(), 255);
         task.TakeMaskAndEdgeTexture(staleMask, staleEdges);
-        OrbTexturingBaseTask::ReadRegion region;
-        region.left = reach.left;
-        region.right = reach.right;
-        region.bottom = reach.top;
-        region.top = reach.bottom;
+        const OrbTexturingBaseTask::ReadRegion region = OrbPoissonBlendingRenderTask::RegionOf(reach);
         task.RenderSeamPasses(true, &region, &region);
         std::vector<uint8_t> mask, edges;
         task.TakeMaskAndEdgeTexture(mask, edges);
@@ -364,14 +360,7 @@ TEST_F(GpuPoisson, PairsRenderedTogetherReadWhatEachReadsAlone)
         {0.1f, 0.7f, 0.2f, 0.95f},   {0.55f, 0.6f, 0.95f, 0.9f}, {0.7f, 0.05f, 0.75f, 0.5f},
     };
     const SeamBand band(kW, kH, kRadius);
-    const auto region = [](const SeamBand::Window& w) {
-        OrbTexturingBaseTask::ReadRegion r;
-        r.left = w.left;
-        r.right = w.right;
-        r.bottom = w.top;
-        r.top = w.bottom;
-        return r;
-    };
+    const auto region = &OrbPoissonBlendingRenderTask::RegionOf;
     OrbPoissonBlendingRenderTask task(false);
     ASSERT_TRUE(task.PrepareShaders());
     ASSERT_TRUE(task.CreateTarget(kW, kH));
