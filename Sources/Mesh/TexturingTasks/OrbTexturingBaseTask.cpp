@@ -164,34 +164,40 @@ bool OrbTexturingBaseTask::CreateTarget(int width, int height, int colourInterna
 
 void OrbTexturingBaseTask::RenderAndRead() { RenderAndRead({}, {}); }
 
+void OrbTexturingBaseTask::DrawScene(VexaRender::IRenderManager* manager, const ReadRegion* clip)
+{
+    VexaRender::IFramebuffersPool* pool = manager->GetFramebuffersPool();
+    pool->SetTarget(m_framebuffer);
+    // Only the region is cleared and drawn: the read-back looks at nothing
+    // else, and a software GL's cost grows with the pixels it touches.
+    QOpenGLContext* context = manager->GetContext();
+    QOpenGLFunctions* gl = clip && context ? context->functions() : nullptr;
+    if (gl) {
+        gl->glEnable(GL_SCISSOR_TEST);
+        gl->glScissor(clip->left, clip->bottom, std::max(0, clip->right - clip->left), std::max(0, clip->top - clip->bottom));
+    }
+    m_scene->Draw();
+    if (gl)
+        gl->glDisable(GL_SCISSOR_TEST);
+    pool->ResetTarget();
+}
+
+void OrbTexturingBaseTask::ReadColorRegion(const ReadRegion& region, std::vector<unsigned char>& pixels)
+{
+    m_framebuffer->ReadColorRegion(0, region.left, region.bottom, region.right - region.left, region.top - region.bottom,
+                                   ReadBackFormat(), ReadBackType(), pixels);
+}
+
 void OrbTexturingBaseTask::RenderAndRead(const std::function<void()>& before, const std::function<void()>& after)
 {
     Execute([this, &before, &after](VexaRender::IRenderManager* manager) {
         if (before)
             before();
         if (m_framebuffer && m_scene && manager->MakeCurrent()) {
-            VexaRender::IFramebuffersPool* pool = manager->GetFramebuffersPool();
-            pool->SetTarget(m_framebuffer);
-            // Only the region is cleared and drawn too: the read-back
-            // looks at nothing else, and a software GL's cost grows with
-            // the pixels it touches.
-            QOpenGLContext* context = manager->GetContext();
-            QOpenGLFunctions* gl = m_readsRegion && context ? context->functions() : nullptr;
-            if (gl) {
-                gl->glEnable(GL_SCISSOR_TEST);
-                gl->glScissor(m_readRegion.left, m_readRegion.bottom, std::max(0, m_readRegion.right - m_readRegion.left),
-                              std::max(0, m_readRegion.top - m_readRegion.bottom));
-            }
-            m_scene->Draw();
-            if (gl)
-                gl->glDisable(GL_SCISSOR_TEST);
-            pool->ResetTarget();
+            DrawScene(manager, m_readsRegion ? &m_readRegion : nullptr);
             std::vector<unsigned char>& pixels = ReadBackBuffer();
             if (m_readsRegion)
-                m_framebuffer->ReadColorRegion(0, m_readRegion.left, m_readRegion.bottom,
-                                               m_readRegion.right - m_readRegion.left,
-                                               m_readRegion.top - m_readRegion.bottom, ReadBackFormat(),
-                                               ReadBackType(), pixels);
+                ReadColorRegion(m_readRegion, pixels);
             else
                 m_framebuffer->ReadColorPixels(0, ReadBackFormat(), ReadBackType(), pixels);
             OnPixels(pixels);
@@ -209,24 +215,11 @@ void OrbTexturingBaseTask::RenderAndReadRegions(const std::function<void()>& bef
     Execute([&](VexaRender::IRenderManager* manager) {
         if (before)
             before();
-        QOpenGLContext* context = manager->MakeCurrent() ? manager->GetContext() : nullptr;
-        if (m_framebuffer && m_scene && context) {
-            VexaRender::IFramebuffersPool* pool = manager->GetFramebuffersPool();
-            pool->SetTarget(m_framebuffer);
-            QOpenGLFunctions* gl = context->functions();
-            gl->glEnable(GL_SCISSOR_TEST);
-            gl->glScissor(drawRegion.left, drawRegion.bottom, std::max(0, drawRegion.right - drawRegion.left),
-                          std::max(0, drawRegion.top - drawRegion.bottom));
-            m_scene->Draw();
-            gl->glDisable(GL_SCISSOR_TEST);
-            pool->ResetTarget();
-            for (size_t k = 0; k < regions.size() && k < into.size(); ++k) {
-                const ReadRegion& region = regions[k];
+        if (m_framebuffer && m_scene && manager->MakeCurrent()) {
+            DrawScene(manager, &drawRegion);
+            for (size_t k = 0; k < regions.size() && k < into.size(); ++k)
                 if (into[k])
-                    m_framebuffer->ReadColorRegion(0, region.left, region.bottom, region.right - region.left,
-                                                   region.top - region.bottom, ReadBackFormat(), ReadBackType(),
-                                                   *into[k]);
-            }
+                    ReadColorRegion(regions[k], *into[k]);
         }
         if (after)
             after();

@@ -91,6 +91,12 @@ public:
 
 protected:
     void SignalDone(bool success);
+    // In a render job: the scene drawn into the target, cleared and drawn
+    // inside `clip` alone when one is given.
+    void DrawScene(VexaRender::IRenderManager* manager, const ReadRegion* clip);
+    // In a render job: the target's colour texels of the region into the
+    // buffer, sized to the whole frame, its bytes outside the region kept.
+    void ReadColorRegion(const ReadRegion& region, std::vector<unsigned char>& pixels);
     void ReleaseJob(VexaRender::IRenderManager* manager);
     // Where RenderAndRead reads the colour buffer into before OnPixels: a
     // buffer kept between renders, so that a frame of several megabytes is
