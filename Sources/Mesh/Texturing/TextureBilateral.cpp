@@ -121,6 +121,133 @@ __attribute__((target("avx2,fma"))) void FilterRows(const Window& window, const 
     }
 }
 
+// GCC 12's 512-bit intrinsics start their results from a self-initialised
+// "undefined" vector, which it then reports as maybe used uninitialised
+// wherever they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// Sixteen bytes widened to sixteen 32-bit lanes.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i LoadSixteen(const uint8_t* bytes)
+{
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// The colour table's first 256 weights in sixteen registers. With the
+// shots' sigma every later weight is 0: they underflow from a difference
+// of 217 on.
+struct ColourTableInRegisters
+{
+    __m512 t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15;
+};
+
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline ColourTableInRegisters LoadColourTable(
+    const float* weights)
+{
+    return {_mm512_loadu_ps(weights),       _mm512_loadu_ps(weights + 16),  _mm512_loadu_ps(weights + 32),
+            _mm512_loadu_ps(weights + 48),  _mm512_loadu_ps(weights + 64),  _mm512_loadu_ps(weights + 80),
+            _mm512_loadu_ps(weights + 96),  _mm512_loadu_ps(weights + 112), _mm512_loadu_ps(weights + 128),
+            _mm512_loadu_ps(weights + 144), _mm512_loadu_ps(weights + 160), _mm512_loadu_ps(weights + 176),
+            _mm512_loadu_ps(weights + 192), _mm512_loadu_ps(weights + 208), _mm512_loadu_ps(weights + 224),
+            _mm512_loadu_ps(weights + 240)};
+}
+
+// The weights of sixteen differences, the table's own floats: each
+// two-register permute picks one 32-entry run's weights, bits 5 to 7 of
+// the difference pick the run, and a difference from 256 on weighs 0. On
+// the processors measured a 16-lane gather took three times the rest of a
+// tap's work; these take about as long as that work.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512 LookUpColourWeights(
+    const ColourTableInRegisters& t, __m512i difference)
+{
+    const __mmask16 bit5 = _mm512_test_epi32_mask(difference, _mm512_set1_epi32(32));
+    const __mmask16 bit6 = _mm512_test_epi32_mask(difference, _mm512_set1_epi32(64));
+    const __mmask16 bit7 = _mm512_test_epi32_mask(difference, _mm512_set1_epi32(128));
+    const __mmask16 inside = _mm512_cmplt_epu32_mask(difference, _mm512_set1_epi32(256));
+    const __m512 run0 = _mm512_permutex2var_ps(t.t0, difference, t.t1);
+    const __m512 run1 = _mm512_permutex2var_ps(t.t2, difference, t.t3);
+    const __m512 run2 = _mm512_permutex2var_ps(t.t4, difference, t.t5);
+    const __m512 run3 = _mm512_permutex2var_ps(t.t6, difference, t.t7);
+    const __m512 run4 = _mm512_permutex2var_ps(t.t8, difference, t.t9);
+    const __m512 run5 = _mm512_permutex2var_ps(t.t10, difference, t.t11);
+    const __m512 run6 = _mm512_permutex2var_ps(t.t12, difference, t.t13);
+    const __m512 run7 = _mm512_permutex2var_ps(t.t14, difference, t.t15);
+    const __m512 low = _mm512_mask_mov_ps(_mm512_mask_mov_ps(run0, bit5, run1), bit6, _mm512_mask_mov_ps(run2, bit5, run3));
+    const __m512 high = _mm512_mask_mov_ps(_mm512_mask_mov_ps(run4, bit5, run5), bit6, _mm512_mask_mov_ps(run6, bit5, run7));
+    return _mm512_maskz_mov_ps(inside, _mm512_mask_mov_ps(low, bit7, high));
+}
+
+// FilterRows sixteen pixels at a time, for processors with 512-bit vectors
+// and a table that fits ColourTableInRegisters. Each pixel takes the same
+// operations in the same order with the same weights, so the bytes are
+// FilterRows' own. Rows are whole numbers of OpenCV's blocks (32 or 64
+// bytes), so of sixteen pixels too.
+__attribute__((target("avx512f,avx512bw"))) void FilterRowsSixteen(const Window& window, const cv::Mat (&planes)[3],
+                                                                  cv::Mat& smoothed, int begin, int end)
+{
+    const int width = smoothed.cols;
+    const int taps = static_cast<int>(window.spaceWeight.size());
+    const ptrdiff_t step = static_cast<ptrdiff_t>(planes[0].step[0]);
+    std::vector<ptrdiff_t> offsets(static_cast<size_t>(taps));
+    for (int k = 0; k < taps; ++k)
+        offsets[static_cast<size_t>(k)] = window.rows[static_cast<size_t>(k)] * step + window.columns[static_cast<size_t>(k)];
+    const float* colourWeight = window.colourWeight.data();
+    const ColourTableInRegisters table = LoadColourTable(colourWeight);
+    const __m512 one = _mm512_set1_ps(1.0f);
+    alignas(64) uint8_t out[3][16];
+    for (int y = begin; y < end; ++y) {
+        const uint8_t* centre[3];
+        for (int c = 0; c < 3; ++c)
+            centre[c] = planes[c].ptr<uint8_t>(y + window.radius) + window.radius;
+        uint8_t* destination = smoothed.ptr<uint8_t>(y);
+        for (int x = 0; x < width; x += 16) {
+            const __m512i cb = LoadSixteen(centre[0] + x), cg = LoadSixteen(centre[1] + x), cr = LoadSixteen(centre[2] + x);
+            __m512 weightSum = _mm512_setzero_ps();
+            __m512 sumB = _mm512_setzero_ps(), sumG = _mm512_setzero_ps(), sumR = _mm512_setzero_ps();
+            for (int k = 0; k < taps; ++k) {
+                const ptrdiff_t offset = offsets[static_cast<size_t>(k)];
+                const __m512i b = LoadSixteen(centre[0] + x + offset), g = LoadSixteen(centre[1] + x + offset),
+                              r = LoadSixteen(centre[2] + x + offset);
+                const __m512i difference = _mm512_add_epi32(
+                    _mm512_add_epi32(_mm512_abs_epi32(_mm512_sub_epi32(b, cb)), _mm512_abs_epi32(_mm512_sub_epi32(g, cg))),
+                    _mm512_abs_epi32(_mm512_sub_epi32(r, cr)));
+                // In smooth parts of a shot every difference is below 32,
+                // so one run's permute holds all sixteen weights.
+                const __m512 colour = _mm512_test_epi32_mask(difference, _mm512_set1_epi32(~31)) == 0
+                                          ? _mm512_permutex2var_ps(table.t0, difference, table.t1)
+                                          : LookUpColourWeights(table, difference);
+                const __m512 w = _mm512_mul_ps(_mm512_set1_ps(window.spaceWeight[static_cast<size_t>(k)]), colour);
+                weightSum = _mm512_add_ps(w, weightSum);
+                sumB = _mm512_fmadd_ps(_mm512_cvtepi32_ps(b), w, sumB);
+                sumG = _mm512_fmadd_ps(_mm512_cvtepi32_ps(g), w, sumG);
+                sumR = _mm512_fmadd_ps(_mm512_cvtepi32_ps(r), w, sumR);
+            }
+            const __m512 inverse = _mm512_div_ps(one, weightSum);
+            // Nearest-even rounding as above; the unsigned narrowing
+            // saturates where the clamp would.
+            const __m512i zero = _mm512_setzero_si512();
+            _mm_store_si128(reinterpret_cast<__m128i*>(out[0]),
+                            _mm512_cvtusepi32_epi8(_mm512_max_epi32(_mm512_cvtps_epi32(_mm512_mul_ps(inverse, sumB)), zero)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(out[1]),
+                            _mm512_cvtusepi32_epi8(_mm512_max_epi32(_mm512_cvtps_epi32(_mm512_mul_ps(inverse, sumG)), zero)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(out[2]),
+                            _mm512_cvtusepi32_epi8(_mm512_max_epi32(_mm512_cvtps_epi32(_mm512_mul_ps(inverse, sumR)), zero)));
+            uint8_t* pixel = destination + static_cast<ptrdiff_t>(x) * 3;
+            for (int l = 0; l < 16; ++l)
+                for (int c = 0; c < 3; ++c)
+                    pixel[l * 3 + c] = out[c][l];
+        }
+    }
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+bool HasSixteenLanes() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
+
 } // namespace
 
 void BilateralFilter(const cv::Mat& colour, cv::Mat& smoothed, int diameter, double sigmaColour, double sigmaSpace)
@@ -142,8 +269,13 @@ void BilateralFilter(const cv::Mat& colour, cv::Mat& smoothed, int diameter, dou
     cv::Mat planes[3];
     cv::split(padded, planes);
     cv::Mat result(colour.rows, colour.cols, CV_8UC3);
+    const bool sixteen = HasSixteenLanes();
+    const bool tableFits = window.colourWeight[256] == 0.0f; // the weights only fall with the difference
     cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
-        FilterRows(window, planes, result, rows.start, rows.end);
+        if (sixteen && tableFits)
+            FilterRowsSixteen(window, planes, result, rows.start, rows.end);
+        else
+            FilterRows(window, planes, result, rows.start, rows.end);
     });
     smoothed = result;
 }

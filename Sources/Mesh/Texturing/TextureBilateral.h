@@ -7,8 +7,10 @@
 //
 // OpenCV's vector path keeps four row-wide sums in memory and reloads and
 // stores them for every one of the window's taps; here each run of 8
-// pixels keeps its sums in registers over the whole window and reads the
-// channels from planes, which takes about a fifth off the filter. Each pixel
+// pixels (16 where the processor has 512-bit vectors) keeps its sums in
+// registers over the whole window and reads the channels from planes. With
+// 512-bit vectors and the shots' sigma the colour weights come from
+// registers instead of a gather. Each pixel
 // still takes the same operations in the same order (the weight from the
 // same tables, one product, the sum of weights, a fused multiply-add per
 // channel, the reciprocal and nearest-even rounding), so the bytes equal
