@@ -6,6 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,6 +22,8 @@ constexpr float kGaussian[5][5] = {
 constexpr int kBilateralDiameter = 7;
 constexpr double kBilateralSigmaColour = 15.0;
 constexpr double kBilateralSigmaSpace = 15.0;
+// Rows a strip filters: its buffers stay in a core's own cache.
+constexpr int kStripRows = 32;
 
 } // namespace
 
@@ -32,25 +36,53 @@ void TextureDenoise::Sharpen(const cv::Mat& source, cv::Mat& destination, float 
     cv::filter2D(source, destination, -1, kernel, cv::Point(-1, -1), 0.0, cv::BORDER_DEFAULT);
 }
 
-void TextureDenoise::FilterShot(const Shot& shot) { FilterShotInto(shot, shot.pixels); }
+void TextureDenoise::FilterShot(const Shot& shot)
+{
+    // The strips read rows around their own, so the filtered shot is
+    // gathered aside and copied over it.
+    if (shot.pixels == nullptr || shot.width <= 0 || shot.height <= 0)
+        return;
+    const size_t bytes = static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4;
+    std::vector<uint8_t> filtered(bytes);
+    FilterShotInto(shot, filtered.data());
+    std::memcpy(shot.pixels, filtered.data(), bytes);
+}
 
 void TextureDenoise::FilterShotInto(const Shot& shot, uint8_t* out)
 {
     if (shot.pixels == nullptr || out == nullptr || shot.width <= 0 || shot.height <= 0)
         return;
-    const cv::Mat pixels(static_cast<int>(shot.height), static_cast<int>(shot.width), CV_8UC4, shot.pixels);
-    cv::Mat colour;
-    cv::cvtColor(pixels, colour, cv::COLOR_BGRA2BGR);
-    Sharpen(colour, colour, kSharpenAmount);
-    cv::Mat smoothed;
-    texturebilateral::BilateralFilter(colour, smoothed, kBilateralDiameter, kBilateralSigmaColour,
-                                      kBilateralSigmaSpace);
-    // Channels 0 .. 2 back, channel 3 as it was.
-    cv::Mat result(pixels.rows, pixels.cols, CV_8UC4, out);
-    if (out != shot.pixels)
-        pixels.copyTo(result);
+    if (out == shot.pixels) {
+        FilterShot(shot);
+        return;
+    }
+    const int height = static_cast<int>(shot.height);
+    const cv::Mat pixels(height, static_cast<int>(shot.width), CV_8UC4, shot.pixels);
+    const cv::Mat result(height, pixels.cols, CV_8UC4, out);
+    // A strip at a time, each pass's rows in the cache: whole-shot passes
+    // streamed every image through memory, and their fresh buffers cost as
+    // many page faults as the filters' work. Both filters read the rows
+    // outside their ROI as a whole image's neighbours and reflect only at
+    // the shot's own edges, so every strip holds the bytes the whole shot
+    // gives there: each strip's colour rows reach the smoothing's radius
+    // plus the sharpening's beyond it, its sharpened rows the smoothing's.
+    const int smoothReach = kBilateralDiameter / 2, sharpenReach = 2;
+    cv::Mat colour, sharpened, smoothed;
     const int fromTo[] = {0, 0, 1, 1, 2, 2};
-    cv::mixChannels(&smoothed, 1, &result, 1, fromTo, 3);
+    for (int first = 0; first < height; first += kStripRows) {
+        const int end = std::min(height, first + kStripRows);
+        const int colourFirst = std::max(0, first - smoothReach - sharpenReach);
+        const int colourEnd = std::min(height, end + smoothReach + sharpenReach);
+        const int sharpFirst = std::max(0, first - smoothReach), sharpEnd = std::min(height, end + smoothReach);
+        cv::cvtColor(pixels.rowRange(colourFirst, colourEnd), colour, cv::COLOR_BGRA2BGR);
+        Sharpen(colour.rowRange(sharpFirst - colourFirst, sharpEnd - colourFirst), sharpened, kSharpenAmount);
+        texturebilateral::BilateralFilter(sharpened.rowRange(first - sharpFirst, end - sharpFirst), smoothed,
+                                          kBilateralDiameter, kBilateralSigmaColour, kBilateralSigmaSpace);
+        // Channels 0 .. 2 smoothed, channel 3 the shot's own.
+        cv::Mat strip = result.rowRange(first, end);
+        pixels.rowRange(first, end).copyTo(strip);
+        cv::mixChannels(&smoothed, 1, &strip, 1, fromTo, 3);
+    }
 }
 
 void TextureDenoise::FilterShots(const std::vector<Shot>& shots)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <vector>
 
@@ -74,6 +75,57 @@ TEST(TextureDenoise, FilteredIntoACopyAsInPlace)
     TextureDenoise::FilterShot({pixels.data(), w, h, 1});
     EXPECT_EQ(copy, pixels);
     EXPECT_NE(copy, original);
+}
+
+} // namespace
+
+namespace {
+
+// OpenCV's own filters on the whole shot, the reference the filter's
+// bytes must equal.
+std::vector<uint8_t> WholeShotReference(const std::vector<uint8_t>& pixels, int w, int h)
+{
+    const cv::Mat shot(h, w, CV_8UC4, const_cast<uint8_t*>(pixels.data()));
+    cv::Mat colour, sharpened, smoothed;
+    cv::cvtColor(shot, colour, cv::COLOR_BGRA2BGR);
+    TextureDenoise::Sharpen(colour, sharpened, TextureDenoise::kSharpenAmount);
+    cv::bilateralFilter(sharpened, smoothed, 7, 15.0, 15.0, cv::BORDER_DEFAULT);
+    std::vector<uint8_t> expected(pixels);
+    cv::Mat result(h, w, CV_8UC4, expected.data());
+    const int fromTo[] = {0, 0, 1, 1, 2, 2};
+    cv::mixChannels(&smoothed, 1, &result, 1, fromTo, 3);
+    return expected;
+}
+
+// A shot-sized picture and pictures whose last rows are a strip of one or
+// a few, shorter than the smoothing's reach, and whose rows are not whole
+// vector blocks: smooth areas, noise and a hard edge, each byte equal to
+// the whole-shot reference.
+TEST(TextureDenoise, FilterGivesTheWholeShotsBytes)
+{
+    const int sizes[][2] = {{1280, 960}, {1280, 33}, {64, 65}, {64, 3}, {100, 70}, {37, 23}, {32, 1}};
+    unsigned seed = 5;
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        cv::Mat noise(h, w, CV_8UC4);
+        cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+        cv::Mat picture;
+        cv::GaussianBlur(noise, picture, cv::Size(0, 0), 1.5);
+        if (h >= 3)
+            noise.rowRange(0, h / 3).copyTo(picture.rowRange(0, h / 3));
+        picture.colRange(w / 2, w).setTo(cv::Scalar(250, 10, 128, ++seed));
+        std::vector<uint8_t> pixels(picture.datastart, picture.dataend);
+        const std::vector<uint8_t> expected = WholeShotReference(pixels, w, h);
+        std::vector<uint8_t> filtered(pixels.size(), 0x5a);
+        TextureDenoise::FilterShotInto({pixels.data(), w, h, 1}, filtered.data());
+        size_t differing = 0;
+        for (size_t i = 0; i < filtered.size(); ++i)
+            differing += filtered[i] != expected[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        TextureDenoise::FilterShot({pixels.data(), w, h, 1});
+        EXPECT_TRUE(pixels == expected) << "filtered in place";
+    }
 }
 
 } // namespace
