@@ -121,14 +121,6 @@ __attribute__((target("avx2,fma"))) void FilterRows(const Window& window, const 
     }
 }
 
-// GCC 12's 512-bit intrinsics start their results from a self-initialised
-// "undefined" vector, which it then reports as maybe used uninitialised
-// wherever they are inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 // Sixteen bytes widened to sixteen 32-bit lanes.
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i LoadSixteen(const uint8_t* bytes)
 {
@@ -241,10 +233,6 @@ __attribute__((target("avx512f,avx512bw"))) void FilterRowsSixteen(const Window&
         }
     }
 }
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 bool HasSixteenLanes() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
 

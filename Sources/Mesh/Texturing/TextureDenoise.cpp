@@ -1,6 +1,7 @@
 #include "Sources/Mesh/Texturing/TextureDenoise.h"
 
 #include "Sources/Mesh/Texturing/TextureBilateral.h"
+#include "Sources/Mesh/Texturing/TextureSharpen.h"
 
 #include "Sources/Utils/Tasks/WorkerPool/WorkerPool.h"
 
@@ -29,10 +30,13 @@ constexpr int kStripRows = 32;
 
 void TextureDenoise::Sharpen(const cv::Mat& source, cv::Mat& destination, float amount)
 {
-    cv::Mat kernel(5, 5, CV_32F);
+    float taps[25];
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
-            kernel.at<float>(r, c) = -amount * kGaussian[r][c] + (r == 2 && c == 2 ? 1.0f + amount : 0.0f);
+            taps[r * 5 + c] = -amount * kGaussian[r][c] + (r == 2 && c == 2 ? 1.0f + amount : 0.0f);
+    if (texturesharpen::SharpenSixteen(source, destination, taps))
+        return;
+    const cv::Mat kernel(5, 5, CV_32F, taps);
     cv::filter2D(source, destination, -1, kernel, cv::Point(-1, -1), 0.0, cv::BORDER_DEFAULT);
 }
 
