@@ -1,5 +1,7 @@
 #include "Sources/Mesh/Texturing/TextureBilateral.h"
 
+#include "Sources/Mesh/Texturing/SixteenLanes.h"
+
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -234,8 +236,6 @@ __attribute__((target("avx512f,avx512bw"))) void FilterRowsSixteen(const Window&
     }
 }
 
-bool HasSixteenLanes() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
-
 } // namespace
 
 void BilateralFilter(const cv::Mat& colour, cv::Mat& smoothed, int diameter, double sigmaColour, double sigmaSpace)
@@ -257,7 +257,7 @@ void BilateralFilter(const cv::Mat& colour, cv::Mat& smoothed, int diameter, dou
     cv::Mat planes[3];
     cv::split(padded, planes);
     cv::Mat result(colour.rows, colour.cols, CV_8UC3);
-    const bool sixteen = HasSixteenLanes();
+    const bool sixteen = texturelanes::HasSixteenLanes();
     const bool tableFits = window.colourWeight[256] == 0.0f; // the weights only fall with the difference
     cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range& rows) {
         if (sixteen && tableFits)

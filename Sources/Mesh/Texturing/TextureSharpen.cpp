@@ -1,5 +1,7 @@
 #include "Sources/Mesh/Texturing/TextureSharpen.h"
 
+#include "Sources/Mesh/Texturing/SixteenLanes.h"
+
 #include <opencv2/core/utility.hpp>
 
 #include <immintrin.h>
@@ -112,13 +114,11 @@ __attribute__((target("avx512f,avx512bw"))) void SharpenRows(const cv::Mat& sour
     }
 }
 
-bool HasSixteenLanes() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
-
 } // namespace
 
 bool SharpenSixteen(const cv::Mat& source, cv::Mat& destination, const float (&kernel)[25])
 {
-    if (!HasSixteenLanes() || source.type() != CV_8UC3 || source.empty() || source.cols % 16 != 0)
+    if (!texturelanes::HasSixteenLanes() || source.type() != CV_8UC3 || source.empty() || source.cols % 16 != 0)
         return false;
     for (float tap : kernel)
         if (tap == 0.0f)
