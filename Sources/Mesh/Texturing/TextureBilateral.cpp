@@ -64,6 +64,15 @@ int OpenCvRowBlock()
     return cv::checkHardwareSupport(CV_CPU_AVX512_SKX) ? 64 : 32;
 }
 
+// Each tap's offset in a plane whose rows are `step` bytes apart.
+std::vector<ptrdiff_t> TapOffsets(const Window& window, ptrdiff_t step)
+{
+    std::vector<ptrdiff_t> offsets(window.spaceWeight.size());
+    for (size_t k = 0; k < offsets.size(); ++k)
+        offsets[k] = window.rows[k] * step + window.columns[k];
+    return offsets;
+}
+
 // Eight bytes widened to eight 32-bit lanes.
 __attribute__((target("avx2,fma"), always_inline)) inline __m256i LoadEight(const uint8_t* bytes)
 {
@@ -79,10 +88,7 @@ __attribute__((target("avx2,fma"))) void FilterRows(const Window& window, const 
 {
     const int width = smoothed.cols;
     const int taps = static_cast<int>(window.spaceWeight.size());
-    const ptrdiff_t step = static_cast<ptrdiff_t>(planes[0].step[0]);
-    std::vector<ptrdiff_t> offsets(static_cast<size_t>(taps));
-    for (int k = 0; k < taps; ++k)
-        offsets[static_cast<size_t>(k)] = window.rows[static_cast<size_t>(k)] * step + window.columns[static_cast<size_t>(k)];
+    const std::vector<ptrdiff_t> offsets = TapOffsets(window, static_cast<ptrdiff_t>(planes[0].step[0]));
     const float* colourWeight = window.colourWeight.data();
     const __m256 one = _mm256_set1_ps(1.0f);
     alignas(32) int32_t out[3][8];
@@ -183,10 +189,7 @@ __attribute__((target("avx512f,avx512bw"))) void FilterRowsSixteen(const Window&
 {
     const int width = smoothed.cols;
     const int taps = static_cast<int>(window.spaceWeight.size());
-    const ptrdiff_t step = static_cast<ptrdiff_t>(planes[0].step[0]);
-    std::vector<ptrdiff_t> offsets(static_cast<size_t>(taps));
-    for (int k = 0; k < taps; ++k)
-        offsets[static_cast<size_t>(k)] = window.rows[static_cast<size_t>(k)] * step + window.columns[static_cast<size_t>(k)];
+    const std::vector<ptrdiff_t> offsets = TapOffsets(window, static_cast<ptrdiff_t>(planes[0].step[0]));
     const float* colourWeight = window.colourWeight.data();
     const ColourTableInRegisters table = LoadColourTable(colourWeight);
     const __m512 one = _mm512_set1_ps(1.0f);
