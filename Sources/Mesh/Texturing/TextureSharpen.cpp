@@ -7,17 +7,16 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace texturesharpen {
 
 namespace {
 
-constexpr int kReach = 2;          // rows and pixels either side of the centre
+constexpr int kReach = 2; // rows and pixels either side of the centre
 constexpr int kChannels = 3;
 constexpr int kPad = kReach * kChannels; // floats either side of a widened row
-constexpr int kCachedRows = 8;     // widened rows kept, more than the 5 a row reads
+constexpr int kCachedRows = 8; // widened rows kept, more than the 5 a row reads
 
 // The source's rows widened to floats with their reflected pixels either
 // side, each widened once: a row is read by the five rows around it.
